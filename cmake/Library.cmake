@@ -1,0 +1,20 @@
+# sniper_library(NAME DEPS...) builds every .cpp under the calling folder into one static
+# library, so that a new file never needs an edit to a central list.
+function(sniper_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE sniper_warnings PUBLIC ${ARGN})
+endfunction()
+
+# sniper_test(NAME SOURCE_DIR DEPS...) makes one GoogleTest program of every .cpp in a test folder.
+function(sniper_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE sniper_warnings GTest::gtest_main GTest::gmock ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,39 @@
+// What the game may ask of the application around it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class UrlOpener;
+
+class Application {
+ public:
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  int qualityLevel() const { return qualityLevel_; }
+  void setQualityLevel(int level) { qualityLevel_ = level < 0 ? 0 : level; }
+
+  // The read-only folder of installed assets, where the game's pictures are read from.
+  const std::filesystem::path& dataPath() const { return dataPath_; }
+  // The writable folder of the player's progress and logs.
+  const std::filesystem::path& persistentDataPath() const { return persistentDataPath_; }
+  std::string_view platformName() const { return "Linux"; }
+
+  // Opens an http or https URL with the system's opener (recorded only in headless runs);
+  // anything else is refused and logged. Returns whether it was accepted.
+  bool openUrl(std::string_view url);
+
+ private:
+  friend class Engine;
+  UrlOpener* urls_ = nullptr;
+  std::filesystem::path dataPath_;
+  std::filesystem::path persistentDataPath_;
+  int qualityLevel_ = 2;
+  bool quitRequested_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,476 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+#include "platform/app/url_opener.h"
+#include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/random/random.h"
+
+namespace platform {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+}  // namespace
+
+Engine* Engine::current() { return gCurrent; }
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      log_(std::make_unique<Log>()),
+      routines_(time_),
+      scenes_(*this) {
+  gCurrent = this;
+  log_->setTerminal(options_.logToTerminal);
+  if (!options_.dataDir.empty()) log_->setFile(options_.dataDir / "sniper.log");
+  prefs_ = std::make_unique<PrefStore>(options_.dataDir, *log_);
+  if (!options_.dataDir.empty()) prefs_->load();
+  random_ = std::make_unique<Random>(options_.seed);
+  urls_ = std::make_unique<UrlOpener>(*log_,
+                                      options_.openUrlsForReal ? UrlMode::System : UrlMode::Record);
+  app_.urls_ = urls_.get();
+  app_.dataPath_ = options_.assetsDir;
+  app_.persistentDataPath_ = options_.dataDir;
+}
+
+Engine::~Engine() {
+  // Tear the scene down with its lifecycle, so that components can let go of what they hold.
+  for (const auto& o : objects_)
+    if (o && o->live_ && !o->parentObject()) destroy(*o);
+  removeDestroyed();
+  if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
+  modules_.clear();
+  objects_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+bool Application::openUrl(std::string_view url) { return urls_ && urls_->open(url); }
+
+// ---- The frame ------------------------------------------------------------------------------
+
+void Engine::step(double realSeconds) {
+  double real = std::max(0.0, realSeconds);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = real;
+  time_.unscaledTime += real;
+  time_.deltaTime = std::min(real, time_.maximumDeltaTime) * std::max(0.0, time_.timeScale);
+  time_.time += time_.deltaTime;
+
+  input_.snapshot();
+  for (auto& m : modules_) m.module->frameBegin();
+  runStartPass();
+  runFixedSteps();
+  runPass("onUpdate", &Component::onUpdate);
+  timedCalls_.runDue(time_.time, *log_);
+  routines_.resumeDue(*log_);
+  runPass("onLateUpdate", &Component::onLateUpdate);
+  runPass("onGui", &Component::onGui);
+  removeDestroyed();
+  scenes_.applyPending();
+  removeDestroyed();
+  for (auto& m : modules_) m.module->frameEnd();
+  if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
+  if (liveHasHoles_) compactComponents();
+}
+
+void Engine::runStartPass() {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+    c->started_ = true;
+    guarded(*c, "onStart", [c] { c->onStart(); });
+  }
+}
+
+void Engine::runFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0) return;
+  const double frameDelta = time_.deltaTime;
+  // The accumulator is bounded by the clamped frame time, so a stall costs a few steps at most.
+  while (time_.fixedTime + step <= time_.time + 1e-9) {
+    time_.fixedTime += step;
+    time_.deltaTime = step;
+    time_.inFixedStep = true;
+    runPass("onFixedStep", &Component::onFixedStep);
+    for (auto& m : modules_) m.module->fixedStep(step);
+    time_.inFixedStep = false;
+  }
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::runPass(const char* hook, void (Component::*fn)()) {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+    guarded(*c, hook, [c, fn] { (c->*fn)(); });
+  }
+}
+
+void Engine::reportFailure(Component& c, const char* hook, const char* what) {
+  log_->error(describeFailure(&c, hook, what));
+}
+
+// ---- Lifecycle ------------------------------------------------------------------------------
+
+void Engine::callCreate(Component& c) {
+  if (c.created_ || c.destroyed_) return;
+  c.created_ = true;
+  guarded(c, "onCreate", [&c] { c.onCreate(); });
+}
+
+void Engine::callEnable(Component& c) {
+  if (!c.created_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_) return;
+  if (!c.object_->activeInHierarchy_) return;
+  c.enabledCalled_ = true;
+  guarded(c, "onEnable", [&c] { c.onEnable(); });
+}
+
+void Engine::callDisable(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  guarded(c, "onDisable", [&c] { c.onDisable(); });
+}
+
+void Engine::onComponentAttached(Component& c) {
+  GameObject& o = *c.object_;
+  if (!o.live_) return;
+  c.liveIndex_ = live_.size();
+  live_.push_back(&c);
+  if (o.activeInHierarchy_) {
+    callCreate(c);
+    callEnable(c);
+  }
+}
+
+void Engine::onEnabledChanged(Component& c) {
+  if (!c.object_->live_) return;
+  if (c.enabled_)
+    callEnable(c);
+  else
+    callDisable(c);
+}
+
+void Engine::onActiveChanged(GameObject& o) {
+  GameObject* parent = o.parentObject();
+  bool now = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (now == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = now;
+  // Callbacks below may re-parent or destroy things: walk a copy of the children.
+  std::vector<Transform*> children = o.transform_.children_;
+  if (now) {
+    if (o.live_) awaken(o);
+    for (Transform* t : children)
+      if (t->parent_ == &o.transform_) onActiveChanged(t->owner_);
+  } else {
+    for (Transform* t : children)
+      if (t->parent_ == &o.transform_) onActiveChanged(t->owner_);
+    if (o.live_) deactivate(o);
+  }
+}
+
+void Engine::awaken(GameObject& o) {
+  const std::size_t n = o.components_.size();
+  for (std::size_t i = 0; i < n && o.activeInHierarchy_; ++i) {
+    Component& c = *o.components_[i];
+    callCreate(c);
+    if (o.activeInHierarchy_) callEnable(c);
+  }
+}
+
+void Engine::deactivate(GameObject& o) {
+  const std::size_t n = o.components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component& c = *o.components_[i];
+    callDisable(c);
+    routines_.stopAll(&c);
+  }
+}
+
+void Engine::markLive(GameObject& o) {
+  if (o.live_ || o.destroyed_) return;
+  o.live_ = true;
+  for (auto& c : o.components_) {
+    c->liveIndex_ = live_.size();
+    live_.push_back(c.get());
+  }
+  for (Transform* t : o.transform_.children_) markLive(t->owner_);
+}
+
+void Engine::birth(const std::vector<GameObject*>& roots) {
+  // Everything is findable before the first onCreate runs, as in a loaded scene.
+  std::vector<Ref<GameObject>> refs;
+  refs.reserve(roots.size());
+  for (GameObject* r : roots) {
+    markLive(*r);
+    refs.emplace_back(r);
+  }
+  std::function<void(GameObject&)> wake = [&](GameObject& o) {
+    if (o.destroyed_ || !o.activeInHierarchy_) return;
+    awaken(o);
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : o.transform_.children_) children.emplace_back(&t->owner_);
+    for (auto& child : children)
+      if (GameObject* c = child.get()) wake(*c);
+  };
+  for (auto& r : refs)
+    if (GameObject* o = r.get()) wake(*o);
+}
+
+// ---- Objects --------------------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+    o.activeInHierarchy_ = parent->owner_.activeInHierarchy_;
+  }
+  bool parentLive = !parent || parent->owner_.live_;
+  if (isBuilding()) {
+    if (parentLive) pendingBirth_.push_back(&o);
+  } else if (parentLive) {
+    markLive(o);
+  }
+  return o;
+}
+
+void Engine::build(const std::function<void()>& fn) {
+  buildOrDiscard([&] {
+    fn();
+    return true;
+  });
+}
+
+bool Engine::buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>& born) {
+  const std::size_t firstObject = objects_.size();
+  const std::size_t firstPending = pendingBirth_.size();
+  ++buildDepth_;
+  bool ok = false;
+  try {
+    ok = fn();
+  } catch (const std::exception& e) {
+    log_->error(std::string("Error while building objects: ") + e.what());
+  }
+  --buildDepth_;
+  if (!ok) {
+    for (std::size_t i = objects_.size(); i-- > firstObject;) {
+      GameObject& o = *objects_[i];
+      o.transform_.detach();
+      for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
+      o.transform_.children_.clear();
+    }
+    objects_.resize(firstObject);
+    pendingBirth_.resize(firstPending);
+    return false;
+  }
+  born.assign(pendingBirth_.begin() + static_cast<std::ptrdiff_t>(firstPending),
+              pendingBirth_.end());
+  pendingBirth_.resize(firstPending);
+  return true;
+}
+
+bool Engine::buildOrDiscard(const std::function<bool()>& fn) {
+  std::vector<GameObject*> born;
+  if (!buildHeld(fn, born)) return false;
+  if (isBuilding())
+    pendingBirth_.insert(pendingBirth_.end(), born.begin(), born.end());
+  else
+    birth(born);
+  return true;
+}
+
+GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                                Transform* parent) {
+  GameObject* root = nullptr;
+  bool ok = buildOrDiscard([&] {
+    root = tmpl.build ? tmpl.build(*this) : nullptr;
+    if (!root) return false;
+    if (parent) root->transform().setParent(parent, false);
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    return true;
+  });
+  if (!ok) {
+    log_->error("Could not copy the template '" + tmpl.name + "'");
+    return nullptr;
+  }
+  return root;
+}
+
+GameObject* Engine::instantiate(const Template& tmpl) {
+  GameObject* root = nullptr;
+  bool ok = buildOrDiscard([&] {
+    root = tmpl.build ? tmpl.build(*this) : nullptr;
+    return root != nullptr;
+  });
+  if (!ok) log_->error("Could not copy the template '" + tmpl.name + "'");
+  return ok ? root : nullptr;
+}
+
+void Engine::destroy(GameObject& object, double delay) {
+  if (object.destroyed_) return;
+  if (delay > 0) {
+    Ref<GameObject> target(&object);
+    timedCalls_.schedule(nullptr, "destroy", delay, 0,
+                         [this, target] {
+                           if (GameObject* o = target.get()) destroy(*o);
+                         },
+                         time_.time);
+    return;
+  }
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.destroyed_ = true;
+    for (Transform* t : o.transform_.children_) mark(t->owner_);
+  };
+  mark(object);
+  destroyQueue_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  componentDestroyQueue_.emplace_back(&component);
+}
+
+void Engine::keepAcrossLoads(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parentObject()) root = root->parentObject();
+  if (root != &object)
+    log_->warning("Only root objects are kept across loads; keeping '" + root->name() + "'");
+  root->keptAcrossLoads_ = true;
+}
+
+void Engine::removeDestroyed() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  // Destroying during onDestroy queues more: loop until nothing is left.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (auto& ref : components) {
+      Component* c = ref.get();
+      if (!c) continue;
+      callDisable(*c);
+      if (c->created_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
+      timedCalls_.cancelAll(c);
+      routines_.stopAll(c);
+      if (c->liveIndex_ != kNoSlot) {
+        live_[c->liveIndex_] = nullptr;
+        liveHasHoles_ = true;
+      }
+      auto& list = c->object_->components_;
+      list.erase(std::find_if(list.begin(), list.end(),
+                              [c](const auto& p) { return p.get() == c; }));
+    }
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyQueue_);
+    for (auto& ref : objects)
+      if (GameObject* o = ref.get()) removeObjectTree(*o);
+  }
+  std::erase(objects_, nullptr);
+}
+
+void Engine::removeObjectTree(GameObject& root) {
+  // Children go first, so that a parent's onDestroy still finds itself whole.
+  std::vector<Ref<GameObject>> children;
+  for (Transform* t : root.transform_.children_) children.emplace_back(&t->owner_);
+  for (auto& child : children)
+    if (GameObject* c = child.get()) removeObjectTree(*c);
+  for (auto& c : root.components_) {
+    callDisable(*c);
+    if (c->created_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+    }
+    c->destroyed_ = true;
+  }
+  freeObject(root);
+}
+
+void Engine::freeObject(GameObject& o) {
+  for (auto& c : o.components_) {
+    timedCalls_.cancelAll(c.get());
+    routines_.stopAll(c.get());
+    if (c->liveIndex_ != kNoSlot) {
+      live_[c->liveIndex_] = nullptr;
+      liveHasHoles_ = true;
+    }
+  }
+  o.transform_.detach();
+  for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
+  o.transform_.children_.clear();
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&o](const auto& p) { return p.get() == &o; });
+  if (it != objects_.end()) it->reset();  // the slot is erased after the removal pass
+}
+
+void Engine::compactComponents() {
+  std::size_t out = 0;
+  for (Component* c : live_) {
+    if (!c) continue;
+    c->liveIndex_ = out;
+    live_[out++] = c;
+  }
+  live_.resize(out);
+  liveHasHoles_ = false;
+}
+
+void Engine::unloadSceneObjects() {
+  for (const auto& o : objects_)
+    if (o && o->live_ && !o->destroyed_ && !o->parentObject() && !o->keptAcrossLoads_)
+      destroy(*o);
+  removeDestroyed();
+}
+
+// ---- Lookups --------------------------------------------------------------------------------
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+  std::size_t slash = nameOrPath.find('/');
+  std::string_view first = nameOrPath.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o || !o->live_ || o->destroyed_ || !o->activeInHierarchy_ || o->name_ != first) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (o->parentObject()) continue;  // a path starts at a root
+    Transform* t = o->transform_.find(nameOrPath.substr(slash + 1));
+    if (t && t->owner_.activeInHierarchy_) return &t->owner_;
+  }
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o && o->live_ && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && o->live_ && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag)
+      out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->destroyed_ && !o->parentObject()) out.push_back(o.get());
+  return out;
+}
+
+// ---- Modules --------------------------------------------------------------------------------
+
+EngineModule* Engine::findModule(const std::type_info& type) const {
+  for (const auto& m : modules_)
+    if (*m.type == type) return m.module.get();
+  return nullptr;
+}
+
+void Engine::addModule(const std::type_info& type, std::unique_ptr<EngineModule> module) {
+  modules_.push_back(ModuleEntry{&type, std::move(module)});
+}
+
+}  // namespace platform

@@ -1,0 +1,223 @@
+// The engine: owns the scene objects, the clocks, the scheduler, the scenes and the services,
+// and runs frames.
+//
+// ONE FRAME, in this order (Engine::step):
+//   1. Input snapshot; modules' frameBegin (the UI routes this frame's pointer clicks here).
+//   2. First run: onStart of every component that is alive, enabled, on an active object and
+//      not yet started (components brought to life during a frame start on the next one).
+//   3. Fixed steps, as many as scaled time allows (none while the time scale is 0): each runs
+//      every onFixedStep, then the modules' fixedStep (physics integrates, then delivers its
+//      trigger and collision callbacks).
+//   4. Frame step: every onUpdate.
+//   5. Due timed calls (delayed destroys among them), then due routines are resumed.
+//   6. Every onLateUpdate ("after all frame updates").
+//   7. Interface pass: every onGui.
+//   8. Destroyed objects and components removed: onDisable (if enabled) and onDestroy,
+//      children before their parent, then freed.
+//   9. A requested scene load is applied: the new scene is built, then the objects of the old
+//      scene that are not kept across loads are destroyed in creation order, then the new
+//      scene's objects are brought to life (onCreate, onEnable), parents before children.
+//  10. Modules' frameEnd (the preference store's writes of the frame reach the disk here).
+//
+// Within a pass, components run in the order they were brought to life; components added
+// during a pass first act on the next one. Every hook runs inside a guard: an exception (such as
+// MissingReference) is logged with the component and object and the frame goes on.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/module.h"
+#include "platform/engine/scenes.h"
+#include "platform/input/input.h"
+#include "platform/object/game_object.h"
+#include "platform/object/template.h"
+#include "platform/time/scheduler.h"
+#include "platform/time/time.h"
+
+namespace platform {
+
+class Log;
+class PrefStore;
+class Random;
+class UrlOpener;
+
+struct EngineOptions {
+  std::uint64_t seed = 1;
+  // Where the preference store, the log file and the event log live. Empty: a fresh temporary
+  // folder is not made for you; the runner resolves one (see platform/app/data_dirs.h).
+  std::filesystem::path dataDir;
+  // Read-only folder of the installed assets (scenes, templates, pictures).
+  std::filesystem::path assetsDir;
+  bool logToTerminal = false;
+  // Open URLs with the system's opener; otherwise they are only recorded.
+  bool openUrlsForReal = false;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process, for code that has no object at hand (static game helpers).
+  static Engine* current();
+
+  // Runs one frame of `realSeconds` of real time.
+  void step(double realSeconds);
+
+  const EngineOptions& options() const { return options_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Log& log() { return *log_; }
+  PrefStore& prefs() { return *prefs_; }
+  Random& random() { return *random_; }
+  Application& app() { return app_; }
+  TimedCalls& timedCalls() { return timedCalls_; }
+  RoutineRunner& routines() { return routines_; }
+
+  // ---- Objects --------------------------------------------------------------------------------
+  // A new object, active, under `parent` if given. Outside a build it is alive at once.
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // Destroys at the end of this frame, or after `delay` seconds of scaled time.
+  void destroy(GameObject& object, double delay = 0);
+  void destroy(Component& component);
+  // Keeps a root object (and its children) when another scene is loaded.
+  void keepAcrossLoads(GameObject& object);
+
+  // Lookups see live objects that are active in their hierarchy, in creation order.
+  // find accepts a name or a path "Root/Child/Grandchild".
+  GameObject* find(std::string_view nameOrPath) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_)
+      if (o && o->live_ && !o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_)
+      if (o && o->live_ && !o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+        for (const auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    return out;
+  }
+  // Every object that exists, including inactive and not yet live ones, in creation order.
+  std::size_t objectCount() const { return objects_.size(); }
+  GameObject& objectAt(std::size_t i) const { return *objects_[i]; }
+  std::vector<GameObject*> roots() const;
+
+  // Copies a template at a world position and rotation and brings the copy to life.
+  // Returns nullptr (and logs why) when the template cannot be built.
+  GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  GameObject* instantiate(const Template& tmpl);
+  TemplateLibrary& templates() { return templates_; }
+
+  // Runs `fn` with the lifecycle held back: objects it creates come to life together when it
+  // returns (onCreate and onEnable of all of them, parents first), as a loaded scene does.
+  void build(const std::function<void()>& fn);
+  // As build, but when `fn` returns false (or throws) every object it made is discarded
+  // without any lifecycle call, and false is returned.
+  bool buildOrDiscard(const std::function<bool()>& fn);
+  bool isBuilding() const { return buildDepth_ > 0; }
+
+  // ---- Scenes ---------------------------------------------------------------------------------
+  Scenes& scenes() { return scenes_; }
+
+  // ---- Modules (physics, audio, UI, ...) ---------------------------------------------------
+  template <class T>
+  T& module() {
+    if (EngineModule* m = findModule(typeid(T))) return static_cast<T&>(*m);
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    addModule(typeid(T), std::move(made));
+    return ref;
+  }
+  template <class T>
+  T* findModule() const {
+    return static_cast<T*>(findModule(typeid(T)));
+  }
+
+  // ---- Used by GameObject and Component --------------------------------------------------
+  void onComponentAttached(Component& c);
+  void onActiveChanged(GameObject& root);
+  void onEnabledChanged(Component& c);
+  // Runs a component hook inside the failure guard.
+  template <class F>
+  void guarded(Component& c, const char* hook, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportFailure(c, hook, e.what());
+    }
+  }
+  void reportFailure(Component& c, const char* hook, const char* what);
+
+ private:
+  friend class Scenes;
+
+  EngineModule* findModule(const std::type_info& type) const;
+  void addModule(const std::type_info& type, std::unique_ptr<EngineModule> module);
+
+  bool buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>& born);
+  void birth(const std::vector<GameObject*>& roots);
+  void markLive(GameObject& object);
+  void awaken(GameObject& object);
+  void deactivate(GameObject& object);
+  void callCreate(Component& c);
+  void callEnable(Component& c);
+  void callDisable(Component& c);
+  void runStartPass();
+  void runFixedSteps();
+  void runPass(const char* hook, void (Component::*fn)());
+  void removeDestroyed();
+  void removeObjectTree(GameObject& root);
+  void freeObject(GameObject& object);
+  void compactComponents();
+  void unloadSceneObjects();
+
+  EngineOptions options_;
+  Time time_;
+  Input input_;
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<UrlOpener> urls_;
+  Application app_;
+  TimedCalls timedCalls_;
+  RoutineRunner routines_;
+  TemplateLibrary templates_;
+  Scenes scenes_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> live_;  // brought to life, in that order; nullptr once removed
+  std::vector<GameObject*> pendingBirth_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  int buildDepth_ = 0;
+  bool liveHasHoles_ = false;
+
+  struct ModuleEntry {
+    const std::type_info* type;
+    std::unique_ptr<EngineModule> module;
+  };
+  std::vector<ModuleEntry> modules_;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// The input model: what the front end (or an input script) says the player is doing.
+// The front end writes the live state at any time; the engine takes a snapshot at the start of
+// each frame, so a frame sees one consistent picture and "pressed this frame" is well defined.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vec.h"
+
+namespace platform {
+
+enum class Key : std::uint8_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Escape, Space, Return, Tab, Backspace, LeftShift, LeftControl, LeftAlt,
+  Up, Down, Left, Right, F1, F2, F3, F4,
+  MouseLeft, MouseRight, MouseMiddle,
+  Count
+};
+
+std::string_view keyName(Key key);
+// Accepts the names keyName() gives ("A", "Space", "MouseLeft", ...), case-insensitively.
+std::optional<Key> keyFromName(std::string_view name);
+
+// A click of the pointer in screen pixels, origin at the top left.
+struct PointerClick {
+  Vec2 position;
+};
+
+class Input {
+ public:
+  // ---- Written by the front end or an input script -------------------------------------------
+  void setKey(Key key, bool down);
+  // Axes keep their value until set again; "MX" and "MY" are the aim deltas of this frame.
+  void setAxis(std::string_view name, float value);
+  void setPointer(Vec2 position) { live_.pointer = position; }
+  void click(Vec2 position);
+  void setScreenSize(Vec2 size) { screenSize_ = size; }
+
+  // ---- Read by the game ---------------------------------------------------------------------
+  bool key(Key key) const { return frame_.keys[index(key)]; }
+  bool keyDown(Key key) const { return frame_.keys[index(key)] && !previousKeys_[index(key)]; }
+  bool keyUp(Key key) const { return !frame_.keys[index(key)] && previousKeys_[index(key)]; }
+  float axis(std::string_view name) const;
+  Vec2 pointer() const { return frame_.pointer; }
+  const std::vector<PointerClick>& clicks() const { return frameClicks_; }
+  Vec2 screenSize() const { return screenSize_; }
+
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+  // Called by the engine at the start of a frame.
+  void snapshot();
+
+ private:
+  static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  struct State {
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::map<std::string, float, std::less<>> axes;
+    Vec2 pointer;
+  };
+  State live_;
+  State frame_;
+  std::array<bool, static_cast<std::size_t>(Key::Count)> previousKeys_{};
+  std::vector<PointerClick> pendingClicks_;
+  std::vector<PointerClick> frameClicks_;
+  Vec2 screenSize_{1280, 720};
+  bool cursorVisible_ = true;
+};
+
+}  // namespace platform

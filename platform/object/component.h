@@ -1,0 +1,104 @@
+// Components: the behaviour attached to scene objects.
+//
+// The engine calls the hooks below in the order documented in platform/engine/engine.h.
+// A component is "alive" once its object has been brought to life in an active hierarchy:
+// onCreate runs then (for an object that starts inactive, when it is first activated), followed
+// by onEnable when the component is enabled. onStart runs once, at the start of the first frame
+// on which the component is enabled on an active object. onDisable and onEnable follow every
+// change of the enabled flag or of the object's active-in-hierarchy state. onDestroy runs once,
+// when the object or the component is removed at the end of the frame it was destroyed in.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/object/message.h"
+#include "platform/object/ref.h"
+#include "platform/time/routine.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public EngineObject {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and on an object that is active in its hierarchy.
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return destroyed_; }
+
+  // The type's name as scene files and log lines know it.
+  virtual std::string_view typeName() const;
+
+  // Delivers a named message; returns false when this component does not handle the name.
+  virtual bool onMessage(std::string_view name, const MessageArg& arg);
+
+  // ---- Timed calls on scaled time, keyed by name on this component -------------------------
+  void invoke(std::string name, double delay, std::function<void()> fn);
+  void invokeRepeating(std::string name, double firstDelay, double interval,
+                       std::function<void()> fn);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  bool isInvoking(std::string_view name) const;
+  bool isInvoking() const;
+
+  // ---- Routines ---------------------------------------------------------------------------
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+ protected:
+  Component() = default;
+
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onFixedStep() {}
+  virtual void onUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onGui() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onCollisionEnter(const Collision& /*collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class ComponentHooks;
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;        // onCreate has run
+  bool enabledCalled_ = false;  // onEnable ran more recently than onDisable
+  bool started_ = false;
+  bool destroyed_ = false;      // queued for removal; onDestroy runs at the end of the frame
+  std::size_t liveIndex_ = static_cast<std::size_t>(-1);  // slot in the engine's pass order
+};
+
+// Builds the one-line error for a failure inside a component's code.
+std::string describeFailure(const Component* component, const char* where, const char* what);
+
+// Friend door for engine parts (physics, UI) that must call component hooks.
+class ComponentHooks {
+ public:
+  static void triggerEnter(Component& c, Collider& other);
+  static void triggerExit(Component& c, Collider& other);
+  static void collisionEnter(Component& c, const Collision& collision);
+};
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "platform/object/game_object.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace platform {
+
+// ---- Transform ------------------------------------------------------------------------------
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+  localRotation_ = normalized(parent_ ? parent_->rotation().inverse() * world : world);
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+  return position() + rotation() * scale(lossyScale(), local);
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  Vec3 s = lossyScale();
+  Vec3 p = rotation().inverse() * (world - position());
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(p.x, s.x), safeDiv(p.y, s.y), safeDiv(p.z, s.z)};
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 up) {
+  Vec3 dir = worldTarget - position();
+  if (lengthSquared(dir) > 1e-12f) setRotation(Quat::lookRotation(dir, up));
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  detach();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+  }
+  owner_.refreshActiveInHierarchy();
+}
+
+void Transform::detach() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (!c->owner_.isDestroyed() && c->owner_.name() == part) {
+        next = c;
+        break;
+      }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+int Transform::siblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+// ---- GameObject -----------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), transform_(*this), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+Component* GameObject::component(int index) const {
+  if (index < 0 || index >= componentCount()) return nullptr;
+  return components_[static_cast<std::size_t>(index)].get();
+}
+
+GameObject* GameObject::parentObject() const {
+  return transform_.parent_ ? &transform_.parent_->owner_ : nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  components_.push_back(std::move(component));
+  engine_.onComponentAttached(*components_.back());
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy() {
+  GameObject* parent = parentObject();
+  bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  engine_.onActiveChanged(*this);
+}
+
+void GameObject::sendMessage(std::string_view name, const MessageArg& arg) {
+  if (!activeInHierarchy_ || destroyed_) return;
+  // Index loop: a handler may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.isDestroyed()) continue;
+    engine_.guarded(c, "message", [&] { c.onMessage(name, arg); });
+    if (!activeInHierarchy_ || destroyed_) return;
+  }
+}
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const GameObject* o = parentObject(); o; o = o->parentObject()) p = o->name_ + "/" + p;
+  return p;
+}
+
+void GameObject::visit(bool includeInactive,
+                       const std::function<bool(const GameObject&)>& fn) const {
+  if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return;
+  if (!fn(*this)) return;
+  for (Transform* c : transform_.children_) c->owner_.visit(includeInactive, fn);
+}
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+// Scene objects and their transforms.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vec.h"
+#include "platform/object/component.h"
+#include "platform/object/message.h"
+#include "platform/object/ref.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+// Position, rotation and scale relative to the parent (or the world for a root object).
+// Children keep the order in which they were attached; scripts reach them by index.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 world);
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+  void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+  void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+  // Rotates by euler degrees about the object's own axes.
+  void rotate(Vec3 degrees) { setLocalRotation(localRotation_ * Quat::euler(degrees)); }
+  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position and rotation when `keepWorld` is set.
+  void setParent(Transform* parent, bool keepWorld = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // nullptr when the index is out of range.
+  Transform* child(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // A direct child by name, or a path of names separated by '/'.
+  Transform* find(std::string_view path) const;
+  bool isChildOf(const Transform& other) const;
+  int siblingIndex() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void detach();
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
+};
+
+class GameObject : public EngineObject {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& engine() const { return engine_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Changes the object's own flag; the lifecycle follows the change of activeInHierarchy.
+  void setActive(bool active);
+  bool isDestroyed() const { return destroyed_; }
+  // Brought to life: the engine has started calling this object's components.
+  bool isLive() const { return live_; }
+
+  // Adds a component. On a live object in an active hierarchy, onCreate (and onEnable) run
+  // before this returns.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+  Component& addComponent(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    attach(std::move(component));
+    return ref;
+  }
+
+  int componentCount() const { return static_cast<int>(components_.size()); }
+  Component* component(int index) const;
+
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    return nullptr;
+  }
+  // This object first, then each parent in turn.
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parentObject())
+      if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  // This object first, then its descendants depth first; inactive ones only when asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    visit(includeInactive, [&](const GameObject& o) {
+      if (!found) found = o.getComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    visit(includeInactive, [&](const GameObject& o) {
+      for (const auto& c : o.components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+
+  GameObject* parentObject() const;
+  // Sends a message to every component of this object that handles it, in component order.
+  // Nothing is delivered to an object that is inactive in its hierarchy.
+  void sendMessage(std::string_view name, const MessageArg& arg = {});
+  // The path of names from the root, for messages ("Level/Enemies/Enemy 1").
+  std::string path() const;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+
+  void attach(std::unique_ptr<Component> component);
+  void visit(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const;
+  void refreshActiveInHierarchy();
+
+  Engine& engine_;
+  Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool live_ = false;
+  bool destroyed_ = false;
+  bool keptAcrossLoads_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform
