@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+using namespace platform;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Records every hook it sees as "<label>.<hook>".
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& out, std::string label) : out_(out), label_(std::move(label)) {}
+
+ protected:
+  void onCreate() override { note("create"); }
+  void onEnable() override { note("enable"); }
+  void onStart() override { note("start"); }
+  void onFixedStep() override { note("fixed"); }
+  void onUpdate() override { note("update"); }
+  void onLateUpdate() override { note("late"); }
+  void onGui() override { note("gui"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+  bool onMessage(std::string_view name, const MessageArg& arg) override {
+    if (name != "Ping") return false;
+    const int* n = arg.get<int>();
+    note("ping" + std::to_string(n ? *n : -1));
+    return true;
+  }
+
+ private:
+  void note(const std::string& hook) { out_.push_back(label_ + "." + hook); }
+  std::vector<std::string>& out_;
+  std::string label_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  LifecycleTest() { engine.time().fixedDeltaTime = kFrame; }
+  std::vector<std::string> events;  // outlives the engine, whose teardown still reports
+  Engine engine;
+};
+
+TEST_F(LifecycleTest, OneFrameRunsTheHooksInTheDocumentedOrder) {
+  engine.build([&] {
+    GameObject& a = engine.createObject("A");
+    a.addComponent<Recorder>(events, "a");
+  });
+  EXPECT_THAT(events, ElementsAre("a.create", "a.enable"));
+  events.clear();
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre("a.start", "a.fixed", "a.update", "a.late", "a.gui"));
+  events.clear();
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre("a.fixed", "a.update", "a.late", "a.gui"));
+}
+
+TEST_F(LifecycleTest, BuiltObjectsAreAllFindableBeforeTheFirstCreateCall) {
+  GameObject* seen = nullptr;
+  struct Finder : Component {
+    GameObject** out;
+    explicit Finder(GameObject** o) : out(o) {}
+    void onCreate() override { *out = engine().find("Later"); }
+  };
+  engine.build([&] {
+    engine.createObject("First").addComponent<Finder>(&seen);
+    engine.createObject("Later");
+  });
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->name(), "Later");
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivationOnly) {
+  GameObject* child = nullptr;
+  engine.build([&] {
+    GameObject& root = engine.createObject("Root");
+    child = &engine.createObject("Child", &root.transform());
+    child->addComponent<Recorder>(events, "c");
+    child->setActive(false);
+  });
+  engine.step(kFrame);
+  EXPECT_TRUE(events.empty());
+
+  child->setActive(true);
+  EXPECT_THAT(events, ElementsAre("c.create", "c.enable"));
+  events.clear();
+  child->setActive(false);
+  child->setActive(true);
+  EXPECT_THAT(events, ElementsAre("c.disable", "c.enable"));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenFirstAndStopsTheirUpdates) {
+  GameObject* root = nullptr;
+  engine.build([&] {
+    root = &engine.createObject("Root");
+    root->addComponent<Recorder>(events, "p");
+    engine.createObject("Kid", &root->transform()).addComponent<Recorder>(events, "k");
+  });
+  engine.step(kFrame);
+  events.clear();
+  root->setActive(false);
+  EXPECT_THAT(events, ElementsAre("k.disable", "p.disable"));
+  events.clear();
+  engine.step(kFrame);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(LifecycleTest, ObjectActivatedMidFrameStartsOnTheNextFrame) {
+  GameObject* late = nullptr;
+  struct Activator : Component {
+    GameObject** target;
+    explicit Activator(GameObject** t) : target(t) {}
+    void onUpdate() override { (*target)->setActive(true); }
+  };
+  engine.build([&] {
+    late = &engine.createObject("Late");
+    late->addComponent<Recorder>(events, "l");
+    late->setActive(false);
+    engine.createObject("Switch").addComponent<Activator>(&late);
+  });
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre("l.create", "l.enable"))
+      << "alive in the frame it was activated; its passes wait for onStart next frame";
+  events.clear();
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre("l.start", "l.fixed", "l.update", "l.late", "l.gui"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrStarted) {
+  Recorder* r = nullptr;
+  engine.build([&] {
+    r = &engine.createObject("A").addComponent<Recorder>(events, "a");
+    r->setEnabled(false);
+  });
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre("a.create"));
+  events.clear();
+  r->setEnabled(true);
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre("a.enable", "a.start", "a.fixed", "a.update", "a.late", "a.gui"));
+}
+
+TEST_F(LifecycleTest, DestroyRunsAtTheEndOfTheFrameChildrenFirst) {
+  GameObject* root = nullptr;
+  engine.build([&] {
+    root = &engine.createObject("Root");
+    root->addComponent<Recorder>(events, "p");
+    engine.createObject("Kid", &root->transform()).addComponent<Recorder>(events, "k");
+  });
+  engine.step(kFrame);
+  Ref<GameObject> ref(root);
+  engine.destroy(*root);
+  EXPECT_EQ(engine.find("Root"), nullptr) << "a destroyed object is no longer found";
+  events.clear();
+  engine.step(kFrame);
+  std::vector<std::string> teardown(events.end() - 4, events.end());
+  EXPECT_THAT(teardown, ElementsAre("k.disable", "k.destroy", "p.disable", "p.destroy"));
+  EXPECT_THAT(events.front(), "p.fixed") << "the destroyed object runs to the end of its frame";
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyFollowsScaledTime) {
+  GameObject* obj = nullptr;
+  engine.build([&] { obj = &engine.createObject("Bomb"); });
+  Ref<GameObject> ref(obj);
+  engine.destroy(*obj, 0.5);
+  engine.time().timeScale = 0;
+  for (int i = 0; i < 60; ++i) engine.step(kFrame);
+  EXPECT_TRUE(ref);
+  engine.time().timeScale = 1;
+  for (int i = 0; i < 31; ++i) engine.step(kFrame);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, MessagesReachHandlersInComponentOrderAndSkipInactiveObjects) {
+  GameObject* obj = nullptr;
+  engine.build([&] {
+    obj = &engine.createObject("Target");
+    obj->addComponent<Recorder>(events, "one");
+    obj->addComponent<Recorder>(events, "two");
+  });
+  events.clear();
+  obj->sendMessage("Ping", MessageArg::of(7));
+  obj->sendMessage("Unknown");
+  EXPECT_THAT(events, ElementsAre("one.ping7", "two.ping7"));
+  obj->setActive(false);
+  events.clear();
+  obj->sendMessage("Ping", MessageArg::of(1));
+  EXPECT_THAT(events, ElementsAre());
+}
+
+TEST_F(LifecycleTest, MissingReferenceIsLoggedAndTheFrameGoesOn) {
+  struct Careless : Component {
+    Ref<GameObject> target;
+    void onUpdate() override { target->setActive(false); }
+  };
+  engine.log().startCapture();
+  engine.build([&] {
+    engine.createObject("Careless").addComponent<Careless>();
+    engine.createObject("After").addComponent<Recorder>(events, "after");
+  });
+  engine.step(kFrame);
+  EXPECT_THAT(events, ::testing::Contains("after.update"));
+  ASSERT_FALSE(engine.log().captured().empty());
+  EXPECT_THAT(engine.log().captured().front().text,
+              ::testing::HasSubstr("Careless.onUpdate on 'Careless'"));
+}
+
+TEST_F(LifecycleTest, FindsByNamePathTagAndType) {
+  engine.build([&] {
+    GameObject& level = engine.createObject("Level");
+    GameObject& enemy = engine.createObject("Enemy", &level.transform());
+    enemy.setTag("Enemy");
+    enemy.addComponent<Recorder>(events, "e");
+    GameObject& hidden = engine.createObject("Hidden", &level.transform());
+    hidden.setTag("Enemy");
+    hidden.setActive(false);
+  });
+  EXPECT_NE(engine.find("Level/Enemy"), nullptr);
+  EXPECT_EQ(engine.find("Level/Hidden"), nullptr);
+  EXPECT_EQ(engine.findObjectsWithTag("Enemy").size(), 1u);
+  EXPECT_NE(engine.findObjectOfType<Recorder>(), nullptr);
+  GameObject* level = engine.find("Level");
+  EXPECT_EQ(level->transform().child(1)->gameObject().name(), "Hidden");
+  EXPECT_EQ(level->transform().child(2), nullptr);
+  EXPECT_NE(level->transform().child(0)->gameObject().getComponentInParent<Recorder>(), nullptr);
+}
+
+TEST(TransformTest, WorldAndLocalAgreeThroughParents) {
+  Engine engine;
+  GameObject& parent = engine.createObject("P");
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setRotation(Quat::euler({0, 90, 0}));
+  GameObject& child = engine.createObject("C", &parent.transform());
+  child.transform().setLocalPosition({0, 0, 1});
+  Vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 11, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  child.transform().setParent(nullptr);
+  EXPECT_NEAR(child.transform().position().x, 11, 1e-5) << "world position kept on unparent";
+}
+
+}  // namespace
