@@ -1,0 +1,31 @@
+// Where the game keeps its data (preferences, saves, the log) and where it finds its assets.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+// The data folder: `cliDir` when given and not empty, else $SNIPER_DATA_DIR, else
+// $XDG_DATA_HOME/sniper (an absolute XDG_DATA_HOME only, as the XDG spec says), else
+// $HOME/.local/share/sniper (HOME from the password database when unset), else
+// "./sniper-data". The folder is created with its parents; when that fails, `error` (if given)
+// says why and the path is returned all the same.
+std::filesystem::path resolveDataDir(std::optional<std::string> cliDir,
+                                     std::error_code* error = nullptr);
+
+// The assets folder: $SNIPER_ASSETS_DIR when set and not empty, else the first `assets`
+// folder holding build_list.json found in the executable's folder or up to 4 levels above it
+// (an installed game has it beside the binary, a build in build/<preset>/app/ finds the one of
+// the source tree), else "assets".
+std::filesystem::path resolveAssetsDir();
+
+// The search of resolveAssetsDir() without the environment, starting at `exeDir`.
+std::optional<std::filesystem::path> findAssetsDirFrom(const std::filesystem::path& exeDir);
+
+// The folder of the running executable (from /proc/self/exe), or empty when unknown.
+std::filesystem::path executableDir();
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// File and folder names built from stored values (a save slot, a profile name) never leave the
+// folder they are meant for.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// `folder / name` when `name` is 1 to 64 characters of [A-Za-z0-9._-], is not "." or "..",
+// and does not start with '-'; otherwise nothing.
+std::optional<std::filesystem::path> safeChildPath(const std::filesystem::path& folder,
+                                                   std::string_view name);
+
+}  // namespace platform

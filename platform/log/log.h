@@ -1,0 +1,75 @@
+// The engine log: one line per call, sent to any of a file, the terminal and a capture buffer.
+//
+// The capture buffer keeps the exact text of every line (tests assert exact debug lines). The
+// file and the terminal get the same text behind a level letter ("D ", "W ", "E "), with control
+// characters escaped so that one call is always one line there.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Debug, Warning, Error };
+
+// The letter that prefixes a line of the given level in the file and on the terminal.
+char logLevelLetter(LogLevel level);
+
+struct LogLine {
+  LogLevel level = LogLevel::Debug;
+  std::string text;
+
+  bool operator==(const LogLine&) const = default;
+};
+
+// `text` with every control character and byte 0x7F written as an escape (\n, \t, \r, \\,
+// \xNN), so that it is safe to show on one line. Printable bytes, including UTF-8, are kept.
+std::string escapeControl(std::string_view text);
+
+class Log {
+ public:
+  Log() = default;
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void debug(std::string_view text) { write(LogLevel::Debug, text); }
+  void warning(std::string_view text) { write(LogLevel::Warning, text); }
+  void error(std::string_view text) { write(LogLevel::Error, text); }
+  void write(LogLevel level, std::string_view text);
+
+  // Appends every later line to `path` (created when missing). Returns false when the file
+  // cannot be opened: that is reported once on stderr, and the log goes on without a file.
+  // Each line is flushed as it is written, so a crash loses nothing that was logged.
+  bool setFile(const std::filesystem::path& path);
+  void closeFile();
+  bool hasFile() const;
+
+  // Echoes every line to stderr.
+  void setTerminal(bool on);
+
+  // The capture sink, for tests: keeps every line from startCapture() on.
+  void startCapture();
+  void stopCapture();
+  std::vector<LogLine> captured() const;
+  void clearCapture();
+  // True when a captured line of any level holds `fragment`.
+  bool capturedContains(std::string_view fragment) const;
+
+ private:
+  void reportOnce(const std::string& message);
+
+  mutable std::mutex mutex_;
+  std::FILE* file_ = nullptr;
+  std::filesystem::path filePath_;
+  bool terminal_ = false;
+  bool capturing_ = false;
+  bool reported_ = false;
+  std::vector<LogLine> captured_;
+};
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/log/log.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "sniper-log-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LogTest, CapturesTheExactTextAndLevel) {
+  Log log;
+  log.debug("before capture");
+  log.startCapture();
+  log.debug("Bullet hit: Enemy_03");
+  log.warning("two\nlines");
+  log.error("");
+  log.write(LogLevel::Warning, std::string_view("nul\0byte", 8));
+  const std::vector<LogLine> expected = {
+      {LogLevel::Debug, "Bullet hit: Enemy_03"},
+      {LogLevel::Warning, "two\nlines"},
+      {LogLevel::Error, ""},
+      {LogLevel::Warning, std::string("nul\0byte", 8)},
+  };
+  EXPECT_EQ(log.captured(), expected);
+  EXPECT_TRUE(log.capturedContains("Enemy_03"));
+  EXPECT_FALSE(log.capturedContains("before"));
+
+  log.clearCapture();
+  EXPECT_TRUE(log.captured().empty());
+  log.stopCapture();
+  log.debug("after stop");
+  EXPECT_TRUE(log.captured().empty());
+}
+
+TEST(LogTest, FileGetsOneLinePerCallWithALevelLetter) {
+  TempDir dir;
+  const fs::path file = dir.path() / "sniper.log";
+  {
+    Log log;
+    ASSERT_TRUE(log.setFile(file));
+    EXPECT_TRUE(log.hasFile());
+    log.debug("first");
+    log.warning("tab\there\nand a second line");
+    log.error("back\\slash \x1b[31m");
+  }
+  {
+    Log log;  // a second run appends
+    ASSERT_TRUE(log.setFile(file));
+    log.debug("second run");
+  }
+  EXPECT_EQ(readAll(file),
+            "D first\n"
+            "W tab\\there\\nand a second line\n"
+            "E back\\\\slash \\x1b[31m\n"
+            "D second run\n");
+}
+
+TEST(LogTest, AFileThatCannotBeOpenedIsReportedOnceAndNeverStopsTheLog) {
+  TempDir dir;
+  Log log;
+  log.startCapture();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(log.setFile(dir.path() / "missing-folder" / "sniper.log"));
+  EXPECT_FALSE(log.setFile(dir.path()));  // a folder
+  log.error("still logged");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(log.hasFile());
+  EXPECT_NE(err.find("log: cannot open"), std::string::npos) << err;
+  EXPECT_EQ(err.find("log: cannot open"), err.rfind("log: cannot open")) << err;
+  EXPECT_EQ(log.captured().size(), 1u);
+}
+
+TEST(LogTest, TerminalEchoGoesToStderr) {
+  Log log;
+  testing::internal::CaptureStderr();
+  log.debug("silent");
+  log.setTerminal(true);
+  log.warning("loud");
+  log.setTerminal(false);
+  log.debug("silent again");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "W loud\n");
+}
+
+TEST(LogTest, EscapeControl) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain text", "plain text"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {std::string("\0\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
+      {"\\", "\\\\"},
+      {"caf\xc3\xa9 \xf0\x9f\x8e\xaf", "caf\xc3\xa9 \xf0\x9f\x8e\xaf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(escapeControl(c.in), c.out) << c.out;
+}
+
+}  // namespace
+}  // namespace platform
