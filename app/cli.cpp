@@ -1,0 +1,126 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <limits>
+
+namespace sniper {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+struct Cursor {
+  const std::vector<std::string>& args;
+  std::size_t i;
+  std::string error;
+
+  bool value(const std::string& flag, std::string& out) {
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+      error = "option '" + flag + "' needs a value";
+      return false;
+    }
+    out = args[++i];
+    return true;
+  }
+};
+
+bool parseRunOption(Cursor& c, RunOptions& run) {
+  const std::string& a = c.args[c.i];
+  std::string v;
+  auto number = [&](auto& out, auto min, const char* what) {
+    if (!c.value(a, v)) return false;
+    if (!parseNumber(v, out) || out < min) {
+      c.error = "option '" + a + "' needs " + what + ", not '" + v + "'";
+      return false;
+    }
+    return true;
+  };
+  if (a == "--headless") run.headless = true;
+  else if (a == "--stats") run.stats = true;
+  else if (a == "--mute") run.mute = true;
+  else if (a == "--fullscreen") run.fullscreen = true;
+  else if (a == "--verbose") run.verbose = true;
+  else if (a == "--scene") return c.value(a, run.scene);
+  else if (a == "--frames") return number(run.frames, std::int64_t{0}, "a whole number of frames");
+  else if (a == "--seed") return number(run.seed, std::uint64_t{0}, "a whole number");
+  else if (a == "--width") return number(run.width, 64, "a width of at least 64");
+  else if (a == "--height") return number(run.height, 64, "a height of at least 64");
+  else if (a == "--data-dir") return c.value(a, v) && (run.dataDir = v, true);
+  else if (a == "--input") return c.value(a, v) && (run.inputScript = v, true);
+  else if (a == "--screenshot") return c.value(a, v) && (run.screenshot = v, true);
+  else {
+    c.error = "unknown option '" + a + "' for 'run'";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  if (args.empty()) {
+    cl.command = Command::Run;
+    return {cl, {}};
+  }
+  const std::string& first = args[0];
+  if (first == "--help" || first == "-h" || first == "help") {
+    cl.command = Command::Help;
+    return {cl, {}};
+  }
+  if (first == "--version") {
+    cl.command = Command::Version;
+    return {cl, {}};
+  }
+  if (first == "check") {
+    cl.command = Command::Check;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i].rfind("--", 0) == 0) return {std::nullopt, "unknown option '" + args[i] + "' for 'check'"};
+      cl.checkPaths.push_back(args[i]);
+    }
+    return {cl, {}};
+  }
+  if (first != "run") return {std::nullopt, "unknown command '" + first + "'"};
+  cl.command = Command::Run;
+  Cursor c{args, 1, {}};
+  for (; c.i < args.size(); ++c.i)
+    if (!parseRunOption(c, cl.run)) return {std::nullopt, c.error};
+  return {cl, {}};
+}
+
+std::string helpText() {
+  return R"(sniper - a single-player 3D sniper game
+
+Usage:
+  sniper [run] [options]       play (in a window; --headless runs without one)
+  sniper check [PATHS...]      check scene, template and build-list files
+  sniper --help | --version
+
+Options of run:
+  --headless           no window: fixed 1/60 s frames, as fast as the machine allows
+  --scene NAME         start in this scene of the build list (default: the first)
+  --frames N           stop after N frames
+  --seed S             seed of the game's random numbers (default 1)
+  --data-dir DIR       folder of progress, log and event log (default: $SNIPER_DATA_DIR,
+                       else $XDG_DATA_HOME/sniper, else ~/.local/share/sniper)
+  --input FILE         input script for headless runs (one event a line:
+                       "FRAME key NAME down|up", "FRAME axis NAME VALUE",
+                       "FRAME pointer X Y", "FRAME click X Y", "FRAME quit")
+  --stats              print frame-time statistics at the end
+  --screenshot FILE    save the last frame as a PNG (window only)
+  --mute               no sound
+  --fullscreen, --width W, --height H   window size
+  --verbose            echo the development log to the terminal
+
+Exit codes: 0 success, 1 failure (check found problems, a scene failed), 2 bad arguments.
+)";
+}
+
+std::string versionText() { return "sniper 0.1.0\n"; }
+
+}  // namespace sniper

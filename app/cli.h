@@ -1,0 +1,44 @@
+// The command line of the `sniper` program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sniper {
+
+enum class Command { Help, Version, Run, Check };
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;            // empty: the first scene of the build list
+  std::int64_t frames = -1;     // -1: until the game quits (or forever in a window)
+  std::uint64_t seed = 1;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> inputScript;
+  std::optional<std::string> screenshot;
+  bool stats = false;
+  bool mute = false;
+  bool fullscreen = false;
+  bool verbose = false;  // also echo warnings and debug lines to stderr
+  int width = 1280;
+  int height = 720;
+};
+
+struct CommandLine {
+  Command command = Command::Help;
+  RunOptions run;
+  std::vector<std::string> checkPaths;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> commandLine;
+  std::string error;  // one line, set when commandLine is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string helpText();
+std::string versionText();
+
+}  // namespace sniper

@@ -1,0 +1,21 @@
+#include "app/game_scenes.h"
+
+#include <ostream>
+
+#include "app/demo_scene.h"
+
+namespace sniper {
+
+void registerGameScenes(platform::Engine& engine) { addCodeDemoScene(engine); }
+
+int runCheck(const std::vector<std::string>&, std::ostream& out) {
+  out << "Nothing to check yet\n";
+  return 0;
+}
+
+int runWindowed(const RunOptions&, std::ostream&, std::ostream& err) {
+  err << "sniper: this build has no window front end; run it with --headless\n";
+  return 1;
+}
+
+}  // namespace sniper

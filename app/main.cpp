@@ -1,0 +1,33 @@
+// The `sniper` program: plays the game in a window or headless, and checks scene files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/game_scenes.h"
+#include "app/headless_runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  sniper::ParseResult parsed = sniper::parseCommandLine(args);
+  if (!parsed.commandLine) {
+    std::cerr << "sniper: " << parsed.error << " (see sniper --help)\n";
+    return 2;
+  }
+  const sniper::CommandLine& cl = *parsed.commandLine;
+  switch (cl.command) {
+    case sniper::Command::Help:
+      std::cout << sniper::helpText();
+      return 0;
+    case sniper::Command::Version:
+      std::cout << sniper::versionText();
+      return 0;
+    case sniper::Command::Check:
+      return sniper::runCheck(cl.checkPaths, std::cout);
+    case sniper::Command::Run:
+      if (cl.run.headless)
+        return sniper::runHeadless(cl.run, sniper::registerGameScenes, std::cout, std::cerr);
+      return sniper::runWindowed(cl.run, std::cout, std::cerr);
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+
+using namespace sniper;
+
+namespace {
+
+TEST(CommandLine, ReadsEveryRunOption) {
+  auto r = parseCommandLine({"run", "--headless", "--frames", "600", "--seed", "42", "--data-dir",
+                             "d", "--input", "i.txt", "--stats", "--scene", "demo", "--mute"});
+  ASSERT_TRUE(r.commandLine) << r.error;
+  const RunOptions& o = r.commandLine->run;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.dataDir.value(), "d");
+  EXPECT_EQ(o.inputScript.value(), "i.txt");
+  EXPECT_TRUE(o.stats);
+  EXPECT_TRUE(o.mute);
+  EXPECT_EQ(o.scene, "demo");
+}
+
+TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"fly"}, "unknown command 'fly'"},
+      {{"run", "--frames"}, "option '--frames' needs a value"},
+      {{"run", "--frames", "-3"}, "option '--frames' needs a whole number of frames, not '-3'"},
+      {{"run", "--frames", "12x"}, "option '--frames' needs a whole number of frames, not '12x'"},
+      {{"run", "--seed", "--headless"}, "option '--seed' needs a value"},
+      {{"run", "--wat"}, "unknown option '--wat' for 'run'"},
+      {{"check", "--all"}, "unknown option '--all' for 'check'"},
+  };
+  for (const Case& c : cases) {
+    auto r = parseCommandLine(c.args);
+    EXPECT_FALSE(r.commandLine) << c.error;
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpVersionAndCheckPaths) {
+  EXPECT_EQ(parseCommandLine({"--help"}).commandLine->command, Command::Help);
+  EXPECT_EQ(parseCommandLine({"--version"}).commandLine->command, Command::Version);
+  auto check = parseCommandLine({"check", "a.json", "dir"});
+  ASSERT_TRUE(check.commandLine);
+  EXPECT_EQ(check.commandLine->checkPaths, (std::vector<std::string>{"a.json", "dir"}));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/demo_scene.h"
+#include "app/headless_runner.h"
+
+using namespace sniper;
+
+namespace {
+
+std::filesystem::path freshFolder(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("sniper-runner-" + name + "-" +
+                                                       std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+std::string run(const RunOptions& o) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runHeadless(o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err), 0)
+      << err.str();
+  return out.str();
+}
+
+TEST(HeadlessRunner, SameSeedGivesTheSameOutputAndProgressPersists) {
+  RunOptions o;
+  o.headless = true;
+  o.frames = 600;
+  o.seed = 7;
+  o.dataDir = freshFolder("a").string();
+  std::string first = run(o);
+  EXPECT_THAT(first, ::testing::HasSubstr("demo runs so far: 1"));
+  o.dataDir = freshFolder("b").string();
+  EXPECT_EQ(run(o), first) << "a fresh data folder and the same seed repeat the run exactly";
+  EXPECT_THAT(run(o), ::testing::HasSubstr("demo runs so far: 2"));
+  o.seed = 8;
+  o.dataDir = freshFolder("c").string();
+  EXPECT_NE(run(o), first);
+}
+
+TEST(HeadlessRunner, StopsAfterTheFramesAsked) {
+  RunOptions o;
+  o.headless = true;
+  o.frames = 10;
+  o.dataDir = freshFolder("d").string();
+  EXPECT_THAT(run(o), ::testing::HasSubstr("Ran 10 frames in scene 'code_demo'"));
+}
+
+TEST(HeadlessRunner, UnknownSceneAndBadScriptFail) {
+  RunOptions o;
+  o.headless = true;
+  o.dataDir = freshFolder("e").string();
+  o.scene = "nowhere";
+  std::ostringstream out, err;
+  auto reg = [](platform::Engine& e) { addCodeDemoScene(e); };
+  EXPECT_EQ(runHeadless(o, reg, out, err), 1);
+  EXPECT_THAT(err.str(), ::testing::HasSubstr("'nowhere' is not in the build list"));
+  o.scene.clear();
+  o.inputScript = "/nonexistent/script.txt";
+  EXPECT_EQ(runHeadless(o, reg, out, err), 2);
+}
+
+}  // namespace
