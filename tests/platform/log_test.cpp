@@ -99,6 +99,16 @@ TEST(LogTest, AFileThatCannotBeOpenedIsReportedOnceAndNeverStopsTheLog) {
   EXPECT_EQ(log.captured().size(), 1u);
 }
 
+TEST(LogTest, AFailingWriteIsReportedOnce) {
+  Log log;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(log.setFile("/dev/full"));  // every write fails with ENOSPC
+  for (int i = 0; i < 5; ++i) log.error("lost");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("log: cannot write /dev/full"), std::string::npos) << err;
+  EXPECT_EQ(err.find("log: cannot"), err.rfind("log: cannot")) << err;
+}
+
 TEST(LogTest, TerminalEchoGoesToStderr) {
   Log log;
   testing::internal::CaptureStderr();
