@@ -1,7 +1,9 @@
 # Warnings are errors-in-waiting: every target of ours gets them through sniper_warnings().
 add_library(sniper_warnings INTERFACE)
 target_compile_options(sniper_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
-  -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wnon-virtual-dtor -Wno-missing-field-initializers
+  # g++ 12 reports impossible overlaps inside std::string at -O2 (a known false positive).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 if(SNIPER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
