@@ -71,6 +71,7 @@ void Engine::step(double realSeconds) {
   removeDestroyed();
   for (auto& m : modules_) m.module->frameEnd();
   if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
+  if (urls_->runningChildren() > 0) urls_->reapChildren();
   if (liveHasHoles_) compactComponents();
 }
 
