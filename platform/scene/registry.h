@@ -1,0 +1,394 @@
+// The component registry: what scene and template files may name.
+//
+// Every component type that a scene file can hold declares, once and next to its own code, its
+// name as the files know it, its fields, the operations scenes may bind and the messages it
+// handles. Records (plain structs held in fields) and enumerations declare themselves the same
+// way. A registration reads like a table:
+//
+//   // levels/timer.cpp
+//   void registerTimerComponents(platform::Registry& reg) {
+//     reg.component<Timer>("Timer")
+//         .field("TimeLeft", &Timer::TimeLeft)        // float
+//         .field("TextLabel", &Timer::TextLabel)      // Ref<Text>: a component by object path
+//         .op("StartTimer", &Timer::StartTimer)       // bindable, no argument
+//         .op("AddSeconds", &Timer::AddSeconds)       // bindable, one int/float/bool/string
+//         .message("OnDead")
+//         .check([](const Timer& t, platform::CheckReport& r) {
+//           if (t.TimeLeft < 0) r.problem("TimeLeft", "must not be negative");
+//         });
+//     reg.enumeration<ObjectiveTypes>("ObjectiveTypes",
+//                                     {{"Secure", 0}, {"Kill", 1}, {"Rescue", 2}});
+//     reg.record<Objective>("Objective").field("type", &Objective::type)
+//                                       .field("AsociatedObjects", &Objective::AsociatedObjects);
+//   }
+//
+// HOW REGISTRATIONS ARE REACHED. Registration is an ordinary function call, not a static object:
+// a .cpp in a static library whose only content is a registrar object is dropped by the linker,
+// and the order of static initialisers across files is unspecified. So each module exposes
+// `void registerXxxComponents(platform::Registry&)` beside its code, each library has one
+// function that calls those of its modules (the engine layer's is registerPlatformComponents in
+// platform/scene/platform_components.h), and the program calls the libraries' functions once at
+// start on componentRegistry(). Tests make their own Registry with their own small types.
+//
+// Field value types the registry knows (and std::vector<> of any of them, to any depth):
+//   bool, int, float, double, std::string, Color, Vec2, Vec3, Quat (a rotation), enumerations
+//   (declared with enumeration<>), Ref<GameObject> (an object by path in the scene), Ref<C> for a
+//   registered component type C (the first C on the object at that path), TemplateRef (a template
+//   by name), records (declared with record<>), asset handles (any type declared with asset<>:
+//   audio clips, materials, pictures; the module that owns the library supplies the resolver),
+//   Binding (target object, component, operation, argument) and std::function<void()> (a binding
+//   resolved into a callable; it cannot be written back, so prefer std::vector<Binding>).
+//
+// Registration problems (a name used twice, a field of a type nothing declared) are programming
+// errors: duplicates throw std::logic_error at once, unknown field types are reported when a file
+// first uses the field.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/math/vec.h"
+#include "platform/object/component.h"
+#include "platform/object/ref.h"
+#include "platform/object/template.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+// ---- Bindings ------------------------------------------------------------------------------
+
+// The argument of a bound operation: none, or one int, float, bool or string.
+using OpValue = std::variant<std::monostate, int, float, bool, std::string>;
+enum class OpArgKind { None, Int, Float, Bool, String };
+
+// One entry of a click list or other scene event: which operation of which component of which
+// object to call, with what argument. The loader resolves it into `call`; invoking a Binding
+// runs that call (a target destroyed since then throws MissingReference, which the engine's
+// guard around component hooks logs).
+struct Binding {
+  std::string target;     // object path in the scene
+  std::string component;  // registered component name
+  std::string operation;  // registered operation name
+  OpValue argument;
+  std::function<void()> call;
+
+  void operator()() const {
+    if (call) call();
+  }
+  // Same data; the resolved call is not compared.
+  bool operator==(const Binding& o) const {
+    return target == o.target && component == o.component && operation == o.operation &&
+           argument == o.argument;
+  }
+};
+
+// ---- Checks --------------------------------------------------------------------------------
+
+// Handed to a component type's check function; each problem becomes one line naming the file,
+// the object path and the component.
+class CheckReport {
+ public:
+  virtual ~CheckReport() = default;
+  virtual void problem(std::string_view field, std::string_view message) = 0;
+};
+
+// ---- Type-erased descriptions (read by the loader and the writer) -------------------------
+
+enum class FieldKind {
+  Bool, Int, Float, Double, String, Color, Vec2, Vec3, Rotation,
+  Object,     // Ref<GameObject>
+  Component,  // Ref<C>
+  Template,   // TemplateRef
+  Binding,
+  Callback,   // std::function<void()>
+  Array,
+  Enum,
+  Named,      // a record or an asset handle, told apart by what the registry holds for `type`
+};
+
+// How to reach a value of one C++ type through a void*.
+struct ValueType {
+  FieldKind kind;
+  std::type_index type;                 // the C++ type (for Component: the component type)
+  const ValueType* element = nullptr;   // Array
+  std::size_t (*size)(const void*) = nullptr;        // Array
+  void (*resize)(void*, std::size_t) = nullptr;      // Array
+  void* (*at)(void*, std::size_t) = nullptr;         // Array
+  std::int64_t (*getEnum)(const void*) = nullptr;    // Enum
+  void (*setEnum)(void*, std::int64_t) = nullptr;    // Enum
+  Component* (*getComponent)(const void*) = nullptr; // Component
+  bool (*setComponent)(void*, Component*) = nullptr; // Component; false: not that type
+};
+
+struct FieldInfo {
+  std::string name;
+  const ValueType* type;
+  std::function<void*(void*)> access;  // owner (the record or component itself) -> member
+};
+
+struct OpInfo {
+  std::string name;
+  OpArgKind arg;
+  std::function<void(void*, const OpValue&)> call;
+};
+
+struct RecordInfo {
+  std::string name;
+  std::type_index type;
+  std::vector<FieldInfo> fields;
+  const FieldInfo* findField(std::string_view name) const;
+};
+
+struct ComponentInfo : RecordInfo {
+  std::function<std::unique_ptr<Component>()> make;
+  std::function<void*(Component&)> self;  // nullptr when the component is of another type
+  std::vector<OpInfo> ops;
+  std::vector<std::string> messages;
+  std::vector<std::function<void(const void*, CheckReport&)>> checks;
+  const OpInfo* findOp(std::string_view name) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, std::int64_t>> values;
+};
+
+struct AssetInfo {
+  std::string kind;  // "audio clip", "material", "picture": used in messages
+  // Fills the handle at `out` from a name; false when there is no such asset.
+  std::function<bool(Engine&, const std::string& name, void* out)> resolve;
+  std::function<std::string(const void*)> nameOf;  // "" for an empty handle
+};
+
+// A block of scene-wide settings (fog, sky) held in a record: read from the scene's "settings"
+// under `key`, applied to the engine once the scene has loaded, and captured back for writing.
+struct SettingsInfo {
+  std::string key;
+  std::type_index type;
+  std::function<std::shared_ptr<void>()> make;
+  std::function<void(Engine&, const void*)> apply;
+  std::function<void(Engine&, void*)> capture;
+};
+
+namespace scene_detail {
+
+template <class T>
+struct Tag {};
+
+const ValueType& valueType(Tag<bool>);
+const ValueType& valueType(Tag<int>);
+const ValueType& valueType(Tag<float>);
+const ValueType& valueType(Tag<double>);
+const ValueType& valueType(Tag<std::string>);
+const ValueType& valueType(Tag<Color>);
+const ValueType& valueType(Tag<Vec2>);
+const ValueType& valueType(Tag<Vec3>);
+const ValueType& valueType(Tag<Quat>);
+const ValueType& valueType(Tag<Ref<GameObject>>);
+const ValueType& valueType(Tag<TemplateRef>);
+const ValueType& valueType(Tag<Binding>);
+const ValueType& valueType(Tag<std::function<void()>>);
+
+template <class E>
+  requires std::is_enum_v<E>
+const ValueType& valueType(Tag<E>) {
+  static const ValueType t{
+      FieldKind::Enum, typeid(E), nullptr, nullptr, nullptr, nullptr,
+      [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); },
+      [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); }};
+  return t;
+}
+
+template <class C>
+  requires std::derived_from<C, Component>
+const ValueType& valueType(Tag<Ref<C>>) {
+  static const ValueType t{
+      FieldKind::Component, typeid(C), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      [](const void* p) -> Component* { return static_cast<const Ref<C>*>(p)->get(); },
+      [](void* p, Component* c) {
+        C* typed = c ? dynamic_cast<C*>(c) : nullptr;
+        *static_cast<Ref<C>*>(p) = Ref<C>(typed);
+        return typed != nullptr || c == nullptr;
+      }};
+  return t;
+}
+
+template <class T>
+const ValueType& valueType(Tag<std::vector<T>>) {
+  static const ValueType t{
+      FieldKind::Array, typeid(std::vector<T>), &valueType(Tag<T>{}),
+      [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); },
+      [](void* p, std::size_t n) { static_cast<std::vector<T>*>(p)->resize(n); },
+      [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; }};
+  return t;
+}
+
+// Records and asset handles: whatever the registry holds for the type.
+template <class T>
+  requires std::is_class_v<T>
+const ValueType& valueType(Tag<T>) {
+  static const ValueType t{FieldKind::Named, typeid(T)};
+  return t;
+}
+
+}  // namespace scene_detail
+
+// ---- Registration --------------------------------------------------------------------------
+
+// The field part of a registration, shared by records and components.
+template <class T, class Self>
+class FieldTable {
+ public:
+  template <class M>
+  Self& field(std::string name, M T::*member) {
+    info_->fields.push_back(FieldInfo{std::move(name), &scene_detail::valueType(scene_detail::Tag<M>{}),
+                                      [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    return static_cast<Self&>(*this);
+  }
+
+ protected:
+  explicit FieldTable(RecordInfo& info) : info_(&info) {}
+  RecordInfo* info_;
+};
+
+template <class T>
+class RecordBuilder : public FieldTable<T, RecordBuilder<T>> {
+ public:
+  explicit RecordBuilder(RecordInfo& info) : FieldTable<T, RecordBuilder<T>>(info) {}
+};
+
+template <class T>
+class ComponentBuilder : public FieldTable<T, ComponentBuilder<T>> {
+ public:
+  explicit ComponentBuilder(ComponentInfo& info)
+      : FieldTable<T, ComponentBuilder<T>>(info), component_(&info) {}
+
+  template <class R>
+  ComponentBuilder& op(std::string name, R (T::*fn)()) {
+    component_->ops.push_back(
+        OpInfo{std::move(name), OpArgKind::None, [fn](void* o, const OpValue&) { (static_cast<T*>(o)->*fn)(); }});
+    return *this;
+  }
+  template <class R, class A>
+  ComponentBuilder& op(std::string name, R (T::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
+                      std::is_same_v<Arg, bool> || std::is_same_v<Arg, std::string>,
+                  "a bindable operation takes no argument or one int, float, bool or string");
+    component_->ops.push_back(OpInfo{std::move(name), argKind<Arg>(), [fn](void* o, const OpValue& v) {
+                                       (static_cast<T*>(o)->*fn)(std::get<Arg>(v));
+                                     }});
+    return *this;
+  }
+  ComponentBuilder& message(std::string name) {
+    component_->messages.push_back(std::move(name));
+    return *this;
+  }
+  ComponentBuilder& check(std::function<void(const T&, CheckReport&)> fn) {
+    component_->checks.push_back(
+        [fn = std::move(fn)](const void* o, CheckReport& r) { fn(*static_cast<const T*>(o), r); });
+    return *this;
+  }
+
+ private:
+  template <class Arg>
+  static constexpr OpArgKind argKind() {
+    if constexpr (std::is_same_v<Arg, int>) return OpArgKind::Int;
+    if constexpr (std::is_same_v<Arg, float>) return OpArgKind::Float;
+    if constexpr (std::is_same_v<Arg, bool>) return OpArgKind::Bool;
+    return OpArgKind::String;
+  }
+  ComponentInfo* component_;
+};
+
+class Registry {
+ public:
+  Registry();
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // T must be default-constructible: the loader makes it, then sets the fields a file gives.
+  template <class T>
+  ComponentBuilder<T> component(std::string name) {
+    ComponentInfo& info = addComponent(std::move(name), typeid(T));
+    info.make = [] { return std::make_unique<T>(); };
+    info.self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    return ComponentBuilder<T>(info);
+  }
+  template <class T>
+  RecordBuilder<T> record(std::string name) {
+    return RecordBuilder<T>(addRecord(std::move(name), typeid(T)));
+  }
+  template <class E>
+  void enumeration(std::string name, std::initializer_list<std::pair<const char*, std::int64_t>> values) {
+    addEnum(std::move(name), typeid(E), values);
+  }
+  // An asset handle type A (a shared pointer to a clip, a material id, ...): `resolve` fills
+  // it from the name a file gives, `nameOf` gives the name back for writing.
+  template <class A>
+  void asset(std::string kind, std::function<bool(Engine&, const std::string&, A&)> resolve,
+             std::function<std::string(const A&)> nameOf) {
+    addAsset(typeid(A), AssetInfo{std::move(kind),
+                                  [resolve = std::move(resolve)](Engine& e, const std::string& n, void* out) {
+                                    return resolve(e, n, *static_cast<A*>(out));
+                                  },
+                                  [nameOf = std::move(nameOf)](const void* a) { return nameOf(*static_cast<const A*>(a)); }});
+  }
+  // Scene-wide settings held in record S (declare S with record<> too).
+  template <class S>
+  void settings(std::string key, std::function<void(Engine&, const S&)> apply,
+                std::function<S(Engine&)> capture) {
+    addSettings(SettingsInfo{std::move(key), typeid(S),
+                             [] { return std::static_pointer_cast<void>(std::make_shared<S>()); },
+                             [apply = std::move(apply)](Engine& e, const void* s) { apply(e, *static_cast<const S*>(s)); },
+                             [capture = std::move(capture)](Engine& e, void* s) { *static_cast<S*>(s) = capture(e); }});
+  }
+
+  // ---- Lookups (the loader, the writer and the checker) -----------------------------------
+  const ComponentInfo* findComponent(std::string_view name) const;
+  const ComponentInfo* componentOf(std::type_index type) const;
+  // The registered type of a live component (its most derived registered type).
+  const ComponentInfo* componentOf(const Component& c) const;
+  const RecordInfo* recordOf(std::type_index type) const;
+  const EnumInfo* enumOf(std::type_index type) const;
+  const AssetInfo* assetOf(std::type_index type) const;
+  const std::vector<SettingsInfo>& settingsBlocks() const { return settings_; }
+  std::vector<std::string> componentNames() const;
+
+ private:
+  ComponentInfo& addComponent(std::string name, std::type_index type);
+  RecordInfo& addRecord(std::string name, std::type_index type);
+  void addEnum(std::string name, std::type_index type,
+               std::initializer_list<std::pair<const char*, std::int64_t>> values);
+  void addAsset(std::type_index type, AssetInfo info);
+  void addSettings(SettingsInfo info);
+
+  std::vector<std::unique_ptr<ComponentInfo>> components_;
+  std::map<std::string, ComponentInfo*, std::less<>> componentsByName_;
+  std::map<std::type_index, ComponentInfo*> componentsByType_;
+  std::map<std::string, std::type_index, std::less<>> recordNames_;
+  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::map<std::type_index, EnumInfo> enums_;
+  std::map<std::type_index, AssetInfo> assets_;
+  std::vector<SettingsInfo> settings_;
+};
+
+// The registry of this program, filled once at start by the libraries' register functions.
+Registry& componentRegistry();
+
+}  // namespace platform
