@@ -1,0 +1,87 @@
+// The audio model: every sound the game asks for, as requests that the front end plays and
+// tests read. Nothing here makes a sound.
+//
+// The front end calls drainRequests() once per frame, after Engine::step, and plays, stops or
+// pauses its voices accordingly; requests name the source they concern by its id so that a stop
+// can find that source's voices. A headless run may never drain: the queue then keeps only the
+// newest kMaxQueued requests. history() keeps the newest requests too, for tests and bots.
+//
+// Playback time is real time (it goes on while the time scale is 0, as sound does on a paused
+// game) and stands still while all audio is paused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/module.h"
+#include "platform/math/vec.h"
+
+namespace platform {
+
+enum class AudioRequestKind {
+  Play,         // a source starts its clip (from the start)
+  PlayOneShot,  // a source plays a clip once over whatever it plays
+  PlayAtPoint,  // a clip once at a world position, belonging to no source
+  Stop,         // a source stops everything it plays
+  Pause,        // a source holds its clip
+  UnPause,      // and goes on with it
+  PauseAll,     // every voice holds
+  ResumeAll,    // and goes on
+};
+
+struct AudioRequest {
+  AudioRequestKind kind = AudioRequestKind::Play;
+  AudioClipRef clip;  // empty for Stop, Pause, UnPause, PauseAll and ResumeAll
+  float volume = 1;   // 0..1, the source's volume times any one-shot scale
+  bool loop = false;
+  // World position: the source's object for source requests, the point for PlayAtPoint.
+  Vec3 position;
+  // 0 plays flat (2D), 1 fully positional; PlayAtPoint is always 1.
+  float spatialBlend = 0;
+  std::uint64_t sourceId = 0;  // 0: no source
+  std::int64_t frame = 0;      // the engine frame it was made in
+};
+
+class Audio : public EngineModule {
+ public:
+  static constexpr std::size_t kMaxQueued = 1024;
+  static constexpr std::size_t kDefaultHistory = 4096;
+
+  explicit Audio(Engine& engine) : EngineModule(engine) {}
+
+  // Plays `clip` once at a world position; an empty clip is ignored.
+  void playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volume = 1);
+
+  // Holds every sound (the sound switch of the settings). Sounds started while paused start
+  // held. Repeated calls do nothing more.
+  void pauseAll();
+  void resumeAll();
+  bool paused() const { return paused_; }
+
+  // Real seconds of playback since the engine started, not counting time while paused.
+  double clock() const;
+
+  // Moves the queued requests into `into` (cleared first), oldest first.
+  void drainRequests(std::vector<AudioRequest>& into);
+  const std::deque<AudioRequest>& history() const { return history_; }
+  void clearHistory() { history_.clear(); }
+  void setHistoryLimit(std::size_t n);
+
+  // Used by AudioSource.
+  void submit(AudioRequest request);
+  std::uint64_t newSourceId() { return ++lastSourceId_; }
+
+ private:
+  std::vector<AudioRequest> queue_;
+  std::deque<AudioRequest> history_;
+  std::size_t historyLimit_ = kDefaultHistory;
+  std::uint64_t lastSourceId_ = 0;
+  double pausedAt_ = 0;
+  double pausedTotal_ = 0;
+  bool paused_ = false;
+};
+
+}  // namespace platform

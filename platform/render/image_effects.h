@@ -1,0 +1,50 @@
+// Image effects: post-processing of a camera's picture, as components on the camera's object.
+// The front end applies each one that is enabled on an active object with a camera, in the
+// order blur, grayscale, vignette. Scenes usually add them disabled; the game switches them on
+// (the player's death turns blur and grayscale on, the last kill the vignette).
+#pragma once
+
+#include "platform/object/component.h"
+
+namespace platform {
+
+class BlurEffect : public Component {
+ public:
+  // Blur radius in units of 1/360 of the screen height, kept within 0..10.
+  float strength() const { return strength_; }
+  void setStrength(float s);
+  // Passes of the blur, kept within 1..8; more passes give a smoother result.
+  int iterations() const { return iterations_; }
+  void setIterations(int n);
+
+ private:
+  float strength_ = 3;
+  int iterations_ = 2;
+};
+
+class GrayscaleEffect : public Component {
+ public:
+  // 0 leaves the colours, 1 is full grey; kept within 0..1.
+  float amount() const { return amount_; }
+  void setAmount(float a) { amount_ = clamp01(a); }
+
+ private:
+  float amount_ = 1;
+};
+
+class VignetteEffect : public Component {
+ public:
+  // Darkening towards the corners: 0 none, 1 black corners; kept within 0..1.
+  float intensity() const { return intensity_; }
+  void setIntensity(float v) { intensity_ = clamp01(v); }
+  // Colour fringes towards the edges, in pixels of the 720-line screen at the corners; kept
+  // within 0..20.
+  float chromaticAberration() const { return aberration_; }
+  void setChromaticAberration(float pixels);
+
+ private:
+  float intensity_ = 0.45f;
+  float aberration_ = 4;
+};
+
+}  // namespace platform

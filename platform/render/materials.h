@@ -1,0 +1,31 @@
+// The material library: materials by name, so that scene files and templates can share them.
+// Kept across scene loads, like assets: a change made in one scene (a shader switch) is still
+// there when the scene is loaded again, so scenes set the looks they rely on when they start.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/module.h"
+#include "platform/render/material.h"
+
+namespace platform {
+
+class Materials : public EngineModule {
+ public:
+  explicit Materials(Engine& engine) : EngineModule(engine) {}
+
+  // Adds or replaces the material under its own name.
+  void add(MaterialRef material);
+  // nullptr when there is no material of that name.
+  MaterialRef find(std::string_view name) const;
+  // The material of that name, made (white, "Standard") and added when it does not exist yet.
+  MaterialRef getOrCreate(std::string_view name);
+  std::size_t size() const { return byName_.size(); }
+
+ private:
+  std::map<std::string, MaterialRef, std::less<>> byName_;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// Sliders: a value between a minimum and a maximum, set by the player with a click along the
+// slider's rectangle (left end the minimum, right end the maximum, for the default direction).
+#pragma once
+
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_actions.h"
+
+namespace platform {
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Slider : public Selectable {
+ public:
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  // Sets both ends (swapped when given the wrong way round) and keeps the value within them.
+  void setRange(float minValue, float maxValue);
+  bool wholeNumbers() const { return whole_; }
+  // On: the value is rounded to the nearest whole number.
+  void setWholeNumbers(bool on);
+  SliderDirection direction() const { return direction_; }
+  void setDirection(SliderDirection d) { direction_ = d; }
+
+  float value() const { return value_; }
+  // Kept within the range (rounded with wholeNumbers; a NaN is ignored); runs onValueChanged
+  // when the value changes.
+  void setValue(float v);
+  void setValueWithoutNotify(float v);
+  // 0 at the minimum, 1 at the maximum (0 when the range is empty).
+  float normalizedValue() const;
+  void setNormalizedValue(float t);
+
+  // Runs with the new value after every change.
+  UiValueActionList& onValueChanged() { return onValueChanged_; }
+
+  // Sets the value from where along the rectangle the click is, when interactable.
+  void pointerClick(Vec2 screenPoint, const UiRect& rect) override;
+
+ private:
+  float constrain(float v) const;
+  void change(float v, bool notify);
+
+  UiValueActionList onValueChanged_;
+  float min_ = 0;
+  float max_ = 1;
+  float value_ = 0;
+  SliderDirection direction_ = SliderDirection::LeftToRight;
+  bool whole_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Text labels. Labels do not catch clicks by default (raycastTarget off), so a caption over a
+// button never hides the button.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/rich_text.h"
+
+namespace platform {
+
+enum class TextAlignment {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
+ public:
+  Text() : Graphic(false) {}
+
+  const std::string& text() const { return text_; }
+  void setText(std::string t);
+  // Points at the canvas's reference resolution; kept within 1..500.
+  int fontSize() const { return fontSize_; }
+  void setFontSize(int size);
+  TextAlignment alignment() const { return alignment_; }
+  void setAlignment(TextAlignment a) { alignment_ = a; }
+  // Off: tags are shown as written.
+  bool richText() const { return richText_; }
+  void setRichText(bool on);
+
+  // The text as runs of one size each (see platform/ui/rich_text.h); one run of the whole text
+  // when rich text is off. Valid until the text, size or rich-text flag changes.
+  const std::vector<TextRun>& richTextRuns() const;
+
+ private:
+  std::string text_;
+  int fontSize_ = 14;
+  TextAlignment alignment_ = TextAlignment::UpperLeft;
+  bool richText_ = true;
+  mutable bool runsValid_ = false;
+  mutable std::vector<TextRun> runs_;
+};
+
+}  // namespace platform
