@@ -13,9 +13,4 @@ int runCheck(const std::vector<std::string>&, std::ostream& out) {
   return 0;
 }
 
-int runWindowed(const RunOptions&, std::ostream&, std::ostream& err) {
-  err << "sniper: this build has no window front end; run it with --headless\n";
-  return 1;
-}
-
 }  // namespace sniper

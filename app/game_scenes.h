@@ -16,7 +16,4 @@ void registerGameScenes(platform::Engine& engine);
 // `sniper check`: returns the exit code.
 int runCheck(const std::vector<std::string>& paths, std::ostream& out);
 
-// Plays in a window; without a window front end or a display, says so in one line.
-int runWindowed(const RunOptions& options, std::ostream& out, std::ostream& err);
-
 }  // namespace sniper

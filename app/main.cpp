@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
+#include "app/window.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     case sniper::Command::Run:
       if (cl.run.headless)
         return sniper::runHeadless(cl.run, sniper::registerGameScenes, std::cout, std::cerr);
-      return sniper::runWindowed(cl.run, std::cout, std::cerr);
+      return sniper::runWindowed(cl.run, sniper::registerGameScenes, std::cout, std::cerr);
   }
   return 0;
 }
