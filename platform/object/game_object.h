@@ -108,6 +108,8 @@ class GameObject : public EngineObject {
   bool isDestroyed() const { return destroyed_; }
   // Brought to life: the engine has started calling this object's components.
   bool isLive() const { return live_; }
+  // Marked by Engine::keepAcrossLoads (the scene writer records it).
+  bool keptAcrossLoads() const { return keptAcrossLoads_; }
 
   // Adds a component. On a live object in an active hierarchy, onCreate (and onEnable) run
   // before this returns.

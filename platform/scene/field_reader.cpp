@@ -1,0 +1,332 @@
+// Reading field values from JSON into components and records.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/engine/engine.h"
+#include "platform/scene/internal/load_context.h"
+
+namespace platform::scene_internal {
+
+void LoadContext::problem(const Where& w, std::string message) {
+  if (full()) return;
+  problems.push_back(SceneProblem{w.file, w.jsonPath, w.objectPath, w.component, w.field,
+                                  std::move(message)});
+  if (full())
+    problems.push_back(SceneProblem{w.file, "", "", "", "", "too many problems; stopped here"});
+}
+
+TemplateRef LoadContext::findTemplate(std::string_view name) const {
+  if (imports)
+    if (auto it = imports->find(name); it != imports->end()) return it->second;
+  return engine.templates().get(name);
+}
+
+std::string describe(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a bool";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    default: return "an unreadable value";
+  }
+}
+
+namespace {
+
+bool expect(LoadContext& ctx, bool ok, const json& v, const Where& w, const char* what) {
+  if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
+  return ok;
+}
+
+// Numbers of a fixed-length array into `out`; false (with a problem) when it is not that.
+bool readFloats(LoadContext& ctx, const json& v, const Where& w, std::size_t minN,
+                std::size_t maxN, float* out, std::size_t& n, const char* what) {
+  bool ok = v.is_array() && v.size() >= minN && v.size() <= maxN;
+  for (std::size_t i = 0; ok && i < v.size(); ++i) {
+    ok = v[i].is_number() && std::isfinite(v[i].get<double>());
+    if (ok) out[i] = v[i].get<float>();
+  }
+  n = ok ? v.size() : 0;
+  if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
+  return ok;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool readColor(LoadContext& ctx, const json& v, const Where& w, Color& out) {
+  const char* what = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)";
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    float c[4] = {0, 0, 0, 1};
+    bool ok = s.size() == 7 || s.size() == 9;
+    ok = ok && s[0] == '#';
+    for (std::size_t i = 1; ok && i + 1 < s.size(); i += 2) {
+      int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+      ok = hi >= 0 && lo >= 0;
+      if (ok) c[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    if (!ok) ctx.problem(w, std::string("expected ") + what + ", got \"" + s + "\"");
+    else out = Color(c[0], c[1], c[2], c[3]);
+    return ok;
+  }
+  float c[4] = {0, 0, 0, 1};
+  std::size_t n = 0;
+  if (!readFloats(ctx, v, w, 3, 4, c, n, what)) return false;
+  out = Color(c[0], c[1], c[2], c[3]);
+  return true;
+}
+
+bool readRotation(LoadContext& ctx, const json& v, const Where& w, Quat& out) {
+  float q[4] = {0, 0, 0, 1};
+  std::size_t n = 0;
+  if (!readFloats(ctx, v, w, 3, 4, q, n,
+                  "a rotation (euler degrees [x, y, z] or a quaternion [x, y, z, w])"))
+    return false;
+  if (n == 3) {
+    out = Quat::euler(Vec3(q[0], q[1], q[2]));
+    return true;
+  }
+  float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  if (!(len > 1e-6f)) {
+    ctx.problem(w, "expected a rotation, got a quaternion of length 0");
+    return false;
+  }
+  out = Quat(q[0] / len, q[1] / len, q[2] / len, q[3] / len);
+  return true;
+}
+
+bool readEnum(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w) {
+  const EnumInfo* info = ctx.registry.enumOf(t.type);
+  if (!info) {
+    ctx.problem(w, "the field's enumeration is not registered");
+    return false;
+  }
+  if (v.is_number_integer()) {
+    t.setEnum(slot, v.get<std::int64_t>());
+    return true;
+  }
+  std::string names;
+  if (v.is_string())
+    for (const auto& [name, value] : info->values) {
+      if (name == v.get_ref<const std::string&>()) {
+        t.setEnum(slot, value);
+        return true;
+      }
+      names += (names.empty() ? "" : ", ") + name;
+    }
+  ctx.problem(w, "expected one of " + info->name + " (" + names + "), got " +
+                     (v.is_string() ? "\"" + v.get<std::string>() + "\"" : describe(v)));
+  return false;
+}
+
+bool readNamed(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+               Scope* scope) {
+  if (const RecordInfo* rec = ctx.registry.recordOf(t.type)) {
+    if (!expect(ctx, v.is_object(), v, w, ("a " + rec->name + " record").c_str())) return false;
+    readFields(ctx, v, *rec, slot, w, scope);
+    return true;
+  }
+  if (const AssetInfo* asset = ctx.registry.assetOf(t.type)) {
+    if (v.is_null()) return true;
+    if (!expect(ctx, v.is_string(), v, w, ("the name of a " + asset->kind).c_str())) return false;
+    const std::string& name = v.get_ref<const std::string&>();
+    if (!asset->resolve(ctx.engine, name, slot)) {
+      ctx.problem(w, "there is no " + asset->kind + " '" + name + "'");
+      return false;
+    }
+    return true;
+  }
+  ctx.problem(w, "the field's type is neither a registered record nor an asset kind");
+  return false;
+}
+
+bool readArray(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+               Scope* scope) {
+  if (!expect(ctx, v.is_array(), v, w, "an array")) return false;
+  if (v.size() > ctx.options.limits.maxArray) {
+    ctx.problem(w, "an array of " + std::to_string(v.size()) + " elements is longer than the " +
+                       std::to_string(ctx.options.limits.maxArray) + " allowed");
+    return false;
+  }
+  t.resize(slot, v.size());
+  for (std::size_t i = 0; i < v.size() && !ctx.full(); ++i)
+    readValue(ctx, v[i], *t.element, t.at(slot, i), w.at(i), scope);
+  return true;
+}
+
+OpArgKind argKindOf(const json& v) {
+  if (v.is_boolean()) return OpArgKind::Bool;
+  if (v.is_number_integer()) return OpArgKind::Int;
+  if (v.is_number()) return OpArgKind::Float;
+  if (v.is_string()) return OpArgKind::String;
+  return OpArgKind::None;
+}
+
+const char* argKindName(OpArgKind k) {
+  switch (k) {
+    case OpArgKind::None: return "no argument";
+    case OpArgKind::Int: return "an int argument";
+    case OpArgKind::Float: return "a float argument";
+    case OpArgKind::Bool: return "a bool argument";
+    case OpArgKind::String: return "a string argument";
+  }
+  return "";
+}
+
+bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& b,
+                  const Where& w) {
+  OpArgKind given = arg ? argKindOf(*arg) : OpArgKind::None;
+  bool ok = given == op.arg || (op.arg == OpArgKind::Float && given == OpArgKind::Int);
+  if (arg && given == OpArgKind::None) ok = false;
+  if (ok && op.arg == OpArgKind::Int) {
+    auto i = arg->get<std::int64_t>();
+    ok = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+    if (ok) b.argument = static_cast<int>(i);
+  }
+  if (ok && op.arg == OpArgKind::Float) b.argument = arg->get<float>();
+  if (ok && op.arg == OpArgKind::Bool) b.argument = arg->get<bool>();
+  if (ok && op.arg == OpArgKind::String) b.argument = arg->get<std::string>();
+  if (!ok)
+    ctx.problem(w, "operation '" + op.name + "' of '" + b.component + "' takes " +
+                       argKindName(op.arg) + ", got " + (arg ? describe(*arg) : "none"));
+  return ok;
+}
+
+void readBinding(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+                 Scope* scope) {
+  if (!expect(ctx, v.is_object(), v, w,
+              "a binding {\"target\": path, \"component\": name, \"op\": name, \"arg\": value}"))
+    return;
+  for (const auto& [key, value] : v.items())
+    if (key != "target" && key != "component" && key != "op" && key != "arg")
+      ctx.problem(w.at(key), "unknown key '" + key + "' in a binding (target, component, op, arg)");
+  Pending p{slot, &t, "", scope, w, {}, nullptr};
+  for (const char* key : {"target", "component", "op"})
+    if (!v.contains(key) || !v[key].is_string()) {
+      ctx.problem(w.at(key), std::string("a binding needs a string '") + key + "'");
+      return;
+    }
+  p.binding.target = p.path = v["target"].get<std::string>();
+  p.binding.component = v["component"].get<std::string>();
+  p.binding.operation = v["op"].get<std::string>();
+  p.target = ctx.registry.findComponent(p.binding.component);
+  if (!p.target) {
+    ctx.problem(w.at("component"), "unknown component '" + p.binding.component + "'");
+    return;
+  }
+  const OpInfo* op = p.target->findOp(p.binding.operation);
+  if (!op) {
+    ctx.problem(w.at("op"), "component '" + p.binding.component + "' has no operation '" +
+                                p.binding.operation + "'");
+    return;
+  }
+  if (!readArgument(ctx, v.contains("arg") ? &v["arg"] : nullptr, *op, p.binding, w.at("arg")))
+    return;
+  ctx.pending.push_back(std::move(p));
+}
+
+void queueReference(LoadContext& ctx, const json& v, const ValueType& t, void* slot,
+                    const Where& w, Scope* scope) {
+  if (v.is_null()) return;
+  if (!expect(ctx, v.is_string(), v, w, "an object path")) return;
+  ctx.pending.push_back(Pending{slot, &t, v.get<std::string>(), scope, w, {}, nullptr});
+}
+
+bool readScalar(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w) {
+  switch (t.kind) {
+    case FieldKind::Bool:
+      if (expect(ctx, v.is_boolean(), v, w, "a bool")) *static_cast<bool*>(slot) = v.get<bool>();
+      return true;
+    case FieldKind::Int: {
+      bool ok = expect(ctx, v.is_number_integer(), v, w, "an integer");
+      if (ok && (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                 v.get<std::int64_t>() > std::numeric_limits<int>::max()))
+        ok = expect(ctx, false, v, w, "an integer that fits in 32 bits");
+      if (ok) *static_cast<int*>(slot) = v.get<int>();
+      return true;
+    }
+    case FieldKind::Float:
+    case FieldKind::Double: {
+      bool ok = expect(ctx, v.is_number(), v, w, "a number") &&
+                expect(ctx, std::isfinite(v.get<double>()), v, w, "a finite number");
+      if (ok && t.kind == FieldKind::Float) *static_cast<float*>(slot) = v.get<float>();
+      if (ok && t.kind == FieldKind::Double) *static_cast<double*>(slot) = v.get<double>();
+      return true;
+    }
+    case FieldKind::String:
+      if (expect(ctx, v.is_string(), v, w, "a string"))
+        *static_cast<std::string*>(slot) = v.get<std::string>();
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+               Scope* scope) {
+  if (readScalar(ctx, v, t, slot, w)) return;
+  float f[3] = {0, 0, 0};
+  std::size_t n = 0;
+  switch (t.kind) {
+    case FieldKind::Color: readColor(ctx, v, w, *static_cast<Color*>(slot)); break;
+    case FieldKind::Vec2:
+      if (readFloats(ctx, v, w, 2, 2, f, n, "a 2D vector [x, y]"))
+        *static_cast<Vec2*>(slot) = Vec2(f[0], f[1]);
+      break;
+    case FieldKind::Vec3:
+      if (readFloats(ctx, v, w, 3, 3, f, n, "a 3D vector [x, y, z]"))
+        *static_cast<Vec3*>(slot) = Vec3(f[0], f[1], f[2]);
+      break;
+    case FieldKind::Rotation: readRotation(ctx, v, w, *static_cast<Quat*>(slot)); break;
+    case FieldKind::Object:
+    case FieldKind::Component: queueReference(ctx, v, t, slot, w, scope); break;
+    case FieldKind::Template: {
+      if (v.is_null()) break;
+      if (!expect(ctx, v.is_string(), v, w, "a template name")) break;
+      TemplateRef found = ctx.findTemplate(v.get_ref<const std::string&>());
+      if (!found) ctx.problem(w, "template '" + v.get<std::string>() + "' does not exist");
+      else *static_cast<TemplateRef*>(slot) = std::move(found);
+      break;
+    }
+    case FieldKind::Binding:
+    case FieldKind::Callback: readBinding(ctx, v, t, slot, w, scope); break;
+    case FieldKind::Array: readArray(ctx, v, t, slot, w, scope); break;
+    case FieldKind::Enum: readEnum(ctx, v, t, slot, w); break;
+    case FieldKind::Named: readNamed(ctx, v, t, slot, w, scope); break;
+    default: break;
+  }
+}
+
+void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* owner,
+                const Where& w, Scope* scope) {
+  if (!expect(ctx, v.is_object(), v, w, "an object of field values")) return;
+  for (const auto& [key, value] : v.items()) {
+    if (ctx.full()) return;
+    Where fw = w.at(key);
+    const FieldInfo* field = info.findField(key);
+    if (!field) {
+      std::string known;
+      for (const auto& f : info.fields) known += (known.empty() ? "" : ", ") + f.name;
+      fw.field = key;
+      ctx.problem(fw, "'" + info.name + "' has no field '" + key + "' (it has: " +
+                          (known.empty() ? "none" : known) + ")");
+      continue;
+    }
+    if (fw.field.empty()) fw.field = key;
+    else fw.field += "." + key;
+    readValue(ctx, value, *field->type, field->access(owner), fw, scope);
+  }
+}
+
+}  // namespace platform::scene_internal

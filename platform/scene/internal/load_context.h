@@ -1,0 +1,117 @@
+// The state of one load of a scene or template file, shared by the object builder and the
+// field reader. Internal to platform/scene: it carries nlohmann-json types.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_problem.h"
+
+namespace platform::scene_internal {
+
+using json = nlohmann::json;
+
+// Where a value sits, for messages.
+struct Where {
+  std::string file;
+  std::string jsonPath;
+  std::string objectPath;
+  std::string component;
+  std::string field;
+
+  Where at(const std::string& key) const {
+    Where w = *this;
+    w.jsonPath += "/" + key;
+    return w;
+  }
+  Where at(std::size_t index) const { return at(std::to_string(index)); }
+};
+
+using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
+
+// A parsed template file: its root object and the templates it lists.
+struct TemplateDoc {
+  std::string name;
+  std::string file;
+  json root;
+  TemplateMap imports;
+};
+
+// The objects a path may name: a scene's (full paths) or one template copy's (paths below its
+// root, "." for the root itself).
+struct Scope {
+  std::string label;  // "scene" or "template 'Enemy'"
+  std::map<std::string, GameObject*> byPath;
+};
+
+// A value that names an object, resolved once the whole tree exists.
+struct Pending {
+  void* slot;
+  const ValueType* type;
+  std::string path;
+  Scope* scope;
+  Where where;
+  Binding binding;  // Binding and Callback kinds
+  const ComponentInfo* target = nullptr;
+};
+
+struct LoadContext {
+  LoadContext(Engine& e, const Registry& r, const LoadOptions& o, std::vector<SceneProblem>& p)
+      : engine(e), registry(r), options(o), problems(p) {}
+
+  Engine& engine;
+  const Registry& registry;
+  const LoadOptions& options;
+  std::vector<SceneProblem>& problems;
+  const TemplateMap* imports = nullptr;
+  std::size_t objects = 0;
+  int nesting = 0;
+  std::deque<Scope> scopes;
+  std::vector<Pending> pending;
+  struct Made {
+    Component* component;
+    const ComponentInfo* info;
+    Where where;
+  };
+  std::vector<Made> made;
+
+  void problem(const Where& w, std::string message);
+  bool full() const { return problems.size() >= options.limits.maxProblems; }
+  Scope& newScope(std::string label) {
+    scopes.push_back(Scope{std::move(label), {}});
+    return scopes.back();
+  }
+  TemplateRef findTemplate(std::string_view name) const;
+};
+
+// "a string", "an array", ... for messages.
+std::string describe(const json& v);
+
+// Reads `v` into the value at `slot` of type `t`; references are queued on ctx.pending.
+void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+               Scope* scope);
+// Reads a JSON object of field values into a record or component.
+void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* owner,
+                const Where& w, Scope* scope);
+// Resolves every queued reference.
+void resolvePending(LoadContext& ctx);
+
+// Parses text under the limits; on failure adds a problem and returns false.
+bool parseJson(const std::string& text, const std::string& file, const SceneLimits& limits,
+               json& out, std::vector<SceneProblem>& problems);
+bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
+                  std::vector<SceneProblem>& problems);
+
+// Writes the value at `slot` as JSON.
+nlohmann::ordered_json writeValue(const Registry& reg, const ValueType& t, const void* slot);
+nlohmann::ordered_json writeFields(const Registry& reg, const RecordInfo& info, const void* owner,
+                 const void* defaults, bool bindings);
+
+}  // namespace platform::scene_internal

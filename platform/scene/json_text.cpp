@@ -1,0 +1,56 @@
+// Reading files and parsing JSON under the limits that keep a hostile file harmless.
+#include <fstream>
+#include <system_error>
+
+#include "platform/scene/internal/load_context.h"
+
+namespace platform::scene_internal {
+
+namespace {
+struct TooDeep {};
+}  // namespace
+
+bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
+                  std::vector<SceneProblem>& problems) {
+  auto fail = [&](std::string message) {
+    problems.push_back(SceneProblem{path.string(), "", "", "", "", std::move(message)});
+    return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail("the file does not exist");
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("the file cannot be read: " + ec.message());
+  if (size > limits.maxFileBytes)
+    return fail("the file is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(limits.maxFileBytes) + " allowed");
+  std::ifstream in(path, std::ios::binary);
+  out.assign(static_cast<std::size_t>(size), '\0');
+  if (!in.read(out.data(), static_cast<std::streamsize>(size))) return fail("the file cannot be read");
+  return true;
+}
+
+bool parseJson(const std::string& text, const std::string& file, const SceneLimits& limits,
+               json& out, std::vector<SceneProblem>& problems) {
+  auto fail = [&](std::string message) {
+    problems.push_back(SceneProblem{file, "", "", "", "", std::move(message)});
+    return false;
+  };
+  if (text.size() > limits.maxFileBytes)
+    return fail("the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(limits.maxFileBytes) + " allowed");
+  const int maxDepth = limits.maxDepth;
+  json::parser_callback_t guard = [maxDepth](int depth, json::parse_event_t, json&) {
+    if (depth > maxDepth) throw TooDeep{};
+    return true;
+  };
+  try {
+    out = json::parse(text, guard, true, /*ignore_comments=*/true);
+  } catch (const TooDeep&) {
+    return fail("the JSON is nested deeper than " + std::to_string(maxDepth) + " levels");
+  } catch (const json::exception& e) {
+    return fail(std::string("not valid JSON: ") + e.what());
+  }
+  return true;
+}
+
+}  // namespace platform::scene_internal

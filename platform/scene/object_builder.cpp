@@ -1,0 +1,240 @@
+// Building the object tree of a scene or template file, template copies and their overrides.
+#include "platform/scene/internal/object_builder.h"
+
+#include "platform/engine/engine.h"
+#include "platform/object/game_object.h"
+
+namespace platform::scene_internal {
+
+namespace {
+
+const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "keep", "position",
+                                   "rotation", "scale", "components", "children"};
+const char* const kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "keep",
+                                     "position", "rotation", "scale", "overrides"};
+
+template <std::size_t N>
+void checkKeys(LoadContext& ctx, const json& node, const Where& w, const char* const (&keys)[N],
+               const char* what) {
+  for (const auto& [key, value] : node.items()) {
+    bool known = false;
+    for (const char* k : keys) known = known || key == k;
+    if (!known) {
+      std::string list;
+      for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+      ctx.problem(w.at(key), "unknown key '" + key + "' in " + what + " (keys: " + list + ")");
+    }
+  }
+}
+
+std::string childPath(const std::string& parentPath, const std::string& name, bool templateScope) {
+  if (parentPath.empty()) return templateScope ? "." : name;
+  if (parentPath == ".") return name;
+  return parentPath + "/" + name;
+}
+
+void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Where& w,
+                    Scope& scope) {
+  if (!list.is_array()) {
+    ctx.problem(w, "expected an array of components, got " + describe(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
+    const json& c = list[i];
+    Where cw = w.at(i);
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      ctx.problem(cw, "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
+      continue;
+    }
+    cw.component = c["type"].get<std::string>();
+    for (const auto& [key, value] : c.items())
+      if (key != "type" && key != "enabled" && key != "fields")
+        ctx.problem(cw.at(key), "unknown key '" + key + "' in a component (type, enabled, fields)");
+    const ComponentInfo* info = ctx.registry.findComponent(cw.component);
+    if (!info) {
+      ctx.problem(cw.at("type"), "unknown component '" + cw.component + "'");
+      continue;
+    }
+    Component& made = o.addComponent(info->make());
+    if (c.contains("enabled")) {
+      if (c["enabled"].is_boolean()) made.setEnabled(c["enabled"].get<bool>());
+      else ctx.problem(cw.at("enabled"), "expected a bool, got " + describe(c["enabled"]));
+    }
+    if (c.contains("fields")) readFields(ctx, c["fields"], *info, info->self(made), cw.at("fields"), &scope);
+    ctx.made.push_back(LoadContext::Made{&made, info, cw});
+  }
+}
+
+// Name, tag, layer, transform and the active flag, shared by objects and template copies.
+void readCommon(LoadContext& ctx, const json& node, GameObject& o, const Where& w, bool isRoot) {
+  auto get = [&](const char* key, const ValueType& t, void* slot) {
+    if (node.contains(key)) readValue(ctx, node[key], t, slot, w.at(key), nullptr);
+  };
+  std::string tag = o.tag();
+  int layer = o.layer();
+  bool active = o.activeSelf(), keep = false;
+  Vec3 position = o.transform().localPosition(), scale = o.transform().localScale();
+  Quat rotation = o.transform().localRotation();
+  get("tag", scene_detail::valueType(scene_detail::Tag<std::string>{}), &tag);
+  get("layer", scene_detail::valueType(scene_detail::Tag<int>{}), &layer);
+  get("active", scene_detail::valueType(scene_detail::Tag<bool>{}), &active);
+  get("keep", scene_detail::valueType(scene_detail::Tag<bool>{}), &keep);
+  get("position", scene_detail::valueType(scene_detail::Tag<Vec3>{}), &position);
+  get("rotation", scene_detail::valueType(scene_detail::Tag<Quat>{}), &rotation);
+  get("scale", scene_detail::valueType(scene_detail::Tag<Vec3>{}), &scale);
+  if (layer < 0 || layer > 31) ctx.problem(w.at("layer"), "expected a layer in 0..31");
+  o.setTag(std::move(tag));
+  o.setLayer(layer);
+  o.transform().setLocalPosition(position);
+  o.transform().setLocalRotation(rotation);
+  o.transform().setLocalScale(scale);
+  if (keep && !isRoot) ctx.problem(w.at("keep"), "only a root object of a scene can be kept across loads");
+  if (keep && isRoot) ctx.engine.keepAcrossLoads(o);
+  o.setActive(active);
+}
+
+bool countObject(LoadContext& ctx, const Where& w) {
+  if (++ctx.objects <= ctx.options.limits.maxObjects) return true;
+  if (ctx.objects == ctx.options.limits.maxObjects + 1)
+    ctx.problem(w, "more than " + std::to_string(ctx.options.limits.maxObjects) + " objects");
+  return false;
+}
+
+void registerTree(Scope& scope, GameObject& o, const std::string& path) {
+  scope.byPath.emplace(path, &o);
+  for (Transform* t : o.transform().children())
+    registerTree(scope, t->gameObject(), childPath(path, t->gameObject().name(), false));
+}
+
+void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const Where& w,
+                    Scope* outer, const std::string& outerPath) {
+  if (!overrides.is_object()) {
+    ctx.problem(w, "expected overrides {path below the template root: {component: {fields}}}");
+    return;
+  }
+  for (const auto& [path, comps] : overrides.items()) {
+    Where ow = w.at(path);
+    auto it = copy.byPath.find(path);
+    if (it == copy.byPath.end()) {
+      ctx.problem(ow, "there is no object '" + path + "' in the " + copy.label);
+      continue;
+    }
+    ow.objectPath = path == "." ? outerPath : childPath(outerPath, path, false);
+    if (!comps.is_object()) {
+      ctx.problem(ow, "expected {component: {fields}}, got " + describe(comps));
+      continue;
+    }
+    for (const auto& [type, fields] : comps.items()) {
+      Where cw = ow.at(type);
+      cw.component = type;
+      const ComponentInfo* info = ctx.registry.findComponent(type);
+      Component* target = nullptr;
+      for (int i = 0; info && !target && i < it->second->componentCount(); ++i)
+        if (info->self(*it->second->component(i))) target = it->second->component(i);
+      if (!target) {
+        ctx.problem(cw, info ? "the object has no " + type + " component to override"
+                             : "unknown component '" + type + "'");
+        continue;
+      }
+      readFields(ctx, fields, *info, info->self(*target), cw, outer);
+    }
+  }
+}
+
+}  // namespace
+
+GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Transform* parent,
+                          Scope& scope, const std::string& name, bool templateScope);
+
+GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, Transform* parent,
+                        Scope& scope, const std::string& parentPath, bool templateScope) {
+  if (!node.is_object()) {
+    ctx.problem(where, "expected an object {\"name\": ..., ...}, got " + describe(node));
+    return nullptr;
+  }
+  if (!countObject(ctx, where)) return nullptr;
+  std::string name = "GameObject";
+  if (node.contains("name")) {
+    if (node["name"].is_string()) name = node["name"].get<std::string>();
+    else ctx.problem(where.at("name"), "expected a string, got " + describe(node["name"]));
+  }
+  Where w = where;
+  w.objectPath = childPath(parentPath, name, templateScope);
+  if (node.contains("template"))
+    return buildInstance(ctx, node, w, parent, scope, name, templateScope);
+  checkKeys(ctx, node, w, kObjectKeys, "an object");
+  GameObject& o = ctx.engine.createObject(name, parent);
+  scope.byPath.emplace(w.objectPath, &o);
+  bool isRoot = !parent && !templateScope;
+  if (node.contains("components")) readComponents(ctx, node["components"], o, w.at("components"), scope);
+  if (node.contains("children")) {
+    const json& children = node["children"];
+    if (!children.is_array()) ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
+    for (std::size_t i = 0; children.is_array() && i < children.size() && !ctx.full(); ++i)
+      buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, w.objectPath,
+                  templateScope);
+  }
+  readCommon(ctx, node, o, w, isRoot);
+  return &o;
+}
+
+std::shared_ptr<const TemplateDoc> docOf(const Template& t) {
+  const auto* fromFile = t.build.target<FileTemplateBuild>();
+  return fromFile ? fromFile->doc : nullptr;
+}
+
+GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent, Scope*& copyScope) {
+  if (ctx.nesting >= ctx.options.limits.maxTemplateNesting) {
+    ctx.problem(Where{}, "templates nest deeper than " +
+                             std::to_string(ctx.options.limits.maxTemplateNesting) +
+                             " levels (a template that contains itself?)");
+    return nullptr;
+  }
+  Scope& scope = ctx.newScope("template '" + t.name + "'");
+  copyScope = &scope;
+  auto doc = docOf(t);
+  if (!doc) {
+    // A template made in code: copy it and learn its paths from what it built.
+    GameObject* root = t.build ? t.build(ctx.engine) : nullptr;
+    if (!root) ctx.problem(Where{}, "template '" + t.name + "' could not be built");
+    if (root) {
+      if (parent) root->transform().setParent(parent, false);
+      registerTree(scope, *root, ".");
+    }
+    return root;
+  }
+  const TemplateMap* saved = ctx.imports;
+  ctx.imports = &doc->imports;
+  ++ctx.nesting;
+  GameObject* root =
+      buildObject(ctx, doc->root, Where{doc->file, "/root", "", "", ""}, parent, scope, "", true);
+  --ctx.nesting;
+  ctx.imports = saved;
+  return root;
+}
+
+GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Transform* parent,
+                          Scope& scope, const std::string& name, bool templateScope) {
+  checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
+  if (!node["template"].is_string()) {
+    ctx.problem(w.at("template"), "expected a template name, got " + describe(node["template"]));
+    return nullptr;
+  }
+  const std::string tmplName = node["template"].get<std::string>();
+  TemplateRef tmpl = ctx.findTemplate(tmplName);
+  if (!tmpl) {
+    ctx.problem(w.at("template"), "template '" + tmplName + "' does not exist");
+    return nullptr;
+  }
+  Scope* copy = nullptr;
+  GameObject* root = buildTemplate(ctx, *tmpl, parent, copy);
+  if (!root) return nullptr;
+  if (node.contains("name")) root->setName(name);
+  registerTree(scope, *root, w.objectPath);
+  if (node.contains("overrides"))
+    applyOverrides(ctx, node["overrides"], *copy, w.at("overrides"), &scope, w.objectPath);
+  readCommon(ctx, node, *root, w, !parent && !templateScope);
+  return root;
+}
+
+}  // namespace platform::scene_internal

@@ -1,0 +1,68 @@
+// Resolving the object paths a file names, once every object of the load exists.
+#include "platform/object/game_object.h"
+#include "platform/scene/internal/load_context.h"
+
+namespace platform::scene_internal {
+
+namespace {
+
+std::string componentName(const LoadContext& ctx, std::type_index type) {
+  const ComponentInfo* info = ctx.registry.componentOf(type);
+  return info ? info->name : std::string("such");
+}
+
+GameObject* findObject(LoadContext& ctx, const Pending& p) {
+  auto it = p.scope->byPath.find(p.path);
+  if (it != p.scope->byPath.end()) return it->second;
+  ctx.problem(p.where, "there is no object '" + p.path + "' in the " + p.scope->label);
+  return nullptr;
+}
+
+Component* findComponent(const GameObject& o, const ComponentInfo& info) {
+  for (int i = 0; i < o.componentCount(); ++i)
+    if (Component* c = o.component(i); c && info.self(*c)) return c;
+  return nullptr;
+}
+
+void bindCall(LoadContext& ctx, Pending& p, GameObject& target) {
+  Component* c = findComponent(target, *p.target);
+  if (!c) {
+    ctx.problem(p.where, "object '" + p.path + "' has no " + p.target->name + " component");
+    return;
+  }
+  const OpInfo* op = p.target->findOp(p.binding.operation);
+  Ref<Component> ref(c);
+  p.binding.call = [ref, call = op->call, self = p.target->self, arg = p.binding.argument] {
+    call(self(*ref), arg);
+  };
+  if (p.type->kind == FieldKind::Binding)
+    *static_cast<Binding*>(p.slot) = std::move(p.binding);
+  else
+    *static_cast<std::function<void()>*>(p.slot) = std::move(p.binding.call);
+}
+
+}  // namespace
+
+void resolvePending(LoadContext& ctx) {
+  for (Pending& p : ctx.pending) {
+    if (ctx.full()) return;
+    GameObject* o = findObject(ctx, p);
+    if (!o) continue;
+    switch (p.type->kind) {
+      case FieldKind::Object: *static_cast<Ref<GameObject>*>(p.slot) = Ref<GameObject>(o); break;
+      case FieldKind::Component: {
+        bool found = false;
+        for (int i = 0; i < o->componentCount() && !found; ++i)
+          found = p.type->setComponent(p.slot, o->component(i));
+        if (!found)
+          ctx.problem(p.where, "object '" + p.path + "' has no " +
+                                   componentName(ctx, p.type->type) + " component");
+        break;
+      }
+      default: bindCall(ctx, p, *o); break;
+    }
+  }
+  ctx.pending.clear();
+}
+
+}  // namespace platform::scene_internal

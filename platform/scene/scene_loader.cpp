@@ -1,0 +1,282 @@
+// Scene and template files: their top-level blocks, the templates they list, and the commit of
+// a load that succeeded.
+#include "platform/scene/scene_loader.h"
+
+#include <set>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/object/game_object.h"
+#include "platform/scene/internal/object_builder.h"
+
+namespace platform {
+
+using namespace scene_internal;
+
+namespace {
+
+class Reporter : public CheckReport {
+ public:
+  Reporter(LoadContext& ctx, Where where) : ctx_(ctx), where_(std::move(where)) {}
+  void problem(std::string_view field, std::string_view message) override {
+    Where w = where_;
+    w.field = field;
+    ctx_.problem(w, std::string(message));
+  }
+
+ private:
+  LoadContext& ctx_;
+  Where where_;
+};
+
+void runChecks(LoadContext& ctx) {
+  if (!ctx.options.runChecks || !ctx.problems.empty()) return;
+  for (const auto& m : ctx.made) {
+    Where w = m.where;
+    w.jsonPath.clear();
+    Reporter report(ctx, w);
+    for (const auto& check : m.info->checks) check(m.info->self(*m.component), report);
+  }
+}
+
+bool checkTopKeys(const json& doc, const std::string& file, std::set<std::string> keys,
+                  const char* format, std::vector<SceneProblem>& problems) {
+  if (!doc.is_object()) {
+    problems.push_back({file, "", "", "", "", "expected a JSON object at the top, got " + describe(doc)});
+    return false;
+  }
+  for (const auto& [key, value] : doc.items())
+    if (!keys.count(key)) problems.push_back({file, "/" + key, "", "", "", "unknown key '" + key + "'"});
+  if (doc.contains("format") && doc["format"] != format)
+    problems.push_back({file, "/format", "", "", "", std::string("expected the format \"") + format + "\""});
+  return true;
+}
+
+// Builds `t` once in a build that is thrown away, to find every problem of its content.
+void trialBuild(Engine& engine, const Registry& reg, const LoadOptions& options,
+                const Template& t, std::vector<SceneProblem>& problems) {
+  engine.buildOrDiscard([&] {
+    LoadContext ctx(engine, reg, options, problems);
+    Scope* scope = nullptr;
+    buildTemplate(ctx, t, nullptr, scope);
+    resolvePending(ctx);
+    runChecks(ctx);
+    return false;
+  });
+}
+
+struct TemplateLoader {
+  Engine& engine;
+  const Registry& reg;
+  const LoadOptions& options;
+  std::vector<SceneProblem>& problems;
+  std::map<std::filesystem::path, TemplateRef> loaded;
+  std::vector<std::filesystem::path> stack;
+
+  // The templates a file lists under "templates", by name.
+  TemplateMap imports(const json& doc, const std::string& file, const std::filesystem::path& folder) {
+    TemplateMap out;
+    if (!doc.contains("templates")) return out;
+    const json& list = doc["templates"];
+    if (!list.is_array()) {
+      problems.push_back({file, "/templates", "", "", "", "expected an array of template file paths"});
+      return out;
+    }
+    for (std::size_t i = 0; i < list.size() && i < options.limits.maxArray; ++i) {
+      std::string where = "/templates/" + std::to_string(i);
+      if (!list[i].is_string()) {
+        problems.push_back({file, where, "", "", "", "expected a template file path, got " + describe(list[i])});
+        continue;
+      }
+      TemplateRef t = load(folder / list[i].get<std::string>(), file, where);
+      if (!t) continue;
+      if (!out.emplace(t->name, t).second)
+        problems.push_back({file, where, "", "", "", "two templates are named '" + t->name + "'"});
+    }
+    return out;
+  }
+
+  TemplateRef load(const std::filesystem::path& path, const std::string& from, const std::string& where) {
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+    if (ec) key = path;
+    for (std::size_t i = 0; i < stack.size(); ++i)
+      if (stack[i] == key) {
+        std::string cycle;
+        for (std::size_t j = i; j < stack.size(); ++j) cycle += stack[j].filename().string() + " -> ";
+        problems.push_back({from, where, "", "", "", "a cycle of templates: " + cycle + key.filename().string()});
+        return nullptr;
+      }
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    if (stack.size() >= static_cast<std::size_t>(options.limits.maxTemplateNesting)) {
+      problems.push_back({from, where, "", "", "", "templates list templates too deeply"});
+      return nullptr;
+    }
+    stack.push_back(key);
+    TemplateRef t = read(path);
+    stack.pop_back();
+    loaded[key] = t;
+    return t;
+  }
+
+  TemplateRef read(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const std::size_t before = problems.size();
+    std::string text;
+    json doc;
+    if (!readFileText(path, options.limits, text, problems) ||
+        !parseJson(text, file, options.limits, doc, problems) ||
+        !checkTopKeys(doc, file, {"format", "name", "templates", "root"}, "sniper-template", problems))
+      return nullptr;
+    auto parsed = std::make_shared<TemplateDoc>();
+    parsed->file = file;
+    parsed->name = path.stem().stem().string();
+    if (doc.contains("name")) {
+      if (doc["name"].is_string() && !doc["name"].get<std::string>().empty())
+        parsed->name = doc["name"].get<std::string>();
+      else
+        problems.push_back({file, "/name", "", "", "", "expected a template name"});
+    }
+    if (!doc.contains("root")) problems.push_back({file, "/root", "", "", "", "a template needs a \"root\" object"});
+    parsed->imports = imports(doc, file, path.parent_path());
+    if (problems.size() != before) return nullptr;
+    parsed->root = std::move(doc["root"]);
+    auto t = std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg}});
+    trialBuild(engine, reg, options, *t, problems);
+    return problems.size() == before ? t : nullptr;
+  }
+};
+
+void readSettings(LoadContext& ctx, const json& block, const Where& w,
+                  std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>>& out) {
+  if (!block.is_object()) {
+    ctx.problem(w, "expected an object of settings blocks, got " + describe(block));
+    return;
+  }
+  for (const auto& [key, value] : block.items()) {
+    const SettingsInfo* found = nullptr;
+    for (const auto& s : ctx.registry.settingsBlocks()) found = s.key == key ? &s : found;
+    const RecordInfo* rec = found ? ctx.registry.recordOf(found->type) : nullptr;
+    if (!rec) {
+      ctx.problem(w.at(key), "unknown settings block '" + key + "'");
+      continue;
+    }
+    auto values = found->make();
+    found->capture(ctx.engine, values.get());
+    readFields(ctx, value, *rec, values.get(), w.at(key), nullptr);
+    out.emplace_back(found, std::move(values));
+  }
+}
+
+// The "bindings" block: binding lists of components, given after the objects they connect.
+void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& scene) {
+  if (!list.is_array()) {
+    ctx.problem(w, "expected an array of bindings, got " + describe(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
+    const json& b = list[i];
+    Where bw = w.at(i);
+    if (!b.is_object() || !b.contains("object") || !b["object"].is_string() || !b.contains("component") ||
+        !b["component"].is_string() || !b.contains("field") || !b["field"].is_string() || !b.contains("calls")) {
+      ctx.problem(bw, "expected {\"object\": path, \"component\": name, \"field\": name, \"calls\": [...]}");
+      continue;
+    }
+    bw.objectPath = b["object"].get<std::string>();
+    bw.component = b["component"].get<std::string>();
+    bw.field = b["field"].get<std::string>();
+    auto it = scene.byPath.find(bw.objectPath);
+    const ComponentInfo* info = ctx.registry.findComponent(bw.component);
+    const FieldInfo* field = info ? info->findField(bw.field) : nullptr;
+    Component* target = nullptr;
+    for (int c = 0; info && it != scene.byPath.end() && !target && c < it->second->componentCount(); ++c)
+      if (info->self(*it->second->component(c))) target = it->second->component(c);
+    if (it == scene.byPath.end()) ctx.problem(bw.at("object"), "there is no object '" + bw.objectPath + "' in the scene");
+    else if (!info) ctx.problem(bw.at("component"), "unknown component '" + bw.component + "'");
+    else if (!target) ctx.problem(bw.at("component"), "the object has no " + bw.component + " component");
+    else if (!field || field->type->kind != FieldKind::Array ||
+             (field->type->element->kind != FieldKind::Binding && field->type->element->kind != FieldKind::Callback))
+      ctx.problem(bw.at("field"), "'" + bw.component + "' has no binding list '" + bw.field + "'");
+    else
+      readValue(ctx, b["calls"], *field->type, field->access(info->self(*target)), bw.at("calls"), &scene);
+  }
+}
+
+}  // namespace
+
+namespace scene_internal {
+
+GameObject* FileTemplateBuild::operator()(Engine& engine) const {
+  std::vector<SceneProblem> problems;
+  LoadOptions options;
+  LoadContext ctx(engine, *registry, options, problems);
+  Scope* scope = nullptr;
+  GameObject* root = buildTemplate(ctx, Template{doc->name, *this}, nullptr, scope);
+  resolvePending(ctx);
+  if (problems.empty()) return root;
+  engine.log().error(joinProblems(problems));
+  return nullptr;
+}
+
+}  // namespace scene_internal
+
+SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& text,
+                        const std::string& file, const std::filesystem::path& folder,
+                        const LoadOptions& options) {
+  SceneLoad out;
+  json doc;
+  if (!parseJson(text, file, options.limits, doc, out.problems) ||
+      !checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
+                    "sniper-scene", out.problems))
+    return out;
+  TemplateLoader templates{engine, reg, options, out.problems, {}, {}};
+  TemplateMap imports = templates.imports(doc, file, folder);
+  if (!out.problems.empty()) return out;
+
+  LoadContext ctx(engine, reg, options, out.problems);
+  ctx.imports = &imports;
+  const Where top{file, "", "", "", ""};
+  std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
+  if (doc.contains("settings")) readSettings(ctx, doc["settings"], top.at("settings"), settings);
+  Scope& scene = ctx.newScope("scene");
+  const json& objects = doc.contains("objects") ? doc["objects"] : json::array();
+  if (!objects.is_array()) ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(objects));
+  for (std::size_t i = 0; objects.is_array() && i < objects.size() && !ctx.full(); ++i)
+    if (GameObject* o = buildObject(ctx, objects[i], top.at("objects").at(i), nullptr, scene, "", false))
+      out.roots.push_back(o);
+  if (doc.contains("bindings")) readBindings(ctx, doc["bindings"], top.at("bindings"), scene);
+  resolvePending(ctx);
+  runChecks(ctx);
+  if (!out.ok()) return out;
+  for (const auto& [name, t] : imports) engine.templates().add(t);
+  for (const auto& [info, values] : settings) info->apply(engine, values.get());
+  return out;
+}
+
+SceneLoad loadScene(Engine& engine, const Registry& reg, const std::filesystem::path& file,
+                    const LoadOptions& options) {
+  SceneLoad out;
+  std::string text;
+  if (!readFileText(file, options.limits, text, out.problems)) return out;
+  return loadSceneText(engine, reg, text, file.string(), file.parent_path(), options);
+}
+
+SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {
+  return [reg = &reg, file = std::move(file)](Engine& engine, std::string& error) {
+    SceneLoad load = loadScene(engine, *reg, file);
+    if (load.ok()) return true;
+    error = joinProblems(load.problems);
+    return false;
+  };
+}
+
+TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesystem::path& file,
+                          const LoadOptions& options) {
+  TemplateLoad out;
+  TemplateLoader loader{engine, reg, options, out.problems, {}, {}};
+  out.tmpl = loader.load(file, file.string(), "");
+  if (!out.problems.empty()) out.tmpl = nullptr;
+  return out;
+}
+
+}  // namespace platform
