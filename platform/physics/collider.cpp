@@ -1,0 +1,88 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/object/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+namespace {
+float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+}  // namespace
+
+Collider::~Collider() {
+  if (world_) world_->removeCollider(*this);
+}
+
+int Collider::layer() const { return gameObject().layer(); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject().getComponentInParent<Rigidbody>();
+}
+
+void Collider::onEnable() { engine().module<PhysicsWorld>().addCollider(*this); }
+
+void Collider::onDisable() {
+  if (world_) world_->removeCollider(*this);
+}
+
+void Collider::onDestroy() {
+  if (world_) world_->removeCollider(*this);
+}
+
+void Collider::setCenter(Vec3 center) {
+  center_ = center;
+  shapeChanged();
+}
+
+void Collider::shapeChanged() {
+  if (world_) world_->refreshShape(*this);
+}
+
+void BoxCollider::setSize(Vec3 size) {
+  size_ = size;
+  shapeChanged();
+}
+
+void SphereCollider::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+void CapsuleCollider::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float height) {
+  height_ = height;
+  shapeChanged();
+}
+
+Vec3 Collider::worldCenter(const Pose& pose) const {
+  return pose.position + pose.rotation * scale(pose.scale, center_);
+}
+
+WorldShape BoxCollider::worldShape() const {
+  Pose pose = worldPose(transform());
+  return makeBox(worldCenter(pose), pose.rotation, scale(pose.scale, size_) * 0.5f);
+}
+
+WorldShape SphereCollider::worldShape() const {
+  Pose pose = worldPose(transform());
+  float s = std::max(maxAbs(pose.scale.x, pose.scale.y), std::fabs(pose.scale.z));
+  return makeSphere(worldCenter(pose), radius_ * s);
+}
+
+WorldShape CapsuleCollider::worldShape() const {
+  Pose pose = worldPose(transform());
+  return makeCapsule(worldCenter(pose), pose.rotation * Vec3::up(),
+                     radius_ * maxAbs(pose.scale.x, pose.scale.z),
+                     height_ * std::fabs(pose.scale.y));
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// Colliders: the shapes that ray casts, triggers, contacts and movers see.
+//
+// A collider takes part in the physics world while it is enabled on an object that is active in
+// its hierarchy: it joins in onEnable and leaves in onDisable (and so on destroy). Its layer is
+// its object's layer. Sizes are in the object's local units and follow the transform's lossy
+// scale, the way the level models are authored.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/math/vec.h"
+#include "platform/object/component.h"
+#include "platform/physics/shapes.h"
+
+namespace platform {
+
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  // A trigger reports enter and leave events and never blocks anything.
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger) { isTrigger_ = trigger; }
+  // Offset of the shape from the object's origin, in local units.
+  Vec3 center() const { return center_; }
+  void setCenter(Vec3 center);
+  int layer() const;
+
+  // The nearest rigid body on this object or one of its parents, or nullptr.
+  Rigidbody* attachedRigidbody() const;
+  // The shape where the transforms place it now.
+  virtual WorldShape worldShape() const = 0;
+  Aabb bounds() const { return boundsOf(worldShape()); }
+  // Taking part in the physics world (enabled, on an active object).
+  bool inWorld() const { return world_ != nullptr; }
+
+ protected:
+  Collider() = default;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  // Offset of the shape's centre in world space.
+  Vec3 worldCenter(const Pose& pose) const;
+  // Movers see the new shape at once rather than after the next physics step.
+  void shapeChanged();
+
+ private:
+  friend class PhysicsWorld;
+
+  bool isTrigger_ = false;
+  Vec3 center_;
+
+  // Bookkeeping of the physics world while the collider is in it.
+  PhysicsWorld* world_ = nullptr;
+  std::size_t slot_ = 0;
+  std::uint32_t id_ = 0;  // kept for life: orders contact events
+  WorldShape shape_;      // as of the last physics step or move
+  Aabb box_;
+  const GameObject* mover_ = nullptr;  // the nearest moving thing it belongs to
+  Rigidbody* body_ = nullptr;
+  bool driven_ = false;  // moved by a mover component rather than only a kinematic body
+};
+
+class BoxCollider : public Collider {
+ public:
+  // Edge lengths, local units; 1 x 1 x 1 by default.
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 size);
+  WorldShape worldShape() const override;
+
+ private:
+  Vec3 size_ = Vec3::one();
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius() const { return radius_; }
+  void setRadius(float radius);
+  // Scaled by the largest axis of the lossy scale.
+  WorldShape worldShape() const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+// Stands along the object's local Y axis. The radius follows the larger of the X and Z scales,
+// the height the Y scale; a height below twice the radius makes a sphere.
+class CapsuleCollider : public Collider {
+ public:
+  float radius() const { return radius_; }
+  void setRadius(float radius);
+  float height() const { return height_; }
+  void setHeight(float height);
+  WorldShape worldShape() const override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+};
+
+}  // namespace platform

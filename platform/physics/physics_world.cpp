@@ -1,0 +1,170 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/object/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+namespace {
+const std::string kNoName;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
+  layerNames_[0] = "Default";
+  layerNames_[1] = "TransparentFX";
+  layerNames_[2] = "Ignore Raycast";
+  layerNames_[4] = "Water";
+  layerNames_[5] = "UI";
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outliving the module must not call back into it.
+  for (Collider* c : colliders_) c->world_ = nullptr;
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+}
+
+void PhysicsWorld::setGround(bool enabled, float height) {
+  groundEnabled_ = enabled;
+  groundHeight_ = height;
+}
+
+// ---- Layers ---------------------------------------------------------------------------------
+
+bool PhysicsWorld::setLayerName(int layer, std::string name) {
+  if (layer < 0 || layer >= kLayerCount) {
+    engine().log().error("Layer " + std::to_string(layer) + " named '" + name +
+                         "' is outside 0.." + std::to_string(kLayerCount - 1));
+    return false;
+  }
+  layerNames_[static_cast<std::size_t>(layer)] = std::move(name);
+  return true;
+}
+
+const std::string& PhysicsWorld::layerName(int layer) const {
+  if (layer < 0 || layer >= kLayerCount) return kNoName;
+  return layerNames_[static_cast<std::size_t>(layer)];
+}
+
+int PhysicsWorld::layerFromName(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (layerNames_[static_cast<std::size_t>(i)] == name) return i;
+  return -1;
+}
+
+int PhysicsWorld::maskFromNames(std::initializer_list<std::string_view> names) const {
+  int mask = 0;
+  for (std::string_view n : names) {
+    int layer = layerFromName(n);
+    if (layer < 0)
+      engine().log().warning("Layer mask: no layer is named '" + std::string(n) + "'");
+    mask |= layerBit(layer);
+  }
+  return mask;
+}
+
+int PhysicsWorld::maskFromNames(std::span<const std::string> names) const {
+  int mask = 0;
+  for (const std::string& n : names) mask |= maskFromNames({std::string_view(n)});
+  return mask;
+}
+
+// ---- Membership -----------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.world_) return;
+  c.world_ = this;
+  if (c.id_ == 0) c.id_ = nextId_++;
+  c.slot_ = colliders_.size();
+  colliders_.push_back(&c);
+  c.mover_ = nullptr;
+  c.body_ = nullptr;
+  c.driven_ = false;
+  refreshShape(c);
+  attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (c.world_ != this) return;
+  std::size_t slot = c.slot_;
+  colliders_[slot] = colliders_.back();
+  colliders_[slot]->slot_ = slot;
+  colliders_.pop_back();
+  c.world_ = nullptr;
+  c.mover_ = nullptr;
+  c.body_ = nullptr;
+  dropContactsOf(c);
+  attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+  if (b.world_) return;
+  MotionEntry& entry = motion_[&b.gameObject()];
+  if (entry.body) {
+    engine().log().warning("'" + b.gameObject().path() +
+                           "' has two rigid bodies; the second one is ignored");
+    return;
+  }
+  entry.body = &b;
+  b.world_ = this;
+  bodies_.push_back(&b);
+  attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+  if (b.world_ != this) return;
+  b.world_ = nullptr;
+  b.colliders_.clear();
+  std::erase(bodies_, &b);
+  auto it = motion_.find(&b.gameObject());
+  if (it != motion_.end() && it->second.body == &b) {
+    it->second.body = nullptr;
+    if (it->second.movers == 0) motion_.erase(it);
+  }
+  attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::addMover(const GameObject& object) {
+  ++motion_[&object].movers;
+  attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::removeMover(const GameObject& object) {
+  auto it = motion_.find(&object);
+  if (it == motion_.end()) return;
+  if (--it->second.movers <= 0 && !it->second.body) motion_.erase(it);
+  attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::refreshShape(Collider& c) {
+  c.shape_ = c.worldShape();
+  c.box_ = boundsOf(c.shape_);
+}
+
+void PhysicsWorld::refreshAttachments() {
+  for (Rigidbody* b : bodies_) b->colliders_.clear();
+  for (Collider* c : colliders_) {
+    c->mover_ = nullptr;
+    c->body_ = nullptr;
+    c->driven_ = false;
+    if (motion_.empty()) continue;
+    for (const GameObject* o = &c->gameObject(); o && !c->body_; o = o->parentObject()) {
+      auto it = motion_.find(o);
+      if (it == motion_.end()) continue;
+      if (!c->mover_) {
+        c->mover_ = o;
+        c->driven_ = it->second.movers > 0;
+      }
+      c->body_ = it->second.body;
+    }
+    if (c->body_ && !c->isTrigger()) c->body_->colliders_.push_back(c);
+  }
+  attachmentsDirty_ = false;
+}
+
+}  // namespace platform

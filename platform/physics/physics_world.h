@@ -1,0 +1,211 @@
+// The physics world: the engine module that keeps the colliders and rigid bodies, answers ray
+// casts, integrates bodies and reports contacts. Get it with engine.module<PhysicsWorld>().
+//
+// ONE PHYSICS STEP (fixedStep, after every onFixedStep of the step):
+//   1. Bodies integrate (gravity, forces, drag) and move their objects.
+//   2. Every collider's world shape is taken from its transforms.
+//   3. Dynamic bodies are pushed out of the ground plane and of solid colliders.
+//   4. Contacts are compared with the last step's: trigger enter and leave, collision enter.
+//   5. The events are delivered, in the order of the pairs' collider ids (colliders get ids in
+//      the order they first join the world), each first to the lower id's side.
+//
+// Contact rules:
+// - A pair reports only when at least one side moves: its collider belongs (on the object or a
+//   parent) to a rigid body, a CharacterMover, a NavAgent or a PathFollower. Two static
+//   volumes never report, so a trigger placed against level geometry stays quiet. Colliders of
+//   the same moving thing never pair with each other (a character's own hit boxes).
+// - A trigger pair needs one trigger side and overlapping shapes. A collision pair needs two
+//   solid colliders less than kContactMargin apart, and one side that is a dynamic body or a
+//   mover component (a kinematic body resting on a static pillar says nothing).
+// - Events go to every enabled component of the collider's object and, when different, of the
+//   object of its rigid body.
+// - A collider that leaves the world (disabled, object deactivated or destroyed) drops its
+//   contacts without leave events; the other side hears nothing. If it comes back while still
+//   overlapping, that is a new enter. A callback that deactivates or destroys an object stops
+//   the delivery of the step's later events that involve its colliders.
+//
+// Ray casts read the transforms at the time of the call. The ground plane is not a collider:
+// rays pass through it, so level geometry that shots must meet needs colliders of its own. Movers (CharacterMover, NavAgent) meet
+// the solid colliders where the last physics step left them, and their own moves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/module.h"
+#include "platform/math/vec.h"
+#include "platform/object/ref.h"
+#include "platform/physics/shapes.h"
+
+namespace platform {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+constexpr int kLayerCount = 32;
+constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kAllLayers = -1;
+constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+// The bit of a layer in a mask; 0 for a layer outside 0..31, which no mask matches.
+constexpr int layerBit(int layer) {
+  return layer >= 0 && layer < kLayerCount ? static_cast<int>(1u << layer) : 0;
+}
+
+enum class TriggerInteraction { Ignore, Collide };
+
+// Pointers are valid until the end of the frame (objects are removed only then).
+struct RaycastHit {
+  Vec3 point;
+  // Outward surface normal at the point.
+  Vec3 normal;
+  float distance = 0;
+  Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;  // the collider's object
+  Rigidbody* rigidbody = nullptr;
+  GameObject* rigidbodyObject = nullptr;  // when the collider belongs to a rigid body
+
+  // The rigid body's object when there is one, else the collider's.
+  GameObject* hitObject() const { return rigidbodyObject ? rigidbodyObject : gameObject; }
+};
+
+// What onCollisionEnter receives; valid during the call only.
+struct Collision {
+  Collider* collider = nullptr;  // the other collider
+  GameObject* gameObject = nullptr;  // its object
+  Rigidbody* rigidbody = nullptr;    // its rigid body, if any
+  Vec3 point;
+  // Points away from the other collider, towards the receiver.
+  Vec3 normal;
+  // The receiver's velocity minus the other's, metres per second.
+  Vec3 relativeVelocity;
+};
+
+class PhysicsWorld : public EngineModule {
+ public:
+  // Two solid colliders nearer than this touch: resting contact keeps touching.
+  static constexpr float kContactMargin = 0.02f;
+
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  // ---- Settings ---------------------------------------------------------------------------
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g) { gravity_ = g; }
+  // An endless solid floor under everything: on at height 0 unless a scene turns it off.
+  bool groundEnabled() const { return groundEnabled_; }
+  float groundHeight() const { return groundHeight_; }
+  void setGround(bool enabled, float height = 0);
+
+  // ---- Layers -----------------------------------------------------------------------------
+  // Names for layers 0..31: "Default", "TransparentFX", "Ignore Raycast", "Water", "UI" at 0,
+  // 1, 2, 4 and 5, and whatever scenes name. A layer outside 0..31 is refused with an error.
+  bool setLayerName(int layer, std::string name);
+  const std::string& layerName(int layer) const;
+  // -1 when no layer has the name.
+  int layerFromName(std::string_view name) const;
+  // The mask of the named layers; an unknown name is logged and left out.
+  int maskFromNames(std::initializer_list<std::string_view> names) const;
+  int maskFromNames(std::span<const std::string> names) const;
+
+  // ---- Ray casts --------------------------------------------------------------------------
+  // The nearest collider on the ray within maxDistance (a surface exactly at maxDistance
+  // counts) whose layer is in layerMask. A ray that starts inside a shape does not hit that
+  // shape. A zero or non-finite direction, or a negative distance, hits nothing.
+  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+               int layerMask = kDefaultRaycastLayers,
+               TriggerInteraction triggers = TriggerInteraction::Ignore) const;
+  // The nearest hits, one per collider, sorted by distance, at most buffer.size() of them;
+  // returns how many were written.
+  int raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,
+                 float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                 TriggerInteraction triggers = TriggerInteraction::Ignore) const;
+
+  // ---- For movers -------------------------------------------------------------------------
+  // Overlaps of `probe` with solid colliders outside `self`'s hierarchy and with the ground,
+  // deepest first in no promised order; writes at most out.size() and returns the count.
+  int solidOverlaps(const WorldShape& probe, const GameObject& self,
+                    std::span<ShapeContact> out) const;
+  // Takes the collider's shape from its transforms now (after a mover moved it).
+  void refreshShape(Collider& collider);
+
+  // ---- Membership (called by the components) ---------------------------------------------
+  void addCollider(Collider& collider);
+  void removeCollider(Collider& collider);
+  void addBody(Rigidbody& body);
+  void removeBody(Rigidbody& body);
+  // Marks an object as moving, for the contact rules (CharacterMover, NavAgent, PathFollower).
+  void addMover(const GameObject& object);
+  void removeMover(const GameObject& object);
+  // Reparenting is not seen on its own: call this after moving colliders under another body.
+  void hierarchyChanged() { attachmentsDirty_ = true; }
+
+  std::size_t colliderCount() const { return colliders_.size(); }
+  std::size_t contactCount() const { return contacts_.size(); }
+
+  void fixedStep(double dt) override;
+
+ private:
+  struct MotionEntry {
+    Rigidbody* body = nullptr;
+    int movers = 0;
+  };
+  struct Pair {
+    std::uint64_t key;
+    Collider* a;  // the lower id
+    Collider* b;
+    bool trigger;
+    ShapeContact contact;  // normal towards a
+  };
+  enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    ShapeContact contact;  // normal towards a
+    Vec3 relativeVelocity;  // a's minus b's
+  };
+  struct SweepEntry {
+    float minX, maxX;
+    Collider* collider;
+  };
+
+  void refreshAttachments();
+  void syncShapes();
+  void findCandidates();
+  void integrateBodies(float dt);
+  void resolveBodies();
+  bool pairOf(Collider& a, Collider& b, Pair& out) const;
+  void updateContacts();
+  void deliverEvents();
+  void deliverTo(Collider& self, Collider& other, const Event& event, bool flip);
+  void dropContactsOf(const Collider& collider);
+  bool queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const;
+  bool castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
+               RaycastHit& hit) const;
+
+  Vec3 gravity_{0, -9.81f, 0};
+  bool groundEnabled_ = true;
+  float groundHeight_ = 0;
+  std::array<std::string, kLayerCount> layerNames_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;  // in the order they joined
+  std::unordered_map<const GameObject*, MotionEntry> motion_;
+  bool attachmentsDirty_ = true;
+  std::uint32_t nextId_ = 1;
+
+  // Reused every step so that a step allocates nothing once warmed up.
+  std::vector<SweepEntry> sweep_;
+  std::vector<std::pair<Collider*, Collider*>> candidates_;
+  std::vector<Pair> contacts_;  // touching after the last step, sorted by key
+  std::vector<Pair> nextContacts_;
+  std::vector<Event> events_;
+};
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "physics_test_scene.h"
+#include "platform/physics/character_mover.h"
+
+using namespace platform;
+using platform::testing::PhysicsScene;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// Writes "<own object>.<event>:<other object>" for every contact callback.
+class Listener : public Component {
+ public:
+  Listener(std::vector<std::string>& log) : log_(log) {}
+  std::function<void(Collider&)> onEnter;
+  Collision lastCollision;
+
+ protected:
+  void onTriggerEnter(Collider& other) override {
+    note("enter", other);
+    if (onEnter) onEnter(other);
+  }
+  void onTriggerExit(Collider& other) override { note("exit", other); }
+  void onCollisionEnter(const Collision& c) override {
+    lastCollision = c;
+    note("hit", *c.collider);
+  }
+
+ private:
+  void note(const char* what, Collider& other) {
+    log_.push_back(gameObject().name() + "." + what + ":" + other.gameObject().name());
+  }
+  std::vector<std::string>& log_;
+};
+
+class ContactTest : public PhysicsScene {
+ protected:
+  ContactTest() { world.setGround(false); }
+
+  // A kinematic ball that tests move by hand.
+  GameObject& ball(const std::string& name, Vec3 at) {
+    SphereCollider& s = sphere(name, at);
+    s.gameObject().addComponent<Rigidbody>().setKinematic(true);
+    s.gameObject().addComponent<Listener>(log);
+    return s.gameObject();
+  }
+  GameObject& zone(const std::string& name, Vec3 at) {
+    BoxCollider& b = box(name, at, {2, 2, 2}, true);
+    b.gameObject().addComponent<Listener>(log);
+    return b.gameObject();
+  }
+  // Moves `o` along x from `from` to `to` in steps of 0.25, one physics step each.
+  void sweep(GameObject& o, float from, float to) {
+    float dir = to > from ? 0.25f : -0.25f;
+    for (float x = from; (dir > 0) ? x <= to : x >= to; x += dir) {
+      o.transform().setPosition({x, 0, 0});
+      frames(1);
+    }
+  }
+
+  std::vector<std::string> log;
+};
+
+TEST_F(ContactTest, TriggerEnterAndLeaveOncePerCrossingOnBothSides) {
+  GameObject& z = zone("Zone", {0, 0, 0});
+  GameObject& b = ball("Ball", {-5, 0, 0});
+  sweep(b, -5, 5);
+  EXPECT_THAT(log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball",
+                               "Ball.exit:Zone"));
+  log.clear();
+  sweep(b, 5, -5);
+  EXPECT_THAT(log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball",
+                               "Ball.exit:Zone"));
+  (void)z;
+}
+
+TEST_F(ContactTest, StaticCollidersNeverReport) {
+  zone("Zone", {0, 0, 0});
+  sphere("Rock", {0, 0, 0}).gameObject().addComponent<Listener>(log);
+  frames(3);
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(ContactTest, PartsOfOneMovingThingDoNotPair) {
+  GameObject& b = ball("Ball", {0, 0, 0});
+  GameObject& head = object("Head", {0, 0.2f, 0}, &b.transform());
+  head.addComponent<SphereCollider>().setTrigger(true);
+  frames(3);
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(ContactTest, EventsAlsoReachTheRigidBodysObject) {
+  zone("Zone", {0, 0, 0});
+  GameObject& b = ball("Ball", {-5, 0, 0});
+  GameObject& hand = object("Hand", {-5, 0, 0}, &b.transform());
+  hand.addComponent<BoxCollider>().setSize({0.1f, 0.1f, 0.1f});
+  hand.addComponent<Listener>(log);
+  b.transform().setPosition({0, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ::testing::UnorderedElementsAre("Zone.enter:Ball", "Ball.enter:Zone",
+                                                   "Zone.enter:Hand", "Hand.enter:Zone",
+                                                   "Ball.enter:Zone"));
+}
+
+TEST_F(ContactTest, CharacterMoversMeetTriggers) {
+  zone("Zone", {0, 0, 0});
+  GameObject& walker = object("Walker", {-5, -1, 0});
+  walker.addComponent<CharacterMover>();
+  walker.addComponent<Listener>(log);
+  frames(1);
+  walker.getComponent<CharacterMover>()->move({5, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Zone.enter:Walker", "Walker.enter:Zone"));
+}
+
+TEST_F(ContactTest, DeactivatingTheOtherObjectInACallbackIsSafe) {
+  GameObject& z = zone("Coin", {0, 0, 0});
+  GameObject& b = ball("Player", {-5, 0, 0});
+  z.getComponent<Listener>()->onEnter = [&](Collider& other) {
+    other.gameObject().setActive(false);
+  };
+  b.transform().setPosition({0, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Coin.enter:Player")) << "the deactivated side hears nothing";
+  frames(2);
+  EXPECT_THAT(log, ElementsAre("Coin.enter:Player")) << "and no leave follows";
+  z.getComponent<Listener>()->onEnter = nullptr;
+  b.setActive(true);
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Coin.enter:Player", "Coin.enter:Player", "Player.enter:Coin"))
+      << "back while inside: a new enter";
+}
+
+TEST_F(ContactTest, DestroyingEitherSideInACallbackIsSafe) {
+  GameObject& z = zone("Coin", {0, 0, 0});
+  GameObject& b = ball("Player", {-5, 0, 0});
+  z.getComponent<Listener>()->onEnter = [&](Collider&) { engine.destroy(z); };
+  b.transform().setPosition({0, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Coin.enter:Player"));
+  EXPECT_EQ(world.contactCount(), 0u);
+  frames(1);
+  EXPECT_EQ(engine.find("Coin"), nullptr);
+}
+
+TEST_F(ContactTest, DisablingAColliderInsideEndsTheContactWithoutALeave) {
+  zone("Zone", {0, 0, 0});
+  GameObject& b = ball("Ball", {0, 0, 0});
+  frames(1);
+  log.clear();
+  b.getComponent<SphereCollider>()->setEnabled(false);
+  frames(1);
+  b.transform().setPosition({5, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(ContactTest, CollisionEnterBetweenSolidsOnceWithTheContact) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10}).gameObject().addComponent<Listener>(log);
+  GameObject& crate = object("Crate", {0, 2, 0});
+  crate.addComponent<BoxCollider>();
+  crate.addComponent<Rigidbody>();
+  Listener& heard = crate.addComponent<Listener>(log);
+  frames(100);
+  EXPECT_THAT(log, ElementsAre("Floor.hit:Crate", "Crate.hit:Floor"));
+  EXPECT_EQ(heard.lastCollision.gameObject->name(), "Floor");
+  EXPECT_NEAR(heard.lastCollision.normal.y, 1, 1e-3f);
+  EXPECT_NEAR(heard.lastCollision.point.y, 0, 0.05f);
+  EXPECT_LT(heard.lastCollision.relativeVelocity.y, -1) << "it was falling";
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactTest, AKinematicBodyOnAStaticColliderSaysNothing) {
+  box("Pillar", {0, -0.5f, 0}, {1, 1, 1}).gameObject().addComponent<Listener>(log);
+  GameObject& deck = object("Deck", {0, 0.5f, 0});
+  deck.addComponent<BoxCollider>();
+  deck.addComponent<Rigidbody>().setKinematic(true);
+  frames(3);
+  EXPECT_THAT(log, IsEmpty());
+}
+
+}  // namespace
