@@ -65,6 +65,7 @@ class AudioSource : public Component {
   State state_ = State::Stopped;
   double startedAt_ = 0;  // Audio::clock() of the start, moved on by every pause
   double pausedAt_ = 0;
+  double length_ = 0;  // of the clip that play() started
   std::uint64_t id_ = 0;
 };
 

@@ -58,7 +58,7 @@ void Engine::step(double realSeconds) {
   time_.time += time_.deltaTime;
 
   input_.snapshot();
-  for (auto& m : modules_) m.module->frameBegin();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->frameBegin();
   runStartPass();
   runFixedSteps();
   runPass("onUpdate", &Component::onUpdate);
@@ -69,7 +69,7 @@ void Engine::step(double realSeconds) {
   removeDestroyed();
   scenes_.applyPending();
   removeDestroyed();
-  for (auto& m : modules_) m.module->frameEnd();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->frameEnd();
   if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
   if (urls_->runningChildren() > 0) urls_->reapChildren();
   if (liveHasHoles_) compactComponents();
@@ -95,7 +95,7 @@ void Engine::runFixedSteps() {
     time_.deltaTime = step;
     time_.inFixedStep = true;
     runPass("onFixedStep", &Component::onFixedStep);
-    for (auto& m : modules_) m.module->fixedStep(step);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->fixedStep(step);
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;

@@ -131,7 +131,9 @@ bool Scenes::activate(int index) {
   engine_.unloadSceneObjects();
   active_ = index;
   engine_.birth(born);
-  for (auto& m : engine_.modules_) m.module->sceneLoaded();
+  // By index: a hook may make a module (a component asking for one), which grows the list.
+  for (std::size_t i = 0; i < engine_.modules_.size(); ++i)
+    engine_.modules_[i].module->sceneLoaded();
   return true;
 }
 

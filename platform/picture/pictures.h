@@ -124,6 +124,7 @@ class Pictures : public EngineModule {
   std::condition_variable done_;  // the main thread: a result
   std::deque<Job> jobs_;
   std::vector<Result> results_;
+  std::size_t inFlight_ = 0;  // jobs queued or being decoded
   bool stop_ = false;
   std::thread worker_;
 };

@@ -4,6 +4,7 @@
 // (the player's death turns blur and grayscale on, the last kill the vignette).
 #pragma once
 
+#include "platform/math/vec.h"
 #include "platform/object/component.h"
 
 namespace platform {

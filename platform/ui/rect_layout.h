@@ -33,6 +33,8 @@ class RectLayout : public Component {
   // Fills the parent: anchors (0, 0) to (1, 1), no offsets.
   void setStretch();
 
+  // The widget's rectangle inside `parentRect`, with `scale` screen pixels per reference pixel.
+  UiRect placeIn(const UiRect& parentRect, float scale) const;
   // The widget's rectangle on a screen of `screenSize` pixels.
   UiRect screenRect(Vec2 screenSize) const;
 

@@ -1,0 +1,61 @@
+#include "platform/audio/audio.h"
+
+#include "platform/engine/engine.h"
+
+namespace platform {
+
+void Audio::playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volume) {
+  if (!clip) return;
+  AudioRequest r;
+  r.kind = AudioRequestKind::PlayAtPoint;
+  r.clip = clip;
+  r.volume = clamp01(volume);
+  r.position = position;
+  r.spatialBlend = 1;
+  submit(std::move(r));
+}
+
+void Audio::pauseAll() {
+  if (paused_) return;
+  paused_ = true;
+  pausedAt_ = engine().time().unscaledTime;
+  AudioRequest r;
+  r.kind = AudioRequestKind::PauseAll;
+  submit(std::move(r));
+}
+
+void Audio::resumeAll() {
+  if (!paused_) return;
+  paused_ = false;
+  pausedTotal_ += engine().time().unscaledTime - pausedAt_;
+  AudioRequest r;
+  r.kind = AudioRequestKind::ResumeAll;
+  submit(std::move(r));
+}
+
+double Audio::clock() const {
+  double now = paused_ ? pausedAt_ : engine().time().unscaledTime;
+  return now - pausedTotal_;
+}
+
+void Audio::drainRequests(std::vector<AudioRequest>& into) {
+  into.clear();
+  std::swap(into, queue_);
+}
+
+void Audio::setHistoryLimit(std::size_t n) {
+  historyLimit_ = n;
+  while (history_.size() > historyLimit_) history_.pop_front();
+}
+
+void Audio::submit(AudioRequest request) {
+  request.frame = engine().time().frameCount;
+  if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin());
+  if (historyLimit_ > 0) {
+    if (history_.size() >= historyLimit_) history_.pop_front();
+    history_.push_back(request);
+  }
+  queue_.push_back(std::move(request));
+}
+
+}  // namespace platform

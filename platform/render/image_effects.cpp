@@ -1,0 +1,18 @@
+#include "platform/render/image_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+float within(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+
+}  // namespace
+
+void BlurEffect::setStrength(float s) { strength_ = within(s, 0, 10); }
+void BlurEffect::setIterations(int n) { iterations_ = std::clamp(n, 1, 8); }
+void VignetteEffect::setChromaticAberration(float pixels) { aberration_ = within(pixels, 0, 20); }
+
+}  // namespace platform
