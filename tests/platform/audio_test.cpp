@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+using namespace platform;
+using Kind = AudioRequestKind;
+
+namespace {
+
+constexpr double kFrame = 0.1;
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioSource& source(const char* name, AudioClipRef c, bool playOnAwake = false) {
+    GameObject& o = engine.createObject(name);
+    o.transform().setPosition({1, 2, 3});
+    AudioSource& s = o.addComponent<AudioSource>();
+    s.setPlayOnAwake(playOnAwake);
+    s.setClip(std::move(c));
+    return s;
+  }
+  std::vector<Kind> kinds() const {
+    std::vector<Kind> out;
+    for (const AudioRequest& r : audio().history()) out.push_back(r.kind);
+    return out;
+  }
+  Audio& audio() const { return engine.module<Audio>(); }
+
+  mutable Engine engine;
+  AudioClipRef shot = makeAudioClip("Shot", 0.35);
+  AudioClipRef click = makeToneClip("Click", 0.05, 880);
+};
+
+TEST_F(AudioTest, PlayOneShotAndAtPointAreRecordedForTheFrontEnd) {
+  AudioSource& gun = source("Gun", shot);
+  gun.setVolume(0.5f);
+  gun.play();
+  gun.playOneShot(click, 0.5f);
+  audio().playClipAtPoint(shot, {7, 0, 9}, 0.8f);
+  audio().playClipAtPoint(nullptr, {}, 1);
+
+  ASSERT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::PlayOneShot, Kind::PlayAtPoint));
+  const auto& h = audio().history();
+  EXPECT_EQ(h[0].clip, shot);
+  EXPECT_EQ(h[0].sourceId, gun.id());
+  EXPECT_NE(gun.id(), 0u);
+  EXPECT_EQ(h[0].position, (Vec3{1, 2, 3}));
+  EXPECT_FLOAT_EQ(h[1].volume, 0.25f);
+  EXPECT_EQ(h[2].sourceId, 0u);
+  EXPECT_EQ(h[2].position, (Vec3{7, 0, 9}));
+  EXPECT_FLOAT_EQ(h[2].spatialBlend, 1);
+
+  std::vector<AudioRequest> drained;
+  audio().drainRequests(drained);
+  EXPECT_EQ(drained.size(), 3u);
+  audio().drainRequests(drained);
+  EXPECT_TRUE(drained.empty());
+  EXPECT_EQ(audio().history().size(), 3u) << "draining leaves the record";
+}
+
+TEST_F(AudioTest, IsPlayingFollowsRealTimeAndTheClipLength) {
+  AudioSource& gun = source("Gun", shot);
+  gun.play();
+  engine.time().timeScale = 0;  // sound goes on while the game is frozen
+  engine.step(kFrame);
+  EXPECT_TRUE(gun.isPlaying());
+  engine.step(kFrame);
+  engine.step(kFrame);
+  EXPECT_TRUE(gun.isPlaying());
+  engine.step(kFrame);  // 0.4 s > 0.35 s
+  EXPECT_FALSE(gun.isPlaying());
+
+  gun.setLoop(true);
+  gun.play();
+  for (int i = 0; i < 10; ++i) engine.step(kFrame);
+  EXPECT_TRUE(gun.isPlaying());
+  gun.stop();
+  EXPECT_FALSE(gun.isPlaying());
+
+  AudioSource& silent = source("Silent", nullptr);
+  engine.log().startCapture();
+  silent.play();
+  EXPECT_FALSE(silent.isPlaying());
+  EXPECT_TRUE(engine.log().capturedContains("AudioSource on 'Silent' cannot play: it has no clip"));
+}
+
+TEST_F(AudioTest, PauseAllHoldsPlaybackUntilResumed) {
+  AudioSource& gun = source("Gun", shot);
+  gun.play();
+  engine.step(kFrame);
+  audio().pauseAll();
+  audio().pauseAll();
+  EXPECT_TRUE(audio().paused());
+  for (int i = 0; i < 10; ++i) engine.step(kFrame);
+  EXPECT_TRUE(gun.isPlaying()) << "held, not over";
+  audio().resumeAll();
+  engine.step(kFrame);
+  EXPECT_TRUE(gun.isPlaying());
+  engine.step(kFrame);
+  engine.step(kFrame);
+  EXPECT_FALSE(gun.isPlaying());
+  EXPECT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::PauseAll, Kind::ResumeAll));
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsAndDeactivationStops) {
+  AudioSource* music = nullptr;
+  engine.build([&] { music = &source("Music", shot, true); });
+  EXPECT_TRUE(music->isPlaying());
+  music->gameObject().setActive(false);
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::Stop));
+}
+
+}  // namespace
