@@ -13,8 +13,12 @@
 
 namespace platform {
 
+class Registry;
+void registerNavComponents(Registry& reg);
+
 class NavAgent : public Component {
  public:
+  friend void registerNavComponents(Registry& reg);
   // Metres per second; 3.5 by default.
   float speed() const { return speed_; }
   void setSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }

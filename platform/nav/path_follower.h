@@ -13,8 +13,12 @@
 
 namespace platform {
 
+class Registry;
+void registerNavComponents(Registry& reg);
+
 class PathFollower : public Component {
  public:
+  friend void registerNavComponents(Registry& reg);
   // Assigning a path (or the same one again) starts over from its first waypoint.
   void setPath(WaypointPath* path);
   WaypointPath* path() const { return path_.get(); }

@@ -11,8 +11,12 @@
 
 namespace platform {
 
+class Registry;
+void registerPhysicsComponents(Registry& reg);
+
 class CharacterMover : public CapsuleCollider {
  public:
+  friend void registerPhysicsComponents(Registry& reg);
   CharacterMover();
 
   // Moves by `delta` metres at once and returns how far it really went. Does nothing on a

@@ -15,12 +15,16 @@
 
 namespace platform {
 
+class Registry;
+void registerPhysicsComponents(Registry& reg);
+
 class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
  public:
+  friend void registerPhysicsComponents(Registry& reg);
   ~Collider() override;
 
   // A trigger reports enter and leave events and never blocks anything.
@@ -68,6 +72,7 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  friend void registerPhysicsComponents(Registry& reg);
   // Edge lengths, local units; 1 x 1 x 1 by default.
   Vec3 size() const { return size_; }
   void setSize(Vec3 size);
@@ -79,6 +84,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  friend void registerPhysicsComponents(Registry& reg);
   float radius() const { return radius_; }
   void setRadius(float radius);
   // Scaled by the largest axis of the lossy scale.
@@ -92,6 +98,7 @@ class SphereCollider : public Collider {
 // the height the Y scale; a height below twice the radius makes a sphere.
 class CapsuleCollider : public Collider {
  public:
+  friend void registerPhysicsComponents(Registry& reg);
   float radius() const { return radius_; }
   void setRadius(float radius);
   float height() const { return height_; }

@@ -12,6 +12,9 @@
 
 namespace platform {
 
+class Registry;
+void registerPhysicsComponents(Registry& reg);
+
 class Collider;
 class PhysicsWorld;
 
@@ -24,6 +27,7 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
+  friend void registerPhysicsComponents(Registry& reg);
   // Kilograms; a value that is not above zero is refused with a warning.
   float mass() const { return mass_; }
   void setMass(float mass);
