@@ -250,3 +250,36 @@ TEST(TransformTest, WorldAndLocalAgreeThroughParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, TemplateCopiesComeToLifeWholeAtTheirPlace) {
+  Template enemy{"Enemy", [this](Engine& e) {
+                   GameObject& root = e.createObject("Enemy");
+                   GameObject& gun = e.createObject("Gun", &root.transform());
+                   gun.transform().setLocalPosition({0, 1, 0});
+                   root.addComponent<Recorder>(events, "root");
+                   gun.addComponent<Recorder>(events, "gun");
+                   return &root;
+                 }};
+  GameObject* a = engine.instantiate(enemy, {5, 0, 0}, Quat::euler({0, 90, 0}));
+  GameObject* b = engine.instantiate(enemy, {-5, 0, 0}, Quat::identity());
+  ASSERT_TRUE(a && b);
+  EXPECT_THAT(events, ElementsAre("root.create", "root.enable", "gun.create", "gun.enable",
+                                  "root.create", "root.enable", "gun.create", "gun.enable"));
+  EXPECT_NEAR(a->transform().child(0)->position().y, 1, 1e-5);
+  EXPECT_NEAR(a->transform().position().x, 5, 1e-5);
+  EXPECT_NE(&a->transform().child(0)->gameObject(), &b->transform().child(0)->gameObject());
+
+  Template broken{"Broken", [](Engine& e) -> GameObject* {
+                    e.createObject("Leftover");
+                    return nullptr;
+                  }};
+  engine.log().startCapture();
+  EXPECT_EQ(engine.instantiate(broken), nullptr);
+  EXPECT_TRUE(engine.log().capturedContains("Could not copy the template 'Broken'"));
+  for (std::size_t i = 0; i < engine.objectCount(); ++i)
+    EXPECT_NE(engine.objectAt(i).name(), "Leftover");
+}
+
+}  // namespace
