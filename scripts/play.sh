@@ -10,4 +10,4 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && "$sniper" run --frames 1 --mut
   exec "$sniper" run "$@"
 fi
 echo "No display here: playing headless." >&2
-exec "$sniper" run --headless --frames 7200 --seed "${SEED:-1}" "$@"
+exec "$sniper" run --headless --scene "${SCENE:-code_demo}" --frames 7200 --seed "${SEED:-1}" "$@"
