@@ -1,5 +1,6 @@
 // Writing field values as JSON, the way the loader reads them back.
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/object/game_object.h"
@@ -17,6 +18,14 @@ ojson number(float f) {
   auto res = std::to_chars(buf, buf + sizeof buf, f);
   *res.ptr = '\0';
   return std::strtod(buf, nullptr);
+}
+
+// Rotations are normalised when read, which moves their last bits: six digits survive that, so
+// a file written again after loading is the same text.
+ojson rotationPart(float f) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(f));
+  return number(std::strtof(buf, nullptr));
 }
 
 ojson writeBinding(const Binding& b) {
@@ -74,7 +83,7 @@ ojson writeValue(const Registry& reg, const ValueType& t, const void* slot) {
     }
     case FieldKind::Rotation: {
       const Quat& q = *static_cast<const Quat*>(slot);
-      return ojson::array({number(q.x), number(q.y), number(q.z), number(q.w)});
+      return ojson::array({rotationPart(q.x), rotationPart(q.y), rotationPart(q.z), rotationPart(q.w)});
     }
     case FieldKind::Object: {
       const GameObject* o = static_cast<const Ref<GameObject>*>(slot)->get();

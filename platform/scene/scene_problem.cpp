@@ -13,7 +13,7 @@ std::string SceneProblem::text() const {
   add("object", objectPath);
   add("component", component);
   add("field", field);
-  out += ":" + where + ": " + message;
+  out += (where.empty() ? ": " : ":" + where + ": ") + message;
   if (!jsonPath.empty()) out += " (at " + jsonPath + ")";
   return out;
 }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/log/log.h"
+#include "scene_test_types.h"
+
+using namespace scene_test;
+
+namespace {
+
+class SceneTemplates : public ::testing::Test {
+ protected:
+  SceneTemplates() {
+    registerTestTypes(reg);
+    files.write("templates/enemy.template.json", R"({
+      // An enemy: a body with a gun that aims at the enemy's own head.
+      "format": "sniper-template", "name": "Enemy",
+      "root": {"name": "Enemy", "components": [{"type": "Probe", "fields": {"count": 1, "target": "Head"}}],
+               "children": [{"name": "Head", "components": [{"type": "Probe"}]}]}})");
+  }
+  Registry reg;
+  TempFolder files;
+  Engine engine;
+};
+
+TEST_F(SceneTemplates, TwoCopiesWithOverridesAreIndependent) {
+  std::string scene = R"({
+    "templates": ["templates/enemy.template.json"],
+    "objects": [
+      {"name": "Marker"},
+      {"name": "Enemy 1", "template": "Enemy", "position": [1, 0, 0],
+       "overrides": {".": {"Probe": {"count": 5}}, "Head": {"Probe": {"target": "Marker"}}}},
+      {"name": "Enemy 2", "template": "Enemy", "position": [2, 0, 0]},
+      {"name": "Watcher", "components": [{"type": "Probe", "fields": {"target": "Enemy 2/Head"}}]}
+    ]})";
+  SceneLoad load = loadText(engine, reg, scene, files.path());
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  GameObject* e1 = engine.find("Enemy 1");
+  GameObject* e2 = engine.find("Enemy 2");
+  ASSERT_TRUE(e1 && e2);
+  Probe* p1 = e1->getComponent<Probe>();
+  Probe* p2 = e2->getComponent<Probe>();
+  EXPECT_EQ(p1->count, 5);
+  EXPECT_EQ(p2->count, 1) << "the override reached only its own copy";
+  EXPECT_EQ(p1->target.get(), engine.find("Enemy 1/Head")) << "template paths stay inside their copy";
+  EXPECT_EQ(p2->target.get(), engine.find("Enemy 2/Head"));
+  EXPECT_EQ(engine.find("Enemy 1/Head")->getComponent<Probe>()->target.get(), engine.find("Marker"));
+  EXPECT_EQ(engine.find("Enemy 2/Head")->getComponent<Probe>()->target.get(), nullptr);
+  EXPECT_EQ(engine.find("Watcher")->getComponent<Probe>()->target.get(), engine.find("Enemy 2/Head"));
+  EXPECT_EQ(e2->transform().position(), Vec3(2, 0, 0));
+
+  p1->count = 9;
+  EXPECT_EQ(p2->count, 1);
+  TemplateRef tmpl = engine.templates().get("Enemy");
+  ASSERT_TRUE(tmpl) << "the scene's templates are in the library for the game's copies";
+  GameObject* copy = engine.instantiate(*tmpl, {5, 0, 0}, Quat::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getComponent<Probe>()->count, 1);
+  EXPECT_EQ(copy->getComponent<Probe>()->target.get(), &copy->transform().find("Head")->gameObject());
+}
+
+TEST_F(SceneTemplates, BrokenTemplatesNameTheirFile) {
+  files.write("templates/a.template.json", R"({"templates": ["b.template.json"], "root": {"name": "A"}})");
+  files.write("templates/b.template.json", R"({"templates": ["a.template.json"], "root": {"name": "B"}})");
+  files.write("templates/bad.template.json", R"({"root": {"name": "Bad", "components": [{"type": "Probe", "fields": {"target": "Nose"}}]}})");
+  struct Case {
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"templates/a.template.json", "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
+      {"templates/bad.template.json",
+       "bad.template.json: object '.', component 'Probe', field 'target': there is no object 'Nose' in the template 'bad'"},
+  };
+  for (const auto& c : cases) {
+    std::string scene = std::string(R"({"templates": [")") + c.file + R"("], "objects": []})";
+    SceneLoad load = loadText(engine, reg, scene, files.path());
+    ASSERT_FALSE(load.ok()) << c.file;
+    EXPECT_NE(joinProblems(load.problems).find(c.expected), std::string::npos) << joinProblems(load.problems);
+  }
+  EXPECT_EQ(engine.templates().get("bad"), nullptr) << "a failed load adds no template";
+}
+
+}  // namespace
