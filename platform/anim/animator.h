@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Registry;
+
 enum class AnimatorParameterType { Bool, Float, Int, Trigger };
 
 struct AnimatorParameter {
@@ -22,6 +24,8 @@ struct AnimatorParameter {
 
 class Animator : public Component {
  public:
+  friend void registerAnimComponents(Registry& reg);
+
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
   void setFloat(std::string_view name, float value);

@@ -14,8 +14,12 @@
 
 namespace platform {
 
+class Registry;
+
 class AudioSource : public Component {
  public:
+  friend void registerAudioComponents(Registry& reg);
+
   const AudioClipRef& clip() const { return clip_; }
   // Does not stop what is playing; the next play() uses the new clip.
   void setClip(AudioClipRef c) { clip_ = std::move(c); }

@@ -11,10 +11,14 @@
 
 namespace platform {
 
+class Registry;
+
 class GameObject;
 
 class MinimapMarker : public Component {
  public:
+  friend void registerMinimapComponents(Registry& reg);
+
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   // Icon size in reference pixels of the map.
@@ -37,6 +41,8 @@ class MinimapMarker : public Component {
 
 class Minimap : public Component {
  public:
+  friend void registerMinimapComponents(Registry& reg);
+
   // Shown: the flag set, the component enabled, its object active (the game shows and hides
   // the map by activating its object; show and hide are the same switch without that).
   bool shown() const { return shown_ && isActiveAndEnabled(); }

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Registry;
+
 class Engine;
 
 // A ray from a camera into the scene; `direction` has unit length.
@@ -23,6 +25,8 @@ enum class CameraClear { Skybox, SolidColor, DepthOnly };
 
 class Camera : public Component {
  public:
+  friend void registerRenderComponents(Registry& reg);
+
   // The enabled camera on the first live, active object tagged "MainCamera"; nullptr when none.
   static Camera* main(const Engine& engine);
   // The enabled camera on an active object with the highest depth (the earliest made among

@@ -9,8 +9,12 @@
 
 namespace platform {
 
+class Registry;
+
 class BlurEffect : public Component {
  public:
+  friend void registerRenderComponents(Registry& reg);
+
   // Blur radius in units of 1/360 of the screen height, kept within 0..10.
   float strength() const { return strength_; }
   void setStrength(float s);
@@ -25,6 +29,8 @@ class BlurEffect : public Component {
 
 class GrayscaleEffect : public Component {
  public:
+  friend void registerRenderComponents(Registry& reg);
+
   // 0 leaves the colours, 1 is full grey; kept within 0..1.
   float amount() const { return amount_; }
   void setAmount(float a) { amount_ = clamp01(a); }
@@ -35,6 +41,8 @@ class GrayscaleEffect : public Component {
 
 class VignetteEffect : public Component {
  public:
+  friend void registerRenderComponents(Registry& reg);
+
   // Darkening towards the corners: 0 none, 1 black corners; kept within 0..1.
   float intensity() const { return intensity_; }
   void setIntensity(float v) { intensity_ = clamp01(v); }

@@ -7,11 +7,15 @@
 
 namespace platform {
 
+class Registry;
+
 // Directional lights shine along the object's forward axis; point lights from its position.
 enum class LightType { Directional, Point };
 
 class Light : public Component {
  public:
+  friend void registerRenderComponents(Registry& reg);
+
   LightType type() const { return type_; }
   void setType(LightType t) { type_ = t; }
   Color color() const { return color_; }

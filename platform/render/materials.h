@@ -23,6 +23,7 @@ class Materials : public EngineModule {
   // The material of that name, made (white, "Standard") and added when it does not exist yet.
   MaterialRef getOrCreate(std::string_view name);
   std::size_t size() const { return byName_.size(); }
+  const std::map<std::string, MaterialRef, std::less<>>& all() const { return byName_; }
 
  private:
   std::map<std::string, MaterialRef, std::less<>> byName_;

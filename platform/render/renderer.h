@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Registry;
+
 // Unit primitives, scaled by the transform: Box 1 x 1 x 1; Sphere 1 across; Capsule and
 // Cylinder 1 across and 2 tall along +y; Cone 1 across its base at y = -0.5 and its tip at
 // y = +0.5; Plane 10 x 10 on the x-z plane facing +y; Quad 1 x 1 on the x-y plane facing -z.
@@ -23,6 +25,8 @@ std::optional<PrimitiveShape> primitiveShapeFromName(std::string_view name);
 
 class Renderer : public Component {
  public:
+  friend void registerRenderComponents(Registry& reg);
+
   PrimitiveShape shape() const { return shape_; }
   void setShape(PrimitiveShape s) { shape_ = s; }
 

@@ -11,12 +11,16 @@
 
 namespace platform {
 
+class Registry;
+
 class GameObject;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   // Higher sort orders are drawn later, on top, and get clicks first.
   int sortOrder() const { return sortOrder_; }
   void setSortOrder(int order) { sortOrder_ = order; }

@@ -8,8 +8,12 @@
 
 namespace platform {
 
+class Registry;
+
 class Graphic : public Component {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   bool raycastTarget() const { return raycastTarget_; }

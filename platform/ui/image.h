@@ -7,12 +7,16 @@
 
 namespace platform {
 
+class Registry;
+
 enum class ImageType { Simple, Filled };
 // Horizontal fills from the left, Vertical from the bottom, Radial360 clockwise from the top.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   Image() : Graphic(true) {}
 
   // Empty: a plain rectangle in the colour.

@@ -16,10 +16,14 @@
 
 namespace platform {
 
+class Registry;
+
 class GameObject;
 
 class RectLayout : public Component {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
   void setAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }

@@ -9,8 +9,12 @@
 
 namespace platform {
 
+class Registry;
+
 class Selectable : public Component {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   bool interactable() const { return interactable_; }
   void setInteractable(bool on) { interactable_ = on; }
   // Takes clicks now: interactable, enabled, on an active object.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/engine/engine.h"
@@ -45,6 +46,13 @@ float Slider::normalizedValue() const {
 void Slider::setNormalizedValue(float t) {
   if (std::isnan(t)) return;
   setValue(min_ + clamp01(t) * (max_ - min_));
+}
+
+void Slider::onCreate() {
+  for (std::size_t i = 0; i < sceneOnValueChanged_.size(); ++i)
+    onValueChanged_.insert(i, "onValueChanged[" + std::to_string(i) + "]",
+                           [fn = std::move(sceneOnValueChanged_[i])](float) { fn(); });
+  sceneOnValueChanged_.clear();
 }
 
 void Slider::pointerClick(Vec2 p, const UiRect& rect) {

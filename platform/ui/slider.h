@@ -2,15 +2,22 @@
 // slider's rectangle (left end the minimum, right end the maximum, for the default direction).
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_actions.h"
 
 namespace platform {
 
+class Registry;
+
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
   // Sets both ends (swapped when given the wrong way round) and keeps the value within them.
@@ -36,11 +43,16 @@ class Slider : public Selectable {
   // Sets the value from where along the rectangle the click is, when interactable.
   void pointerClick(Vec2 screenPoint, const UiRect& rect) override;
 
+ protected:
+  // A scene file's list (operations that read the slider) goes first.
+  void onCreate() override;
+
  private:
   float constrain(float v) const;
   void change(float v, bool notify);
 
   UiValueActionList onValueChanged_;
+  std::vector<std::function<void()>> sceneOnValueChanged_;
   float min_ = 0;
   float max_ = 1;
   float value_ = 0;

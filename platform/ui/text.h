@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Registry;
+
 enum class TextAlignment {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
@@ -18,6 +20,8 @@ enum class TextAlignment {
 
 class Text : public Graphic {
  public:
+  friend void registerUiComponents(Registry& reg);
+
   Text() : Graphic(false) {}
 
   const std::string& text() const { return text_; }

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_actions.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/log/log.h"
@@ -33,12 +34,25 @@ void UiActionList::add(std::string name, std::function<void()> fn) {
   actions_.push_back({std::move(name), std::move(fn)});
 }
 
+void UiActionList::insert(std::size_t index, std::string name, std::function<void()> fn) {
+  index = std::min(index, actions_.size());
+  actions_.insert(actions_.begin() + static_cast<std::ptrdiff_t>(index),
+                  {std::move(name), std::move(fn)});
+}
+
 void UiActionList::invoke(Log& log, std::string_view owner) const {
   runAll(actions_, log, owner, [](const UiAction& a) { a.run(); });
 }
 
 void UiValueActionList::add(std::string name, std::function<void(float)> fn) {
   actions_.push_back({std::move(name), std::move(fn)});
+}
+
+void UiValueActionList::insert(std::size_t index, std::string name,
+                               std::function<void(float)> fn) {
+  index = std::min(index, actions_.size());
+  actions_.insert(actions_.begin() + static_cast<std::ptrdiff_t>(index),
+                  {std::move(name), std::move(fn)});
 }
 
 void UiValueActionList::invoke(float value, Log& log, std::string_view owner) const {

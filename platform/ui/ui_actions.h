@@ -28,6 +28,8 @@ struct UiValueAction {
 class UiActionList {
  public:
   void add(std::string name, std::function<void()> fn);
+  // Before the entry at `index` (at the end when past it).
+  void insert(std::size_t index, std::string name, std::function<void()> fn);
   void clear() { actions_.clear(); }
   std::size_t size() const { return actions_.size(); }
   bool empty() const { return actions_.empty(); }
@@ -42,6 +44,7 @@ class UiActionList {
 class UiValueActionList {
  public:
   void add(std::string name, std::function<void(float)> fn);
+  void insert(std::size_t index, std::string name, std::function<void(float)> fn);
   void clear() { actions_.clear(); }
   std::size_t size() const { return actions_.size(); }
   bool empty() const { return actions_.empty(); }
