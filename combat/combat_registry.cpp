@@ -1,0 +1,17 @@
+#include "combat/combat_registry.h"
+
+#include "combat/cut_scen_changing.h"
+#include "combat/damage_manager.h"
+#include "combat/game_play_handler.h"
+#include "combat/slow_motion_eft.h"
+
+namespace sniper {
+
+void registerCombatComponents(platform::Registry& reg) {
+  registerGamePlayHandlerComponents(reg);
+  registerDamageManagerComponents(reg);
+  registerSlowMotionEftComponents(reg);
+  registerCutScenChangingComponents(reg);
+}
+
+}  // namespace sniper
