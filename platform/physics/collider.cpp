@@ -67,22 +67,31 @@ Vec3 Collider::worldCenter(const Pose& pose) const {
   return pose.position + pose.rotation * scale(pose.scale, center_);
 }
 
-WorldShape BoxCollider::worldShape() const {
-  Pose pose = worldPose(transform());
+WorldShape BoxCollider::worldShape(const Pose& pose) const {
   return makeBox(worldCenter(pose), pose.rotation, scale(pose.scale, size_) * 0.5f);
 }
 
-WorldShape SphereCollider::worldShape() const {
-  Pose pose = worldPose(transform());
+WorldShape SphereCollider::worldShape(const Pose& pose) const {
   float s = std::max(maxAbs(pose.scale.x, pose.scale.y), std::fabs(pose.scale.z));
   return makeSphere(worldCenter(pose), radius_ * s);
 }
 
-WorldShape CapsuleCollider::worldShape() const {
-  Pose pose = worldPose(transform());
+WorldShape CapsuleCollider::worldShape(const Pose& pose) const {
   return makeCapsule(worldCenter(pose), pose.rotation * Vec3::up(),
                      radius_ * maxAbs(pose.scale.x, pose.scale.z),
                      height_ * std::fabs(pose.scale.y));
+}
+
+float BoxCollider::reach(Vec3 s) const {
+  return 0.5f * length(scale({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}, size_));
+}
+
+float SphereCollider::reach(Vec3 s) const {
+  return std::fabs(radius_) * std::max(maxAbs(s.x, s.y), std::fabs(s.z));
+}
+
+float CapsuleCollider::reach(Vec3 s) const {
+  return std::max(std::fabs(height_ * s.y) * 0.5f, std::fabs(radius_) * maxAbs(s.x, s.z));
 }
 
 }  // namespace platform

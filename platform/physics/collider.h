@@ -38,7 +38,12 @@ class Collider : public Component {
   // The nearest rigid body on this object or one of its parents, or nullptr.
   Rigidbody* attachedRigidbody() const;
   // The shape where the transforms place it now.
-  virtual WorldShape worldShape() const = 0;
+  WorldShape worldShape() const { return worldShape(worldPose(transform())); }
+  // The shape at a given world pose of its object.
+  virtual WorldShape worldShape(const Pose& pose) const = 0;
+  // Radius of a sphere about the shape's centre that holds the whole shape at this scale: ray
+  // casts test it first, which is cheaper than building the shape.
+  virtual float reach(Vec3 lossyScale) const = 0;
   Aabb bounds() const { return boundsOf(worldShape()); }
   // Taking part in the physics world (enabled, on an active object).
   bool inWorld() const { return world_ != nullptr; }
@@ -48,7 +53,6 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  // Offset of the shape's centre in world space.
   Vec3 worldCenter(const Pose& pose) const;
   // Movers see the new shape at once rather than after the next physics step.
   void shapeChanged();
@@ -76,7 +80,9 @@ class BoxCollider : public Collider {
   // Edge lengths, local units; 1 x 1 x 1 by default.
   Vec3 size() const { return size_; }
   void setSize(Vec3 size);
-  WorldShape worldShape() const override;
+  using Collider::worldShape;
+  WorldShape worldShape(const Pose& pose) const override;
+  float reach(Vec3 lossyScale) const override;
 
  private:
   Vec3 size_ = Vec3::one();
@@ -88,7 +94,9 @@ class SphereCollider : public Collider {
   float radius() const { return radius_; }
   void setRadius(float radius);
   // Scaled by the largest axis of the lossy scale.
-  WorldShape worldShape() const override;
+  using Collider::worldShape;
+  WorldShape worldShape(const Pose& pose) const override;
+  float reach(Vec3 lossyScale) const override;
 
  private:
   float radius_ = 0.5f;
@@ -103,7 +111,9 @@ class CapsuleCollider : public Collider {
   void setRadius(float radius);
   float height() const { return height_; }
   void setHeight(float height);
-  WorldShape worldShape() const override;
+  using Collider::worldShape;
+  WorldShape worldShape(const Pose& pose) const override;
+  float reach(Vec3 lossyScale) const override;
 
  private:
   float radius_ = 0.5f;

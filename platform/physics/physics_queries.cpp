@@ -28,16 +28,28 @@ bool PhysicsWorld::queryable(const Collider& c, int layerMask, TriggerInteractio
 
 bool PhysicsWorld::castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
                            RaycastHit& hit) const {
+  const Pose pose = worldPose(c.transform());
+  // Most colliders are far off the ray: a bounding sphere turns them away cheaply.
+  const Vec3 m = origin - c.worldCenter(pose);
+  const float r = c.reach(pose.scale);
+  const float along = dot(m, dir), gap = dot(m, m) - r * r;
+  if (gap > 0 && along > 0) return false;
+  const float disc = along * along - gap;
+  if (disc < 0 || -along - std::sqrt(disc) > maxDistance) return false;
   RayShapeHit h;
-  if (!rayShape(c.worldShape(), origin, dir, maxDistance, h)) return false;
+  if (!rayShape(c.worldShape(pose), origin, dir, maxDistance, h)) return false;
   hit.point = h.point;
   hit.normal = h.normal;
   hit.distance = h.distance;
   hit.collider = const_cast<Collider*>(&c);
   hit.gameObject = &c.gameObject();
-  hit.rigidbody = c.attachedRigidbody();
-  hit.rigidbodyObject = hit.rigidbody ? &hit.rigidbody->gameObject() : nullptr;
   return true;
+}
+
+// Finding the rigid body walks the parents, so it is done for the hits that are kept only.
+void PhysicsWorld::fillBody(RaycastHit& hit) {
+  hit.rigidbody = hit.collider->attachedRigidbody();
+  hit.rigidbodyObject = hit.rigidbody ? &hit.rigidbody->gameObject() : nullptr;
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
@@ -58,6 +70,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     bestId = c->id_;
     found = true;
   }
+  if (found) fillBody(hit);
   return found;
 }
 
@@ -83,6 +96,7 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> 
     buffer[at] = h;
     if (!full) ++count;
   }
+  for (std::size_t i = 0; i < count; ++i) fillBody(buffer[i]);
   return static_cast<int>(count);
 }
 

@@ -188,6 +188,7 @@ class PhysicsWorld : public EngineModule {
   bool queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const;
   bool castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
                RaycastHit& hit) const;
+  static void fillBody(RaycastHit& hit);
 
   Vec3 gravity_{0, -9.81f, 0};
   bool groundEnabled_ = true;
