@@ -13,15 +13,14 @@
 namespace platform {
 
 void registerPlatformComponents(Registry& reg) {
-  registerPhysicsComponents(reg);
-  registerNavComponents(reg);
-  registerRenderComponents(reg);
   registerPictureAssets(reg);
-  registerUiComponents(reg);
+  registerRenderComponents(reg);
   registerAudioComponents(reg);
   registerAnimComponents(reg);
+  registerUiComponents(reg);
   registerMinimapComponents(reg);
-  (void)reg;
+  registerPhysicsComponents(reg);
+  registerNavComponents(reg);
 }
 
 }  // namespace platform

@@ -6,8 +6,8 @@ namespace platform {
 class Registry;
 
 // Registers every component, record, enumeration, asset kind and settings block of the engine
-// layer (physics, presentation, ...). Each module adds the call to its own register function
-// here, one line per module.
+// layer (physics, navigation, presentation, ...): one call per module. The order does not
+// matter; field types are looked up when a file is read.
 void registerPlatformComponents(Registry& reg);
 
 }  // namespace platform
