@@ -21,6 +21,7 @@ Engine::Engine(EngineOptions options)
       log_(std::make_unique<Log>()),
       routines_(time_),
       scenes_(*this) {
+  previous_ = gCurrent;
   gCurrent = this;
   log_->setTerminal(options_.logToTerminal);
   if (!options_.dataDir.empty()) log_->setFile(options_.dataDir / "sniper.log");
@@ -42,7 +43,8 @@ Engine::~Engine() {
   if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
   modules_.clear();
   objects_.clear();
-  if (gCurrent == this) gCurrent = nullptr;
+  // A scratch engine (the scene checker's) hands the process back to the one it displaced.
+  if (gCurrent == this) gCurrent = previous_;
 }
 
 bool Application::openUrl(std::string_view url) { return urls_ && urls_->open(url); }

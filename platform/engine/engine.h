@@ -212,6 +212,7 @@ class Engine {
   std::vector<Ref<Component>> componentDestroyQueue_;
   int buildDepth_ = 0;
   bool liveHasHoles_ = false;
+  Engine* previous_ = nullptr;  // the current engine when this one was made
 
   struct ModuleEntry {
     const std::type_info* type;
