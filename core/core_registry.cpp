@@ -1,12 +1,19 @@
 #include "core/core_registry.h"
 
-#include "core/game_states.h"
-#include "platform/scene/registry.h"
+#include "core/game_dialogs_qv38.h"
+#include "core/game_manager_qv38.h"
+#include "core/level_intro.h"
+#include "core/smooth_follow.h"
+#include "core/texture_selection.h"
 
 namespace sniper {
 
 void registerCoreComponents(platform::Registry& reg) {
-  reg.enumeration<GameStates>("GameStates", {{"None", 0}, {"Start", 1}, {"Paused", 2}});
+  registerGameManagerComponents(reg);
+  registerGameDialogsComponents(reg);
+  registerSmoothFollowComponents(reg);
+  registerLevelIntroComponents(reg);
+  registerTextureSelectionComponents(reg);
 }
 
 }  // namespace sniper

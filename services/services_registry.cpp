@@ -1,9 +1,9 @@
 #include "services/services_registry.h"
 
-#include "platform/scene/registry.h"
+#include "services/messaging_initial.h"
 
 namespace sniper {
 
-void registerServicesComponents(platform::Registry&) {}
+void registerServicesComponents(platform::Registry& reg) { registerMessagingInitialComponents(reg); }
 
 }  // namespace sniper

@@ -1,0 +1,284 @@
+#include "core/game_manager_qv38.h"
+
+#include <optional>
+#include <string>
+
+#include "character/character_health.h"
+#include "character/player_controller.h"
+#include "combat/cut_scen_changing.h"
+#include "core/game_dialogs_qv38.h"
+#include "core/global_scripts.h"
+#include "core/mission_report.h"
+#include "core/pref_keys.h"
+#include "levels/entry_check.h"
+#include "levels/mission_controller.h"
+#include "menus/main_scene_qv38.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+
+namespace sniper {
+
+platform::Ref<GameManager_QV38> GameManager_QV38::instance;
+
+namespace {
+
+constexpr const char* kMainMenuScene = "MainScene_QV38";
+
+struct MissionStart {
+  float health;
+  int sound;
+};
+
+// The player's health and the sound object of each mission; other missions keep the scene's.
+std::optional<MissionStart> missionStart(int mission) {
+  switch (mission) {
+    case 0: case 5: return MissionStart{1000, 0};
+    case 1: case 6: return MissionStart{1500, 1};
+    case 2: case 7: return MissionStart{2000, 2};
+    case 3: case 8: return MissionStart{3000, 1};
+    case 4: case 9: return MissionStart{3000, 0};
+    default: return std::nullopt;
+  }
+}
+
+MissionController& missionControllerOn(platform::GameObject& handler) {
+  return *platform::Ref<MissionController>(handler.getComponent<MissionController>());
+}
+
+GameDialogs_QV38& dialogs() { return *GameDialogs_QV38::instance; }
+
+}  // namespace
+
+bool GameManager_QV38::charactersFrozen() {
+  return instance && instance->State == GameStates::Paused;
+}
+
+void GameManager_QV38::onCreate() { instance = this; }
+
+// ---- Scene start and play ------------------------------------------------------------------
+
+void GameManager_QV38::onStart() {
+  player = engine().findWithTag("Player");
+  for (const ObjectRef& panel : Panels) panel->setActive(false);
+  showCutScene();
+  engine().time().timeScale = 1;
+  PlayButton->setActive(true);
+  GlobalScripts::GameStarted = false;
+  State = GameStates::None;
+}
+
+void GameManager_QV38::showCutScene() {
+  const int mission = GlobalScripts::CurrLevelIndex;
+  const int child = mission <= 9 ? mission : 3;
+  if (hasEntry(*this, "AllCutScenes children", static_cast<std::size_t>(AllCutScenes->transform().childCount()), child))
+    AllCutScenes->transform().child(child)->gameObject().setActive(true);
+}
+
+void GameManager_QV38::StartGame() {
+  StartTheGamePlay();
+  Cut_scen_changing::instance->cancelInvoke(Cut_scen_changing::ChangePosCall);
+}
+
+void GameManager_QV38::StartTheGamePlay() {
+  for (const ObjectRef& panel : Panels) panel->setActive(true);
+  for (const ObjectRef& object : Deactive_Obj) object->setActive(false);
+  Dummy_Cam->setActive(false);
+  Dummy_player->setActive(false);
+  playerpanel->setActive(false);
+  showPlayer();
+  Main_Camera->setActive(true);
+  engine().time().timeScale = 1;
+  dialogs().ShowUI();
+  missionControllerOn(*Missionhandler).selectlevel();
+  GlobalScripts::GameStarted = true;
+  State = GameStates::Start;
+  applyMissionStart();
+}
+
+void GameManager_QV38::showPlayer() {
+  platform::Transform& soldier = Player_Soldier->transform();
+  const auto children = static_cast<std::size_t>(soldier.childCount());
+  if (hasEntry(*this, "Player_Soldier children", children, 0)) {
+    auto* mesh = soldier.child(0)->gameObject().getComponent<platform::SkinnedMeshRenderer>();
+    if (mesh)
+      mesh->setEnabled(true);
+    else
+      reportProblem(*this, "Player_Soldier child 0 has no SkinnedMeshRenderer to show");
+  }
+  if (hasEntry(*this, "Player_Soldier children", children, 2))
+    soldier.child(2)->gameObject().setActive(true);
+}
+
+void GameManager_QV38::applyMissionStart() {
+  std::optional<MissionStart> start = missionStart(GlobalScripts::CurrLevelIndex);
+  if (!start) return;
+  auto& health = *platform::Ref<CharacterHealth>(player->getComponent<CharacterHealth>());
+  health.Health = start->health;
+  health.MaxHealth = start->health;
+  if (hasEntry(*this, "sounds", sounds.size(), start->sound))
+    sounds[static_cast<std::size_t>(start->sound)]->setActive(true);
+}
+
+void GameManager_QV38::StartPlay() {
+  engine().time().timeScale = 1;
+  engine().module<platform::Audio>().resumeAll();
+  PlayButton->setActive(true);
+  State = GameStates::Start;
+}
+
+void GameManager_QV38::TutorialPlay() { Tutorial->setActive(true); }
+
+void GameManager_QV38::closeCAdds() {
+  if (dialogs().mobileControls) dialogs().mobileControls->setEnabled(true);
+  GameControls->setActive(true);
+  CAdd->setActive(false);
+  dialogs().PauseBtn->setActive(true);
+  engine().time().timeScale = 1;
+}
+
+// ---- The mission's end ----------------------------------------------------------------------
+
+void GameManager_QV38::OnFailAfter(float time) {
+  invoke("OnFail", time, [this] { OnFail(); });
+}
+
+void GameManager_QV38::OnFail() {
+  MobileControls->setEnabled(false);
+  dialogs().Dia_Failed();
+  State = GameStates::Paused;
+}
+
+void GameManager_QV38::OnSuccessAfter() {
+  dialogs().PauseBtn->setActive(false);
+  checkRatePrompt();
+  invoke("OnSuccess", 5, [this] { OnSuccess(); });
+}
+
+void GameManager_QV38::OnSuccessAfter(bool NoNext) {
+  if (NoNext) {
+    GlobalScripts::CurrLevelIndex -= 1;
+    ContinueBtn->setActive(false);
+  }
+  MobileControls->setEnabled(false);
+  dialogs().PauseBtn->setActive(false);
+  invoke("OnSuccess", 5, [this] { OnSuccess(); });
+}
+
+void GameManager_QV38::OnSuccess() {
+  State = GameStates::Paused;
+  const int mission = GlobalScripts::CurrLevelIndex;
+  OnSuccesTxt->setText(missionControllerOn(*Missionhandler).GetMissionText(mission + 1));
+  unlockNext();
+  engine().log().debug("success" + std::to_string(mission));
+  dialogs().Dia_Success();
+}
+
+void GameManager_QV38::unlockNext() {
+  platform::PrefStore& prefs = engine().prefs();
+  int unlocked = prefs.getInt(prefkeys::Unlocked, 0);
+  if (GlobalScripts::CurrLevelIndex >= unlocked) prefs.setInt(prefkeys::Unlocked, unlocked + 1);
+}
+
+// ---- Pause and resume -----------------------------------------------------------------------
+
+void GameManager_QV38::OnTapPause() {
+  GameControls->setActive(false);
+  MobileControls->setEnabled(false);
+  engine().time().timeScale = 0.001;
+  State = GameStates::Paused;
+  dialogs().Dia_Paused();
+}
+
+void GameManager_QV38::OnTapResume() {
+  engine().time().timeScale = 1;
+  dialogs().Dia_Resume();
+  State = GameStates::Start;
+}
+
+// ---- Restarts -------------------------------------------------------------------------------
+
+void GameManager_QV38::OnTapRestart() {
+  engine().log().debug("currentlevel :" + std::to_string(GlobalScripts::CurrLevelIndex));
+  engine().time().timeScale = 1;
+  restart(*dialogs().pausedPanel);
+}
+
+void GameManager_QV38::RestartOnFail() {
+  engine().time().timeScale = 1;
+  restart(*dialogs().failedPanel);
+}
+
+void GameManager_QV38::OnTapRestartAfterSuccess() {
+  engine().time().timeScale = 1;
+  // Replays the mission before the one just won; mission 0 replays itself.
+  if (GlobalScripts::CurrLevelIndex >= 1) {
+    GlobalScripts::CurrLevelIndex -= 1;
+    engine().prefs().setInt(prefkeys::CurrentMission, GlobalScripts::CurrLevelIndex);
+  }
+  restart(*dialogs().successPanel);
+}
+
+void GameManager_QV38::restart(platform::GameObject& panel) {
+  dialogs().Btn_Restart();
+  panel.setActive(false);
+  LoadingPanel->setActive(true);
+  asyncOperation = engine().scenes().loadAsync(engine().scenes().activeName());
+  asyncOperation->allowSceneActivation = false;
+  startRoutine(restartRoutine());
+  reportMission("GamePlay_Restart");
+}
+
+// The loading panel stays up for a moment whatever the load takes; the new scene replaces this
+// one (and ends the routine) once activation is allowed.
+platform::Routine GameManager_QV38::restartRoutine() {
+  engine().time().timeScale = 1;
+  co_await platform::waitSeconds(2);
+  asyncOperation->allowSceneActivation = true;
+  co_await platform::waitSeconds(1);
+  LoadingPanel->setActive(false);
+}
+
+// ---- Leaving the scene ----------------------------------------------------------------------
+
+void GameManager_QV38::OnTapMain() {
+  dialogs().Btn_Main();
+  engine().scenes().load(kMainMenuScene);
+  engine().time().timeScale = 1;
+  reportMission("GamePlay_Home");
+}
+
+void GameManager_QV38::OnTapNext() {
+  platform::Log& log = engine().log();
+  const int mission = GlobalScripts::CurrLevelIndex;
+  log.debug("next_0");
+  if (mission < 10) {
+    MainScene_QV38::levelNext = true;
+    engine().scenes().load(kMainMenuScene);
+    log.debug("NextButton" + std::to_string(mission));
+  } else {
+    log.debug("main menu" + std::to_string(mission));
+    MainScene_QV38::levelNext = false;
+    engine().scenes().load(kMainMenuScene);
+  }
+  engine().time().timeScale = 1;
+  dialogs().successPanel->setActive(false);
+  auto* controller = engine().findObjectOfType<PlayerController>();
+  auto& health = *platform::Ref<CharacterHealth>(
+      controller ? controller->gameObject().getComponent<CharacterHealth>() : nullptr);
+  health.Health = health.MaxHealth;
+  MissionController& missions = missionControllerOn(*Missionhandler);
+  missions.selectlevel();
+  missions.selectlevelIntro();
+  missions.selectlevelstart();
+  log.debug("next_2");
+  log.debug("Unlock Levevels NO Main End" +
+            std::to_string(engine().prefs().getInt(prefkeys::Unlocked, 0)));
+  reportMission("GamePlay_Next");
+}
+
+}  // namespace sniper
