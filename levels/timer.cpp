@@ -1,0 +1,69 @@
+#include "levels/timer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/game_dialogs_qv38.h"
+#include "core/game_manager_qv38.h"
+#include "core/global_scripts.h"
+#include "platform/engine/engine.h"
+#include "platform/object/game_object.h"
+#include "platform/scene/registry.h"
+
+namespace sniper {
+
+namespace {
+
+constexpr float kRedBelow = 60;
+
+// Truncates toward zero; a value beyond int (a wild editor value) is held at int's ends
+// rather than converted with undefined behaviour.
+int truncated(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<float>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (v <= static_cast<float>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+std::string minutesOf(float time) { return std::to_string(truncated(time) / 60); }
+
+// The remainder of a minute, rounded half away from zero.
+std::string secondsOf(float time) {
+  return std::to_string(truncated(std::round(std::fmod(time, 60.0f))));
+}
+
+}  // namespace
+
+CountdownLabels formatCountdown(float time) {
+  std::string minutes = minutesOf(time);
+  std::string seconds = secondsOf(time);
+  return {minutes + (seconds.size() < 2 ? ":0" : ":") + seconds, minutes + ":" + seconds};
+}
+
+void Timer::onCreate() { timemanager = this; }
+
+void Timer::onUpdate() {
+  if (GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
+  minutes = minutesOf(time);
+  seconds = secondsOf(time);
+  timerText->setText(minutes + (seconds.size() < 2 ? ":0" : ":") + seconds);
+  time -= static_cast<float>(engine().time().deltaTime);
+  BestTime->setText(minutes + ":" + seconds);
+  if (time < kRedBelow) timerText->setColor(platform::Color::red());
+  if (time <= 0 && !GlobalScripts::timeOver) {
+    GlobalScripts::timeOver = true;
+    GameManager_QV38::instance->OnFailAfter(1.0f);
+    GameDialogs_QV38::instance->timefailedtext->setActive(true);
+  }
+}
+
+void registerTimerComponents(platform::Registry& reg) {
+  reg.component<Timer>("Timer")
+      .field("timerText", &Timer::timerText)
+      .field("BestTime", &Timer::BestTime)
+      .field("time", &Timer::time);
+}
+
+}  // namespace sniper
