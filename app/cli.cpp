@@ -45,6 +45,10 @@ bool parseRunOption(Cursor& c, RunOptions& run) {
   else if (a == "--mute") run.mute = true;
   else if (a == "--fullscreen") run.fullscreen = true;
   else if (a == "--verbose") run.verbose = true;
+  else if (a == "--invert-y") run.invertY = true;
+  else if (a == "--fixed-step") run.fixedStep = true;
+  else if (a == "--sensitivity")
+    return number(run.mouseSensitivity, 0.0f, "a number of at least 0");
   else if (a == "--scene") return c.value(a, run.scene);
   else if (a == "--frames") return number(run.frames, std::int64_t{0}, "a whole number of frames");
   else if (a == "--seed") return number(run.seed, std::uint64_t{0}, "a whole number");
@@ -108,13 +112,16 @@ Options of run:
   --seed S             seed of the game's random numbers (default 1)
   --data-dir DIR       folder of progress, log and event log (default: $SNIPER_DATA_DIR,
                        else $XDG_DATA_HOME/sniper, else ~/.local/share/sniper)
-  --input FILE         input script for headless runs (one event a line:
+  --input FILE         input script, applied before the numbered frames (one event a line:
                        "FRAME key NAME down|up", "FRAME axis NAME VALUE",
                        "FRAME pointer X Y", "FRAME click X Y", "FRAME quit")
   --stats              print frame-time statistics at the end
   --screenshot FILE    save the last frame as a PNG (window only)
   --mute               no sound
   --fullscreen, --width W, --height H   window size
+  --sensitivity X      aim per pixel of mouse motion (default 0.1)
+  --invert-y           moving the mouse up aims down
+  --fixed-step         window: fixed 1/60 s frames as headless runs use, for comparisons
   --verbose            echo the development log to the terminal
 
 Exit codes: 0 success, 1 failure (check found problems, a scene failed), 2 bad arguments.

@@ -24,6 +24,9 @@ struct RunOptions {
   bool verbose = false;  // also echo warnings and debug lines to stderr
   int width = 1280;
   int height = 720;
+  float mouseSensitivity = 0.1f;  // aim axis units per pixel of mouse motion
+  bool invertY = false;           // moving the mouse up aims down
+  bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
 };
 
 struct CommandLine {

@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "app/demo_components.h"
 #include "platform/scene/platform_components.h"
 #include "platform/scene/registry.h"
 
@@ -11,6 +12,7 @@ void registerAllComponents() {
   done = true;
   platform::Registry& reg = platform::componentRegistry();
   platform::registerPlatformComponents(reg);
+  registerDemoComponents(reg);
 }
 
 }  // namespace sniper

@@ -21,6 +21,25 @@ TEST(CommandLine, ReadsEveryRunOption) {
   EXPECT_EQ(o.scene, "demo");
 }
 
+TEST(CommandLine, ReadsTheWindowOptions) {
+  auto r = parseCommandLine({"run", "--sensitivity", "0.25", "--invert-y", "--fixed-step",
+                             "--width", "800", "--height", "600", "--fullscreen",
+                             "--screenshot", "shot.png"});
+  ASSERT_TRUE(r.commandLine) << r.error;
+  const RunOptions& o = r.commandLine->run;
+  EXPECT_FLOAT_EQ(o.mouseSensitivity, 0.25f);
+  EXPECT_TRUE(o.invertY);
+  EXPECT_TRUE(o.fixedStep);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.screenshot.value(), "shot.png");
+  EXPECT_FALSE(o.headless);
+  RunOptions defaults;
+  EXPECT_FLOAT_EQ(defaults.mouseSensitivity, 0.1f);
+  EXPECT_FALSE(defaults.invertY);
+}
+
 TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
   struct Case {
     std::vector<std::string> args;
@@ -33,6 +52,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
       {{"run", "--frames", "12x"}, "option '--frames' needs a whole number of frames, not '12x'"},
       {{"run", "--seed", "--headless"}, "option '--seed' needs a value"},
       {{"run", "--wat"}, "unknown option '--wat' for 'run'"},
+      {{"run", "--sensitivity", "-1"}, "option '--sensitivity' needs a number of at least 0, not '-1'"},
+      {{"run", "--sensitivity", "fast"}, "option '--sensitivity' needs a number of at least 0, not 'fast'"},
       {{"check", "--all"}, "unknown option '--all' for 'check'"},
   };
   for (const Case& c : cases) {

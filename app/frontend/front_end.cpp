@@ -1,0 +1,97 @@
+#include "app/frontend/front_end.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <ostream>
+
+namespace sniper::frontend {
+
+using namespace platform;
+
+namespace {
+
+constexpr std::int64_t kPruneEvery = 600;  // frames between sweeps of dead textures
+
+}  // namespace
+
+FrontEnd::~FrontEnd() {
+  // The GL objects go before the context that holds them.
+  ui_.reset();
+  post_.reset();
+  scene_.reset();
+  textures_.reset();
+}
+
+bool FrontEnd::open(const FrontEndOptions& options, std::ostream& err, bool& noDisplay) {
+  std::string error;
+  if (!display_.open(options.display, error, noDisplay)) {
+    err << "sniper: " << error << (noDisplay ? "; run it with --headless" : "") << '\n';
+    return false;
+  }
+  textures_ = std::make_unique<TextureCache>();
+  scene_ = std::make_unique<SceneRenderer>(*textures_);
+  post_ = std::make_unique<PostEffects>();
+  ui_ = std::make_unique<UiPainter>(*textures_);
+  if (!scene_->init(error) || !post_->init(error) || !ui_->init(error)) {
+    err << "sniper: cannot draw with this OpenGL: " << error << '\n';
+    return false;
+  }
+  input_ = std::make_unique<InputBridge>(options.aim);
+  mute_ = options.mute;
+  if (!mute_) sound_.open(err);
+  return true;
+}
+
+bool FrontEnd::beginFrame(Engine& engine) {
+  display_.refreshSize();
+  Input& in = engine.input();
+  bool open = input_->poll(in, display_.pixelScale());
+  input_->endOfEvents(in);
+  in.setScreenSize({static_cast<float>(display_.width()), static_cast<float>(display_.height())});
+  return open;
+}
+
+void FrontEnd::endFrame(Engine& engine) {
+  sound_.update(engine);
+  input_->applyCursor(engine.input());
+  render(engine);
+  if (++frames_ % kPruneEvery == 0) textures_->prune();
+}
+
+void FrontEnd::render(Engine& engine) {
+  int w = display_.width(), h = display_.height();
+  EffectSettings effects = effectsOf(engine);
+  if (effects.any()) {
+    post_->beginScene(w, h);
+    scene_->draw(engine, w, h);
+    post_->finish(effects);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_->draw(engine, w, h);
+  }
+  ui_->paint(engine, w, h);
+}
+
+bool FrontEnd::saveScreenshot(const std::string& path, std::string& error) {
+  int w = display_.width(), h = display_.height();
+  std::size_t row = static_cast<std::size_t>(w) * 3;
+  pixels_.resize(row * static_cast<std::size_t>(h) * 2);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
+  // OpenGL reads bottom row first; PNG rows go from the top.
+  unsigned char* flipped = pixels_.data() + row * static_cast<std::size_t>(h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(flipped + row * static_cast<std::size_t>(y),
+                pixels_.data() + row * static_cast<std::size_t>(h - 1 - y), row);
+  if (!stbi_write_png(path.c_str(), w, h, 3, flipped, static_cast<int>(row))) {
+    error = "cannot write the screenshot '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sniper::frontend

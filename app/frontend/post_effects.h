@@ -1,0 +1,56 @@
+// The camera image effects as passes over an off-screen picture of the scene: blur (separable,
+// ping-ponged between two targets), then grayscale and vignette with chromatic aberration in
+// one last pass onto the screen. When no effect is on the scene is drawn straight to the screen.
+#pragma once
+
+#include <string>
+
+#include "app/frontend/gl_program.h"
+#include "platform/engine/engine.h"
+
+namespace sniper::frontend {
+
+// What the rendering camera's effects ask for this frame.
+struct EffectSettings {
+  bool blur = false;
+  float blurStrength = 0;  // 1/360 of the screen height
+  int blurIterations = 0;
+  float gray = 0;          // 0..1
+  float vignette = 0;      // 0..1
+  float aberration = 0;    // pixels of the 720-line screen at the corners
+  bool any() const { return blur || gray > 0 || vignette > 0 || aberration > 0; }
+};
+
+// The enabled effects on the rendering camera's object.
+EffectSettings effectsOf(const platform::Engine& engine);
+
+class PostEffects {
+ public:
+  PostEffects() = default;
+  ~PostEffects();
+  PostEffects(const PostEffects&) = delete;
+  PostEffects& operator=(const PostEffects&) = delete;
+
+  bool init(std::string& error);
+  // Binds the off-screen target for the scene, (re)made at this size when needed.
+  void beginScene(int width, int height);
+  // Runs the passes and leaves the result in the default framebuffer.
+  void finish(const EffectSettings& effects);
+
+ private:
+  struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+  };
+  void makeTargets(int width, int height);
+  void freeTargets();
+
+  GlProgram blur_;
+  GlProgram finish_;
+  int blurImage_ = -1, blurStep_ = -1;
+  int finImage_ = -1, finGray_ = -1, finVignette_ = -1, finAberration_ = -1, finAspect_ = -1;
+  Target targets_[2];
+  unsigned vao_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace sniper::frontend

@@ -1,0 +1,83 @@
+// `sniper run` in a window: the same session as a headless run, stepped by the real clock (or
+// by fixed 1/60 s frames with --fixed-step), drawn and played every frame.
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+#include "app/frontend/front_end.h"
+#include "app/session.h"
+#include "app/window.h"
+
+namespace sniper {
+
+namespace {
+
+// Longer frames (a stall, a dragged window) count as this much, so the game never leaps.
+constexpr double kMaxFrameSeconds = 0.25;
+
+using Clock = std::chrono::steady_clock;
+
+frontend::FrontEndOptions frontEndOptions(const RunOptions& o) {
+  frontend::FrontEndOptions f;
+  f.display.width = o.width;
+  f.display.height = o.height;
+  f.display.fullscreen = o.fullscreen;
+  f.aim.sensitivity = o.mouseSensitivity;
+  f.aim.invertY = o.invertY;
+  f.mute = o.mute;
+  return f;
+}
+
+void printWindowStats(const FrameStats& stats, std::ostream& out) {
+  if (stats.frames == 0 || stats.meanMs() <= 0) return;
+  out << "Frames per second: " << fixed2(1000.0 / stats.meanMs()) << '\n';
+}
+
+}  // namespace
+
+int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
+                std::ostream& out, std::ostream& err) {
+  frontend::FrontEnd frontEnd;
+  bool noDisplay = false;
+  if (!frontEnd.open(frontEndOptions(options), err, noDisplay)) return 1;
+
+  // A fixed-step window run waits for pictures as a headless run does, so the two log alike.
+  Session session;
+  if (int code = openSession(options, registerScenes, options.fixedStep, session, out, err))
+    return code;
+  platform::Engine& engine = *session.engine;
+
+  FrameStats stats;
+  std::int64_t frame = 0;
+  Clock::time_point last = Clock::now();
+  while (options.frames < 0 || frame < options.frames) {
+    ++frame;
+    Clock::time_point start = Clock::now();
+    bool open = frontEnd.beginFrame(engine);
+    bool quit = session.player && session.player->apply(frame, engine.input());
+    double real = std::chrono::duration<double>(start - last).count();
+    last = start;
+    engine.step(options.fixedStep ? kHeadlessFrameSeconds
+                                  : std::clamp(real, 0.0, kMaxFrameSeconds));
+    printLogLines(engine.log(), frame, out);
+    frontEnd.endFrame(engine);
+    frontEnd.present();
+    stats.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (!open || quit || engine.app().quitRequested()) break;
+  }
+
+  int code = 0;
+  if (options.screenshot) {
+    std::string error;
+    frontEnd.render(engine);
+    if (!frontEnd.saveScreenshot(*options.screenshot, error)) {
+      err << "sniper: " << error << '\n';
+      code = 1;
+    }
+  }
+  printRunSummary(options, engine, frame, stats, out);
+  if (options.stats) printWindowStats(stats, out);
+  return code;
+}
+
+}  // namespace sniper

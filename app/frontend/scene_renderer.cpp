@@ -1,0 +1,214 @@
+#include "app/frontend/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/frontend/shaders.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+
+namespace sniper::frontend {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMaxLights = 4;
+
+bool visible(const GameObject& o) { return o.isLive() && !o.isDestroyed() && o.activeInHierarchy(); }
+
+// The inverse-transpose of the model's 3x3 part, so normals stay perpendicular under uneven
+// scale: rotation times the reciprocal scale.
+void normalMatrix(Quat rotation, Vec3 scale, float out[9]) {
+  auto inv = [](float s) { return std::abs(s) > 1e-8f ? 1.0f / s : 0.0f; };
+  Mat4 m = Mat4::trs({}, rotation, {inv(scale.x), inv(scale.y), inv(scale.z)});
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = m.at(r, c);
+}
+
+float wrap(float v) { return v - std::floor(v); }
+
+const Shader* shaderOf(const Renderer& r) {
+  const MaterialRef& m = r.material();
+  return m && m->shader() ? m->shader().get() : nullptr;
+}
+
+}  // namespace
+
+bool SceneRenderer::init(std::string& error) {
+  if (!surface_.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
+      !sky_.build("sky", kFullScreenVertexShader, shaders::kSkyFragment, error))
+    return false;
+  const GlProgram& s = surface_;
+  su_ = {s.uniform("uViewProj"),   s.uniform("uModel"),      s.uniform("uNormalMatrix"),
+         s.uniform("uTexTransform"), s.uniform("uTexture"),  s.uniform("uColor"),
+         s.uniform("uEmission"),   s.uniform("uUnlit"),      s.uniform("uCameraPos"),
+         s.uniform("uAmbient"),    s.uniform("uSunDir"),     s.uniform("uSunColor"),
+         s.uniform("uLightCount"), s.uniform("uLightPos"),   s.uniform("uLightColor"),
+         s.uniform("uFogMode"),    s.uniform("uFogColor"),   s.uniform("uFogParams")};
+  const GlProgram& k = sky_;
+  ku_ = {k.uniform("uInverseViewProj"), k.uniform("uTop"),      k.uniform("uHorizon"),
+         k.uniform("uUseSkybox"),       k.uniform("uSkyTexture"), k.uniform("uSkyColor"),
+         k.uniform("uFog"),             k.uniform("uFogColor"), k.uniform("uFogHeight")};
+  meshes_ = std::make_unique<PrimitiveMeshes>();
+  glGenVertexArrays(1, &emptyVao_);
+  lightPos_.resize(kMaxLights * 4);
+  lightColor_.resize(kMaxLights * 4);
+  return true;
+}
+
+void SceneRenderer::collect(const Engine& engine, const Camera& camera) {
+  opaque_.clear();
+  transparent_.clear();
+  Vec3 eye = camera.transform().position();
+  std::uint32_t mask = camera.cullingMask();
+  for (std::size_t i = 0; i < engine.objectCount(); ++i) {
+    const GameObject& o = engine.objectAt(i);
+    if (!visible(o)) continue;
+    int layer = o.layer();
+    if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
+    for (int c = 0; c < o.componentCount(); ++c) {
+      const auto* r = dynamic_cast<const Renderer*>(o.component(c));
+      if (!r || !r->enabled() || r->isDestroyed()) continue;
+      const Transform& t = o.transform();
+      Item item{r, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), {}, 0};
+      normalMatrix(t.rotation(), t.lossyScale(), item.normal);
+      item.distance = distance(t.position(), eye);
+      const Shader* s = shaderOf(*r);
+      (s && s->transparent ? transparent_ : opaque_).push_back(item);
+    }
+  }
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
+
+void SceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 eye) {
+  const RenderValues& rv = engine.module<RenderSettings>().values();
+  surface_.use();
+  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, viewProj.data());
+  glUniform3f(su_.cameraPos, eye.x, eye.y, eye.z);
+  glUniform3f(su_.ambient, rv.ambientLight.r, rv.ambientLight.g, rv.ambientLight.b);
+  Vec3 sun = normalized(rv.sunDirection);
+  glUniform3f(su_.sunDir, sun.x, sun.y, sun.z);
+  float k = rv.sunIntensity;
+  glUniform3f(su_.sunColor, rv.sunColor.r * k, rv.sunColor.g * k, rv.sunColor.b * k);
+  int fogMode = rv.fog ? static_cast<int>(rv.fogMode) : -1;
+  glUniform1i(su_.fogMode, fogMode);
+  glUniform3f(su_.fogColor, rv.fogColor.r, rv.fogColor.g, rv.fogColor.b);
+  glUniform3f(su_.fogParams, rv.fogDensity, rv.fogStartDistance, rv.fogEndDistance);
+  glUniform1i(su_.texture, 0);
+
+  int count = 0;
+  for (std::size_t i = 0; i < engine.objectCount() && count < kMaxLights; ++i) {
+    const GameObject& o = engine.objectAt(i);
+    if (!visible(o)) continue;
+    const Light* l = o.getComponent<Light>();
+    if (!l || !l->enabled()) continue;
+    bool point = l->type() == LightType::Point;
+    Vec3 p = point ? o.transform().position() : o.transform().forward();
+    float* pos = &lightPos_[static_cast<std::size_t>(count) * 4];
+    float* col = &lightColor_[static_cast<std::size_t>(count) * 4];
+    pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = point ? 1.0f : 0.0f;
+    Color c = l->color();
+    col[0] = c.r * l->intensity(), col[1] = c.g * l->intensity(), col[2] = c.b * l->intensity();
+    col[3] = l->range();
+    ++count;
+  }
+  glUniform1i(su_.lightCount, count);
+  glUniform4fv(su_.lightPos, kMaxLights, lightPos_.data());
+  glUniform4fv(su_.lightColor, kMaxLights, lightColor_.data());
+}
+
+void SceneRenderer::drawSky(Engine& engine, const Mat4& viewProj) {
+  const RenderValues& rv = engine.module<RenderSettings>().values();
+  sky_.use();
+  Mat4 inv = inverse(viewProj);
+  glUniformMatrix4fv(ku_.inverseViewProj, 1, GL_FALSE, inv.data());
+  glUniform3f(ku_.top, rv.skyTopColor.r, rv.skyTopColor.g, rv.skyTopColor.b);
+  glUniform3f(ku_.horizon, rv.skyHorizonColor.r, rv.skyHorizonColor.g, rv.skyHorizonColor.b);
+  glUniform1i(ku_.useSkybox, rv.skybox ? 1 : 0);
+  Color skyColor = rv.skybox ? rv.skybox->color() : Color::white();
+  glUniform3f(ku_.skyColor, skyColor.r, skyColor.g, skyColor.b);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.get(rv.skybox ? rv.skybox->mainTexture() : nullptr));
+  glUniform1i(ku_.skyTexture, 0);
+  glUniform1i(ku_.fog, rv.fog ? 1 : 0);
+  glUniform3f(ku_.fogColor, rv.fogColor.r, rv.fogColor.g, rv.fogColor.b);
+  // Thicker fog climbs higher up the sky.
+  glUniform1f(ku_.fogHeight, std::clamp(rv.fogDensity * 12.0f, 0.05f, 0.9f));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawItems(const std::vector<Item>& items, bool transparent) {
+  for (const Item& item : items) {
+    const MaterialRef& m = item.renderer->material();
+    const Shader* s = shaderOf(*item.renderer);
+    Color c = m ? m->color() : Color::white();
+    if (s && s->twoSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glUniformMatrix4fv(su_.model, 1, GL_FALSE, item.model.data());
+    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, item.normal);
+    Vec2 scale = m ? m->mainTextureScale() : Vec2{1, 1};
+    Vec2 offset = m ? m->mainTextureOffset() : Vec2{};
+    glUniform4f(su_.texTransform, scale.x, scale.y, wrap(offset.x), wrap(offset.y));
+    glUniform4f(su_.color, c.r, c.g, c.b, transparent ? c.a : 1.0f);
+    Color e = m && m->hasEmission() ? m->emission() : Color::black();
+    glUniform3f(su_.emission, e.r, e.g, e.b);
+    glUniform1i(su_.unlit, s && s->unlit ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.get(m ? m->mainTexture() : nullptr));
+    meshes_->draw(item.renderer->shape());
+  }
+}
+
+void SceneRenderer::draw(Engine& engine, int width, int height) {
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  const Camera* camera = Camera::rendering(engine);
+  if (!camera) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  Color bg = camera->backgroundColor();
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const Transform& ct = camera->transform();
+  float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  Mat4 viewProj = Mat4::perspective(camera->fieldOfView(), aspect, camera->nearClip(),
+                                    camera->farClip()) *
+                  Mat4::view(ct.position(), ct.rotation());
+  if (camera->clearMode() != CameraClear::SolidColor) drawSky(engine, viewProj);
+
+  collect(engine, *camera);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Meshes are wound counter-clockwise about their outward normals in a left-handed world,
+  // which puts their front faces clockwise on the screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  setFrameUniforms(engine, viewProj, ct.position());
+  glDisable(GL_BLEND);
+  drawItems(opaque_, false);
+  if (!transparent_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(transparent_, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace sniper::frontend

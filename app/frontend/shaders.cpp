@@ -1,0 +1,145 @@
+#include "app/frontend/shaders.h"
+
+namespace sniper::frontend::shaders {
+
+const char* const kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTexTransform;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uTexTransform.xy + uTexTransform.zw;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform bool uUnlit;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;     // the way the light travels
+uniform vec3 uSunColor;   // colour times intensity
+const int kMaxLights = 4;
+uniform int uLightCount;
+uniform vec4 uLightPos[kMaxLights];    // xyz; w 0 directional (xyz the way it travels), 1 point
+uniform vec4 uLightColor[kMaxLights];  // rgb times intensity, w the range
+uniform int uFogMode;     // -1 none, 0 linear, 1 exponential, 2 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+out vec4 fragColor;
+
+float fogAmount(float d) {
+  if (uFogMode == 0) return clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+  if (uFogMode == 1) return 1.0 - exp(-uFogParams.x * d);
+  if (uFogMode == 2) { float k = uFogParams.x * d; return 1.0 - exp(-k * k); }
+  return 0.0;
+}
+
+void main() {
+  vec4 base = texture(uTexture, vUv) * uColor;
+  if (uUnlit) { fragColor = vec4(base.rgb + uEmission, base.a); return; }
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    if (uLightPos[i].w < 0.5) {
+      light += uLightColor[i].rgb * max(dot(n, -normalize(uLightPos[i].xyz)), 0.0);
+    } else {
+      vec3 to = uLightPos[i].xyz - vWorld;
+      float d = length(to);
+      float fade = clamp(1.0 - d / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+      light += uLightColor[i].rgb * max(dot(n, to / max(d, 1e-4)), 0.0) * fade * fade;
+    }
+  }
+  vec3 lit = base.rgb * light;
+  lit = mix(lit, uFogColor, fogAmount(length(vWorld - uCameraPos)));
+  fragColor = vec4(lit + uEmission, base.a);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 uv;
+uniform mat4 uInverseViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform bool uUseSkybox;
+uniform sampler2D uSkyTexture;
+uniform vec3 uSkyColor;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform float uFogHeight;  // how far up the sky the fog reaches, in sine of elevation
+out vec4 fragColor;
+const float kPi = 3.14159265;
+void main() {
+  vec4 nearP = uInverseViewProj * vec4(uv * 2.0 - 1.0, -1.0, 1.0);
+  vec4 farP = uInverseViewProj * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  vec3 c;
+  if (uUseSkybox) {
+    vec2 st = vec2(atan(dir.x, dir.z) / (2.0 * kPi) + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / kPi);
+    c = texture(uSkyTexture, st).rgb * uSkyColor;
+  } else {
+    float up = clamp(dir.y, 0.0, 1.0);
+    c = mix(uHorizon, uTop, pow(up, 0.55));
+    if (dir.y < 0.0) c = uHorizon * mix(1.0, 0.8, clamp(-dir.y * 4.0, 0.0, 1.0));
+  }
+  if (uFog) c = mix(c, uFogColor, 1.0 - smoothstep(0.0, uFogHeight, dir.y));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D uImage;
+uniform vec2 uStep;  // texels between taps, in uv
+out vec4 fragColor;
+void main() {
+  const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+  vec3 c = texture(uImage, uv).rgb * w[0];
+  for (int i = 1; i < 5; ++i) {
+    c += texture(uImage, uv + uStep * float(i)).rgb * w[i];
+    c += texture(uImage, uv - uStep * float(i)).rgb * w[i];
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kFinishFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D uImage;
+uniform float uGray;         // 0..1
+uniform float uVignette;     // 0..1
+uniform vec2 uAberration;    // uv shift at the corners, x and y
+uniform float uAspect;
+out vec4 fragColor;
+vec3 graded(vec2 at) {
+  vec3 c = texture(uImage, at).rgb;
+  return mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), uGray);
+}
+void main() {
+  vec2 fromCentre = (uv - 0.5) * 2.0;               // -1..1, corners at length sqrt(2)
+  float edge = dot(fromCentre, fromCentre) * 0.5;   // 0 at the centre, 1 at the corners
+  vec2 shift = fromCentre * uAberration * edge;
+  vec3 c = vec3(graded(uv + shift).r, graded(uv).g, graded(uv - shift).b);
+  vec2 v = (uv - 0.5) * vec2(uAspect, 1.0);
+  float reach = length(v) / length(vec2(uAspect, 1.0) * 0.5);
+  c *= 1.0 - uVignette * smoothstep(0.35, 1.0, reach);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace sniper::frontend::shaders

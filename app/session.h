@@ -1,0 +1,52 @@
+// What a run of the game sets up before its first frame and reports after its last, shared by
+// the headless runner and the window so that both start and end a run the same way.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cli.h"
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "platform/engine/engine.h"
+
+namespace sniper {
+
+struct Session {
+  std::unique_ptr<platform::Engine> engine;
+  std::optional<InputPlayer> player;  // set when the options name an input script
+};
+
+// Reads the input script, resolves the data folder, makes the engine, registers the scenes and
+// loads the first one; the log lines of start-up are printed as frame 0. Returns 0 when the
+// session is ready, otherwise the exit code (2 for a bad script, 1 for anything else) with the
+// reason written to `err` in one line.
+int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool headless,
+                Session& session, std::ostream& out, std::ostream& err);
+
+// Prints the log lines captured since the last call, each with its frame number.
+void printLogLines(platform::Log& log, std::int64_t frame, std::ostream& out);
+
+struct FrameStats {
+  double totalMs = 0;
+  double worstMs = 0;
+  std::int64_t frames = 0;
+  void add(double ms) {
+    totalMs += ms;
+    worstMs = std::max(worstMs, ms);
+    ++frames;
+  }
+  double meanMs() const { return frames > 0 ? totalMs / static_cast<double>(frames) : 0; }
+};
+
+std::string fixed2(double v);
+
+// "Ran N frames in scene ..." and, with --stats, the frame-time line.
+void printRunSummary(const RunOptions& options, platform::Engine& engine, std::int64_t frames,
+                     const FrameStats& stats, std::ostream& out);
+
+}  // namespace sniper
