@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,8 @@ class Application {
   // Opens an http or https URL with the system's opener (recorded only in headless runs);
   // anything else is refused and logged. Returns whether it was accepted.
   bool openUrl(std::string_view url);
+  // The URLs accepted so far while they are only recorded (headless runs), in order.
+  const std::vector<std::string>& recordedUrls() const;
 
  private:
   friend class Engine;

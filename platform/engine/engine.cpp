@@ -49,6 +49,11 @@ Engine::~Engine() {
 
 bool Application::openUrl(std::string_view url) { return urls_ && urls_->open(url); }
 
+const std::vector<std::string>& Application::recordedUrls() const {
+  static const std::vector<std::string> none;
+  return urls_ ? urls_->recorded() : none;
+}
+
 // ---- The frame ------------------------------------------------------------------------------
 
 void Engine::step(double realSeconds) {
