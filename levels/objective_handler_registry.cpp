@@ -55,7 +55,7 @@ void checkNamedEntry(const ObjectiveHandler& h, int mission, int objective, int 
                      bool needsPrefab, platform::CheckReport& r) {
   if (mission >= static_cast<int>(h.AllObjectives.size())) return;
   const auto& all = h.AllObjectives[static_cast<std::size_t>(mission)].All;
-  std::string where = missionLabel(static_cast<std::size_t>(mission)) + "objective " +
+  std::string where = "mission " + std::to_string(mission) + ", objective " +
                       std::to_string(objective) + ", entry " + std::to_string(entry);
   if (objective >= static_cast<int>(all.size()) ||
       entry >= static_cast<int>(all[static_cast<std::size_t>(objective)].AsociatedObjects.size())) {

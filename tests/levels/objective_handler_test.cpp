@@ -1,0 +1,324 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "gameplay_scene.h"
+#include "levels/check_point.h"
+#include "levels/levels_registry.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/pref_store.h"
+
+namespace sniper::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Quarter-second frames make the fade's alpha steps exact.
+constexpr double kQuarter = 0.25;
+
+class ObjectiveTest : public GameplayFixture {
+ protected:
+  // The first frame: layout, intro, first objective.
+  void startMission(int mission, const std::function<void(ObjectiveHandler&)>& fill = {}) {
+    buildScene(mission, fill);
+    engine.step(0.01);
+  }
+  AIController& ai(int objectiveIndex, int entry) {
+    auto& a = handler->AllObjectives[static_cast<std::size_t>(handler->currentLevel)]
+                  .All[static_cast<std::size_t>(objectiveIndex)]
+                  .AsociatedObjects[static_cast<std::size_t>(entry)];
+    return *a.Instanced->getComponent<AIController>();
+  }
+  std::vector<std::string> fadeLines() {
+    std::vector<std::string> out;
+    for (const std::string& l : debugLines())
+      if (l.rfind("in: ", 0) == 0 || l.rfind("out: ", 0) == 0) out.push_back(l);
+    return out;
+  }
+};
+
+struct BudgetCase {
+  int mission;
+  int enemies;
+  float countdown;
+};
+
+class FirstObjective : public ObjectiveTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(FirstObjective, PutsItsEnemiesOnFreeSpotsAndGivesEachItsSeconds) {
+  const BudgetCase& c = GetParam();
+  startMission(c.mission, [&](ObjectiveHandler& h) {
+    h.AllObjectives[static_cast<std::size_t>(c.mission)].All[0] = objective(ObjectiveTypes::Kill, c.enemies);
+  });
+  EXPECT_TRUE(handler->started());
+  EXPECT_EQ(handler->Enemies, c.enemies);
+  EXPECT_EQ(handler->TotalEnemies, c.enemies);
+  EXPECT_FLOAT_EQ(timer->time, c.countdown);
+  EXPECT_EQ(handler->killedEnemies->text(), "0/" + std::to_string(c.enemies));
+
+  std::set<GameObject*> spots;
+  for (const AssociatedObject& a : handler->AllObjectives[static_cast<std::size_t>(c.mission)].All[0].AsociatedObjects) {
+    ASSERT_TRUE(a.Instanced);
+    EXPECT_EQ(a.AObject->transform().parent(), layout->randomPostions()[0]->transform().parent());
+    EXPECT_EQ(a.Instanced->transform().position(), a.AObject->transform().position());
+    spots.insert(a.AObject.get());
+  }
+  EXPECT_EQ(spots.size(), static_cast<std::size_t>(c.enemies)) << "one enemy per spot";
+  EXPECT_EQ(std::count(layout->isallocated.begin(), layout->isallocated.end(), 1), c.enemies);
+  EXPECT_THAT(errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, FirstObjective,
+                         ::testing::Values(BudgetCase{2, 5, 600}, BudgetCase{7, 5, 500},
+                                           BudgetCase{12, 5, 400}, BudgetCase{5, 1, 120},
+                                           BudgetCase{6, 2, 200}, BudgetCase{10, 2, 200},
+                                           BudgetCase{11, 2, 160}));
+
+TEST_F(ObjectiveTest, CopiesGetTheDefaultsAndTheMissionsTuning) {
+  startMission(3, [&](ObjectiveHandler& h) { h.AllObjectives[3].All[0] = objective(ObjectiveTypes::Kill, 5); });
+  EXPECT_FLOAT_EQ(ai(0, 0).FriendHurtDistance, 25);
+  EXPECT_FLOAT_EQ(ai(0, 2).SightDistance, 10);
+  EXPECT_FLOAT_EQ(ai(0, 2).FriendHurtDistance, 15);
+  EXPECT_FLOAT_EQ(ai(0, 3).MaxStandDistance, 40);
+  EXPECT_FLOAT_EQ(ai(0, 3).FriendHurtDistance, 20);
+  const AIController& plain = ai(0, 4);  // not in the table: the defaults
+  EXPECT_FLOAT_EQ(plain.SightDistance, 25);
+  EXPECT_FLOAT_EQ(plain.NoticeDistance, 16);
+  EXPECT_FLOAT_EQ(plain.FriendHurtDistance, 10);
+  EXPECT_FLOAT_EQ(plain.MinStandDistance, 4);
+  EXPECT_FLOAT_EQ(plain.MaxStandDistance, 20);
+}
+
+TEST_F(ObjectiveTest, ATuningEntryTheContentLacksIsAnErrorAndTheOthersStillApply) {
+  startMission(4, [&](ObjectiveHandler& h) { h.AllObjectives[4].All[0] = objective(ObjectiveTypes::Kill, 3); });
+  EXPECT_FLOAT_EQ(ai(0, 0).MaxStandDistance, 40);
+  EXPECT_FLOAT_EQ(ai(0, 1).MaxStandDistance, 7) << "mission 4's own default";
+  EXPECT_THAT(errors(), ElementsAre("ObjectiveHandler on 'Handler': AllObjectives[4].All[0]."
+                                    "AsociatedObjects has no entry 4 (it has 3)"));
+  EXPECT_EQ(handler->Enemies, 3);
+}
+
+TEST_F(ObjectiveTest, KillsCountUpAndTheLastStartsTheBulletTimeShotOnce) {
+  startMission(0, [&](ObjectiveHandler& h) { h.AllObjectives[0].All[0] = objective(ObjectiveTypes::Kill, 3); });
+  handler->EnemyKilled();
+  handler->EnemyKilled();
+  EXPECT_EQ(handler->killedEnemies->text(), "2/3");
+  EXPECT_FALSE(Slow_Motion_Eft::BulletActive);
+  handler->EnemyKilled();
+  EXPECT_EQ(handler->Enemies, 0);
+  EXPECT_EQ(handler->KilledEnem, 3);
+  EXPECT_EQ(handler->killedEnemies->text(), "3/3");
+  EXPECT_TRUE(Slow_Motion_Eft::BulletActive);
+  // A further death in the window before the bullet lands is still counted, without a shot.
+  handler->EnemyKilled();
+  EXPECT_EQ(handler->Enemies, -1);
+  EXPECT_EQ(handler->killedEnemies->text(), "4/3");
+  std::vector<std::string> lines = debugLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Bullet Instantiated"), 1);
+}
+
+TEST_F(ObjectiveTest, ANextObjectiveIsSwitchedInUnderTheFade) {
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+  startMission(0, [&](ObjectiveHandler& h) {
+    Objective rescue = objective(ObjectiveTypes::Rescue, 0);
+    a = &place("HostagePlace", {7, 0, 7});
+    b = &place("GuardPlace", {8, 0, 8});
+    rescue.AsociatedObjects = {enemy(a), enemy(b)};
+    h.AllObjectives[0].All.push_back(rescue);
+  });
+  handler->EnemyKilled();
+  engine.log().clearCapture();
+
+  handler->Progressed();
+  EXPECT_TRUE(handler->toFade->gameObject().activeSelf());
+  EXPECT_TRUE(handler->fadingNow());
+  for (int i = 0; i < 5; ++i) engine.step(kQuarter);
+  EXPECT_EQ(handler->AllObjectives[0].All[1].AsociatedObjects[0].Instanced->transform().position(),
+            platform::Vec3(7, 0, 7));
+  EXPECT_EQ(enemies().size(), 2u) << "the first objective's enemy is gone";
+  EXPECT_FALSE(handler->AllObjectives[0].All[0].AsociatedObjects[0].Instanced);
+  EXPECT_FLOAT_EQ(ai(1, 0).NoticeDistance, 10);
+  EXPECT_EQ(handler->TotalEnemies, 1);
+  EXPECT_EQ(handler->Progress, 1);
+  auto* motor = player->getComponent<CharacterMotor>();
+  EXPECT_EQ(motor->CurrentWeapon, 0) << "carrying the rescued";
+  EXPECT_TRUE(player->getComponent<platform::Animator>()->getBool("Carry"));
+
+  for (int i = 0; i < 5; ++i) engine.step(kQuarter);
+  EXPECT_FALSE(handler->toFade->gameObject().activeSelf());
+  EXPECT_FALSE(handler->fadingNow());
+  EXPECT_THAT(fadeLines(), ElementsAre("in: 0", "in: 0.25", "in: 0.5", "in: 0.75", "in: 1", "out: 1",
+                                       "out: 0.75", "out: 0.5", "out: 0.25", "out: 0"));
+
+  handler->Progressed();  // the rescue was the last objective: the weapon comes back
+  EXPECT_EQ(motor->CurrentWeapon, 3);
+  EXPECT_FALSE(player->getComponent<platform::Animator>()->getBool("Carry"));
+  EXPECT_THAT(errors(), IsEmpty());
+}
+
+TEST_F(ObjectiveTest, TheLastObjectiveOfTheLastMissionReportsTheWinWithoutNext) {
+  startMission(14);
+  handler->EnemyKilled();
+  handler->Progressed();
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 13) << "OnSuccessAfter(NoNext) steps back";
+  EXPECT_FALSE(manager->ContinueBtn->activeSelf());
+  EXPECT_FALSE(manager->MobileControls->enabled());
+  run(5.1, 0.1);
+  EXPECT_TRUE(dialogs->successPanel->activeSelf());
+  EXPECT_EQ(manager->State, GameStates::Paused);
+}
+
+TEST_F(ObjectiveTest, TheLastObjectiveWithAMissionAfterItReportsThePlainWin) {
+  startMission(0);
+  handler->EnemyKilled();
+  handler->Progressed();
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0);
+  EXPECT_TRUE(manager->ContinueBtn->activeSelf());
+  EXPECT_TRUE(manager->MobileControls->enabled());
+  engine.step(0.1);
+  EXPECT_THAT(enemies(), IsEmpty()) << "the last objective's marked copies are destroyed";
+  run(5, 0.1);
+  EXPECT_TRUE(dialogs->successPanel->activeSelf());
+}
+
+TEST_F(ObjectiveTest, MissionOnesScriptedMessageShowsAfterThreeSecondsAndHidesAfterEight) {
+  startMission(1, [&](ObjectiveHandler& h) {
+    for (int i = 0; i < 4; ++i) h.AllObjectives[1].All.push_back(objective(ObjectiveTypes::Secure, 0));
+  });
+  handler->Progress = 2;
+  handler->Progressed();
+  EXPECT_EQ(handler->lastcheckpointtext->text(), " Now Shoot Barral to Destroy Tank ");
+  run(2.9, 0.1);
+  EXPECT_FALSE(active("HighlightBox"));
+  run(0.2, 0.1);
+  EXPECT_TRUE(active("HighlightBox"));
+  run(4.8, 0.1);
+  EXPECT_TRUE(active("HighlightBox"));
+  run(0.2, 0.1);
+  EXPECT_FALSE(active("HighlightBox"));
+
+  handler->Progress = 0;
+  handler->level_caseScenerio();
+  EXPECT_THAT(debugLines(), ::testing::Not(::testing::Contains("Current Progress 1")));
+  handler->Progress = 1;
+  handler->level_caseScenerio();
+  EXPECT_THAT(debugLines(), ::testing::Contains("Current Progress 1"));
+}
+
+TEST_F(ObjectiveTest, MissionTwoFreesThePrisonersAndMovesOnByItselfOnce) {
+  startMission(2, [&](ObjectiveHandler& h) {
+    for (int i = 0; i < 5; ++i) h.AllObjectives[2].All.push_back(objective(ObjectiveTypes::Secure, 0));
+  });
+  handler->Progress = 2;
+  handler->Progressed();
+  EXPECT_EQ(handler->lastcheckpointtext->text(), "Congratulations All prisoners are free Now");
+  run(2.9, 0.1);
+  EXPECT_EQ(handler->Progress, 3);
+  run(0.2, 0.1);
+  EXPECT_EQ(handler->Progress, 4);
+  run(5, 0.1);
+  EXPECT_EQ(handler->Progress, 4);
+}
+
+TEST_F(ObjectiveTest, OnlyThePlayerRunningIntoACheckpointMovesTheMissionOn) {
+  startMission(0, [&](ObjectiveHandler& h) { h.AllObjectives[0].All.push_back(objective(ObjectiveTypes::Secure, 0)); });
+  GameObject& marker = object("CheckPoint");
+  CheckPoint& checkpoint = marker.addComponent<CheckPoint>();
+  GameObject& civilian = object("Civilian");
+  platform::Collision hit;
+  hit.gameObject = &civilian;
+  platform::ComponentHooks::collisionEnter(checkpoint, hit);
+  EXPECT_EQ(handler->Progress, 0);
+  EXPECT_TRUE(marker.activeSelf());
+
+  hit.gameObject = player;
+  platform::ComponentHooks::collisionEnter(checkpoint, hit);
+  EXPECT_EQ(handler->Progress, 1);
+  EXPECT_FALSE(marker.activeSelf());
+  EXPECT_THAT(debugLines(), ::testing::Contains("checkpoint"));
+}
+
+TEST_F(ObjectiveTest, TheSecondCharacterIsChosenBySelectionAndMovedWithoutTurning) {
+  engine.prefs().setInt("Selection", 1);
+  startMission(0, [&](ObjectiveHandler& h) {
+    Objective next = objective(ObjectiveTypes::Secure, 0);
+    next.SwitchPlayer = true;
+    h.AllObjectives[0].All.push_back(next);
+  });
+  EXPECT_EQ(missions->Player.get(), handler->players1.get());
+  EXPECT_TRUE(handler->players1->activeSelf());
+  EXPECT_FALSE(player->activeSelf());
+  GameObject& second = *handler->players1;
+  second.transform().setEulerAngles({0, 90, 0});
+  platform::Quat turned = second.transform().rotation();
+  handler->SwitchPlayerPosition(nullptr);
+  bool onAPoint = false;
+  for (const auto& p : layout->PlayerPostions)
+    onAPoint = onAPoint || p->transform().position() == second.transform().position();
+  EXPECT_TRUE(onAPoint);
+  EXPECT_EQ(second.transform().rotation(), turned);
+}
+
+TEST_F(ObjectiveTest, PauseAndResumeHideAndShowTheMarkedObjectsOfAKillObjective) {
+  GameObject* guard = nullptr;
+  GameObject* crate = nullptr;
+  startMission(0, [&](ObjectiveHandler& h) {
+    guard = &object("Guard");
+    crate = &object("Crate");
+    AssociatedObject marked{true, nullptr, guard, nullptr};
+    AssociatedObject unmarked{false, nullptr, crate, nullptr};
+    h.AllObjectives[0].All[0].AsociatedObjects = {enemy(), marked, unmarked};
+  });
+  handler->Pauseenemies();
+  EXPECT_FALSE(guard->activeSelf());
+  EXPECT_TRUE(crate->activeSelf());
+  handler->Resumeenemies();
+  EXPECT_TRUE(guard->activeSelf());
+}
+
+// Content every fixed step can address: each enemy has an editor place, mission 4 has the
+// long lists its later tuning names and the forest has the spots for them.
+TEST_F(ObjectiveTest, TheSceneCheckNamesContentTheMissionsCannotPlay) {
+  platform::Registry reg;
+  registerLevelsComponents(reg);
+  auto placed = [&](int n) {
+    Objective o;
+    o.type = ObjectiveTypes::Kill;
+    for (int i = 0; i < n; ++i) o.AsociatedObjects.push_back(enemy(&object("EditorPlace")));
+    return o;
+  };
+  buildScene(0, [&](ObjectiveHandler& h) {
+    for (Level& level : h.AllObjectives) level.All[0] = placed(5);
+    h.AllObjectives[4].All = {placed(13), placed(17), placed(1), placed(1)};
+    for (int i = 0; i < 13 - kSpots; ++i) object("Spot", layout->ForestEnemy_PositionHolder.get());
+  });
+  EXPECT_THAT(checkProblems(reg, *handler), IsEmpty());
+
+  handler->AllObjectives[4].All.resize(1);
+  handler->AllObjectives[11].All[0].AsociatedObjects[1].AObject = nullptr;
+  handler->AllObjectives[1].All[0].type = ObjectiveTypes::Rescue;
+  handler->AllObjectives[2].All[0].AsociatedObjects = {AssociatedObject{}};
+  handler->AllObjectives[3].All[0] = placed(kSpots + 1);
+  handler->AllObjectives[5].All.clear();
+  EXPECT_THAT(checkProblems(reg, *handler), ::testing::IsSupersetOf({
+      "AllObjectives: mission 1: the first objective must be a Kill objective (its enemies set "
+      "the countdown)",
+      "AllObjectives: mission 2: the first objective needs at least one enemy with a Prefab",
+      "AllObjectives: mission 3: the first objective places 7 enemies but its environment has 6 "
+      "enemy spots",
+      "AllObjectives: mission 5: has no objective",
+      "AllObjectives: mission 4, objective 1, entry 7 is named by the mission's fixed steps but "
+      "does not exist",
+      "AllObjectives: mission 11, objective 0, entry 1 is hidden by a scripted step but has no "
+      "AObject"}));
+
+  handler->AllObjectives.resize(9);
+  EXPECT_THAT(checkProblems(reg, *handler),
+              ::testing::Contains("AllObjectives: needs a Level for each of missions 0 to 9, has 9"));
+}
+
+}  // namespace
+}  // namespace sniper::testing
