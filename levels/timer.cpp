@@ -34,12 +34,17 @@ std::string secondsOf(float time) {
   return std::to_string(truncated(std::round(std::fmod(time, 60.0f))));
 }
 
+// The countdown display pads one-digit seconds with a zero; the mirror label does not.
+std::string paddedLabel(const std::string& minutes, const std::string& seconds) {
+  return minutes + (seconds.size() < 2 ? ":0" : ":") + seconds;
+}
+
 }  // namespace
 
 CountdownLabels formatCountdown(float time) {
   std::string minutes = minutesOf(time);
   std::string seconds = secondsOf(time);
-  return {minutes + (seconds.size() < 2 ? ":0" : ":") + seconds, minutes + ":" + seconds};
+  return {paddedLabel(minutes, seconds), minutes + ":" + seconds};
 }
 
 void Timer::onCreate() { timemanager = this; }
@@ -48,7 +53,7 @@ void Timer::onUpdate() {
   if (GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
   minutes = minutesOf(time);
   seconds = secondsOf(time);
-  timerText->setText(minutes + (seconds.size() < 2 ? ":0" : ":") + seconds);
+  timerText->setText(paddedLabel(minutes, seconds));
   time -= static_cast<float>(engine().time().deltaTime);
   BestTime->setText(minutes + ":" + seconds);
   if (time < kRedBelow) timerText->setColor(platform::Color::red());
