@@ -1,5 +1,5 @@
 // The camera image effects as passes over an off-screen picture of the scene: blur (separable,
-// ping-ponged between two targets), then grayscale and vignette with chromatic aberration in
+// ping-ponged between two half-size targets, which a blurred picture does not miss), then grayscale and vignette with chromatic aberration in
 // one last pass onto the screen. When no effect is on the scene is drawn straight to the screen.
 #pragma once
 
@@ -41,6 +41,7 @@ class PostEffects {
   struct Target {
     unsigned fbo = 0, color = 0, depth = 0;
   };
+  void makeTarget(Target& t, int width, int height, bool depth);
   void makeTargets(int width, int height);
   void freeTargets();
 
@@ -48,7 +49,8 @@ class PostEffects {
   GlProgram finish_;
   int blurImage_ = -1, blurStep_ = -1;
   int finImage_ = -1, finGray_ = -1, finVignette_ = -1, finAberration_ = -1, finAspect_ = -1;
-  Target targets_[2];
+  Target scene_;
+  Target half_[2];
   unsigned vao_ = 0;
   int width_ = 0, height_ = 0;
 };

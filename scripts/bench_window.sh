@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Frames per second of the demo scene in a 1280x720 window under a virtual X server (software
+# rendering), plain and with blur, grayscale and vignette switched on from their buttons.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --workflow --preset release >/dev/null
+sniper=build/release/app/sniper
+frames=${FRAMES:-600}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+printf '2 click 150 102\n3 click 150 156\n4 click 150 210\n' >"$data/effects.txt"
+run() {
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$sniper" run --scene demo --frames "$frames" --mute --stats --data-dir "$data" "$@" |
+    grep -E '^(Frame time|Frames per second)'
+}
+echo "demo scene:"
+run
+echo "demo scene with every image effect:"
+run --input "$data/effects.txt"
