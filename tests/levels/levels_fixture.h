@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "combat/slow_motion_eft.h"
@@ -16,6 +20,30 @@
 #include "platform/ui/text.h"
 
 namespace sniper::testing {
+
+// A fresh data folder for one engine (the preference file, the log and the event log), removed
+// with it, so that no test touches the player's real progress.
+class DataFolder {
+ public:
+  DataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sniper-levels-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~DataFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+  platform::EngineOptions options() const {
+    platform::EngineOptions o;
+    o.dataDir = path_;
+    return o;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 class LevelsFixture : public ::testing::Test {
  protected:
@@ -78,7 +106,8 @@ class LevelsFixture : public ::testing::Test {
     return report.out;
   }
 
-  platform::Engine engine;
+  DataFolder data;
+  platform::Engine engine{data.options()};
 };
 
 }  // namespace sniper::testing
