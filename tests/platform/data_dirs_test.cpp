@@ -6,25 +6,17 @@
 #include <fstream>
 #include <map>
 
+#include "support/temp_folder.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+// Each test's own folder, removed afterwards.
+class TempDir : public testsupport::TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sniper-dirs-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : TempFolder("sniper-dirs") {}
 };
 
 // Sets or clears environment variables for one test and puts the old values back after it.

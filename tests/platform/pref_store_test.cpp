@@ -16,26 +16,17 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 
+#include "support/temp_folder.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+// Each test's own folder, removed afterwards.
+class TempDir : public testsupport::TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sniper-prefs-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : TempFolder("sniper-prefs") {}
 };
 
 std::string readBytes(const fs::path& file) {

@@ -13,6 +13,8 @@
 
 #include "platform/log/log.h"
 
+#include "support/temp_folder.h"
+
 namespace platform {
 namespace {
 
@@ -129,20 +131,10 @@ TEST(UrlOpenerTest, RecordsAcceptedUrlsByteForByteAndLogsRefusals) {
   EXPECT_TRUE(opener.recorded().empty());
 }
 
-class TempDir {
+// Each test's own folder, removed afterwards.
+class TempDir : public testsupport::TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sniper-url-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : TempFolder("sniper-url") {}
 };
 
 class PathGuard {
