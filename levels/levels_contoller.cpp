@@ -35,22 +35,33 @@ struct EnvironmentSlots {
 bool slotsOf(LevelsContoller& l, int index, EnvironmentSlots& out) {
   switch (index) {
     case kArabic:
-      out = {"Arabic", &l.ArabicEnemy_PositionHolder, &l.ArabicPlayer_PositionHolder,
-             &l.ArabicdummyPlayer_PositionHolder, &l.ArabicCityPostions, &l.ArabicPlayerPostions,
+      out = {"Arabic",
+             &l.ArabicEnemy_PositionHolder,
+             &l.ArabicPlayer_PositionHolder,
+             &l.ArabicdummyPlayer_PositionHolder,
+             &l.ArabicCityPostions,
+             &l.ArabicPlayerPostions,
              &l.ArabicPlayerPath};
       return true;
     case kIndoor:
-      out = {"Indoor", &l.IndoorEnemy_PositionHolder, &l.IndoorPlayer_PositionHolder,
-             &l.IndoordummyPlayer_PositionHolder, &l.IndoorCityPostions, &l.indoorPlayerPostions,
+      out = {"Indoor",
+             &l.IndoorEnemy_PositionHolder,
+             &l.IndoorPlayer_PositionHolder,
+             &l.IndoordummyPlayer_PositionHolder,
+             &l.IndoorCityPostions,
+             &l.indoorPlayerPostions,
              &l.indoorPlayerPath};
       return true;
     case kForest:
-      out = {"Forest", &l.ForestEnemy_PositionHolder, &l.ForestPlayer_PositionHolder,
-             &l.ForestdummyPlayer_PositionHolder, &l.ForestPostions, &l.ForestPlayerPostions,
+      out = {"Forest",
+             &l.ForestEnemy_PositionHolder,
+             &l.ForestPlayer_PositionHolder,
+             &l.ForestdummyPlayer_PositionHolder,
+             &l.ForestPostions,
+             &l.ForestPlayerPostions,
              &l.ForestPlayerPath};
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -85,9 +96,16 @@ std::array<const LevelsContoller::ObjectRef*, 3> holdersOf(const LevelsContoller
 
 int environmentForMission(int mission, int randomDraw) {
   switch (mission) {
-    case 0: case 3: case 5: case 6: return kArabic;
-    case 2: case 8: case 9: return kIndoor;
-    case 1: case 4: case 7: return kForest;
+    case 0:
+    case 3:
+    case 5:
+    case 6: return kArabic;
+    case 2:
+    case 8:
+    case 9: return kIndoor;
+    case 1:
+    case 4:
+    case 7: return kForest;
     default: return randomDraw;
   }
 }
@@ -158,8 +176,8 @@ void LevelsContoller::EnvironmentGenerator(int TempIndex) {
     const platform::TemplateRef& model = City[TempIndex];
     const ObjectRef& marker = CityPosition[TempIndex];
     if (!model || !marker)
-      reportProblem(*this, "City or CityPosition entry " + std::to_string(TempIndex) +
-                               " is not set");
+      reportProblem(*this,
+                    "City or CityPosition entry " + std::to_string(TempIndex) + " is not set");
     else
       engine().instantiate(*model, marker->transform().position(), marker->transform().rotation());
   }
@@ -227,7 +245,8 @@ void checkEnvironment(const LevelsContoller& l, int env, platform::CheckReport& 
   std::string prefix = kPrefixes[env];
   std::string playerField = prefix + "Player_PositionHolder";
   std::string dummyField = prefix + "dummyPlayer_PositionHolder";
-  if (!*enemies) r.problem(prefix + "Enemy_PositionHolder", "must be set: its children are the enemy spots");
+  if (!*enemies)
+    r.problem(prefix + "Enemy_PositionHolder", "must be set: its children are the enemy spots");
   if (!*points) r.problem(playerField, "must be set: its children are the vantage points");
   if (!*dummies) {
     r.problem(dummyField, "must be set: its children carry the vantage points' paths");

@@ -43,8 +43,16 @@ std::string_view missionDescription(int mission) {
 
 int narratorOf(int mission) {
   switch (mission) {
-    case 0: case 2: case 4: case 5: case 7: case 9: return 0;
-    case 1: case 3: case 6: case 8: return 1;
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 9: return 0;
+    case 1:
+    case 3:
+    case 6:
+    case 8: return 1;
     default: return -1;
   }
 }

@@ -42,7 +42,9 @@ AIController* aiOf(GameObject& copy) { return copy.getComponentInChildren<AICont
 void ObjectiveHandler::onCreate() {
   int selection = engine().prefs().getInt("Selection", 0);
   if (MissionController* mission = MissionController::instance.get()) {
-    platform::Ref<GameObject> chosen = selection == 0 ? players : selection == 1 ? players1 : nullptr;
+    platform::Ref<GameObject> chosen = selection == 0   ? players
+                                       : selection == 1 ? players1
+                                                        : nullptr;
     if (selection == 0 || selection == 1) {
       mission->Player = chosen;
       if (chosen)
@@ -145,7 +147,8 @@ void ObjectiveHandler::createFirstObjectiveEnemies(Objective& first) {
     a.Instanced = engine().instantiate(*a.Prefab, a.AObject->transform().position(),
                                        a.AObject->transform().rotation());
     if (a.Instanced)
-      if (AIController* ai = aiOf(*a.Instanced)) applyAiSettings(*ai, firstObjectiveDefaults(currentLevel));
+      if (AIController* ai = aiOf(*a.Instanced))
+        applyAiSettings(*ai, firstObjectiveDefaults(currentLevel));
   }
 }
 
@@ -157,7 +160,8 @@ void ObjectiveHandler::applyTuning(bool firstObjective, int when) {
     std::string array = "AllObjectives[" + std::to_string(currentLevel) + "].All[" +
                         std::to_string(t.objective) + "].AsociatedObjects";
     if (!hasEntry(*this, array, objective->AsociatedObjects.size(), t.enemy)) continue;
-    GameObject* copy = objective->AsociatedObjects[static_cast<std::size_t>(t.enemy)].Instanced.get();
+    GameObject* copy =
+        objective->AsociatedObjects[static_cast<std::size_t>(t.enemy)].Instanced.get();
     AIController* ai = copy ? aiOf(*copy) : nullptr;
     if (ai)
       applyAiSettings(*ai, t.settings);
@@ -217,7 +221,8 @@ void ObjectiveHandler::finishMission() {
 }
 
 void ObjectiveHandler::setCarrying(bool carry) {
-  GameObject* player = MissionController::instance ? MissionController::instance->Player.get() : nullptr;
+  GameObject* player =
+      MissionController::instance ? MissionController::instance->Player.get() : nullptr;
   if (!player) {
     reportProblem(*this, "the mission controller holds no player to carry or put down");
     return;

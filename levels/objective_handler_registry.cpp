@@ -38,8 +38,9 @@ void checkFirstObjective(const ObjectiveHandler& h, std::size_t m, platform::Che
   auto templated = std::count_if(first.AsociatedObjects.begin(), first.AsociatedObjects.end(),
                                  [](const AssociatedObject& a) { return a.Prefab != nullptr; });
   if (templated == 0)
-    r.problem("AllObjectives", missionLabel(m) + "the first objective needs at least one enemy "
-                                                 "with a Prefab");
+    r.problem("AllObjectives", missionLabel(m) +
+                                   "the first objective needs at least one enemy "
+                                   "with a Prefab");
   const auto* layout = h.gameObject().getComponent<LevelsContoller>();
   if (!layout) return;
   int spots = spotsFor(*layout, static_cast<int>(m));

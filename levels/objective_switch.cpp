@@ -109,7 +109,8 @@ void ObjectiveHandler::createLaterObjectiveContent(Objective& current) {
     }
     a.Instanced = engine().instantiate(*a.Prefab, a.AObject->transform().position(),
                                        a.AObject->transform().rotation());
-    AIController* ai = a.Instanced ? a.Instanced->getComponentInChildren<AIController>(true) : nullptr;
+    AIController* ai =
+        a.Instanced ? a.Instanced->getComponentInChildren<AIController>(true) : nullptr;
     if (ai) applyAiSettings(*ai, laterObjectiveDefaults(currentLevel));
   }
 }
@@ -120,7 +121,8 @@ void ObjectiveHandler::level_caseScenerio() {
   auto hideFirstObjectiveObject = [this](int entry) {
     Objective* first = objectiveAt(0);
     if (!first) return;
-    std::string array = "AllObjectives[" + std::to_string(currentLevel) + "].All[0].AsociatedObjects";
+    std::string array =
+        "AllObjectives[" + std::to_string(currentLevel) + "].All[0].AsociatedObjects";
     if (!hasEntry(*this, array, first->AsociatedObjects.size(), entry)) return;
     const auto& object = first->AsociatedObjects[static_cast<std::size_t>(entry)].AObject;
     if (object) object->setActive(false);

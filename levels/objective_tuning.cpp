@@ -27,10 +27,14 @@ const std::array kFirst = {
     TuningEntry{3, 0, 0, 3, {.friendHurt = 20, .maxStand = 40}},
     TuningEntry{4, 0, 0, 0, maxStand(40)},
     TuningEntry{4, 0, 0, 4, maxStand(40)},
-    TuningEntry{10, 0, 0, 0, {.sight = kNear, .notice = kNear, .friendHurt = kNear, .maxStand = kNear}},
-    TuningEntry{10, 0, 0, 1, {.sight = kNearSight, .notice = kNearSight, .maxStand = kNearMaxStand}},
-    TuningEntry{11, 0, 0, 0, {.sight = kNear, .notice = kNear, .friendHurt = kNear, .maxStand = kNear}},
-    TuningEntry{11, 0, 0, 1, {.sight = kNearSight, .notice = kNearSight, .maxStand = kNearMaxStand}},
+    TuningEntry{
+        10, 0, 0, 0, {.sight = kNear, .notice = kNear, .friendHurt = kNear, .maxStand = kNear}},
+    TuningEntry{
+        10, 0, 0, 1, {.sight = kNearSight, .notice = kNearSight, .maxStand = kNearMaxStand}},
+    TuningEntry{
+        11, 0, 0, 0, {.sight = kNear, .notice = kNear, .friendHurt = kNear, .maxStand = kNear}},
+    TuningEntry{
+        11, 0, 0, 1, {.sight = kNearSight, .notice = kNearSight, .maxStand = kNearMaxStand}},
 };
 
 const std::array kLater = {
@@ -53,12 +57,18 @@ void applyAiSettings(AIController& ai, const AiSettings& s) {
 }
 
 AiSettings firstObjectiveDefaults(int mission) {
-  return {.sight = 25, .notice = 16, .friendHurt = 10, .minStand = 4,
+  return {.sight = 25,
+          .notice = 16,
+          .friendHurt = 10,
+          .minStand = 4,
           .maxStand = mission == 4 ? 7.0f : 20.0f};
 }
 
 AiSettings laterObjectiveDefaults(int mission) {
-  return {.sight = 25, .notice = 10, .friendHurt = 10, .minStand = 4,
+  return {.sight = 25,
+          .notice = 10,
+          .friendHurt = 10,
+          .minStand = 4,
           .maxStand = mission == 4 ? 10.0f : 20.0f};
 }
 

@@ -44,14 +44,15 @@ class GameplayFixture : public LevelsFixture {
   LevelsContoller* layout = nullptr;
   Timer* timer = nullptr;
   GameObject* player = nullptr;
-  platform::TemplateRef enemyTemplate = std::make_shared<platform::Template>(platform::Template{
-      "Enemy", [](platform::Engine& e) {
-        GameObject& o = e.createObject("Enemy");
-        o.setTag("Enemy");
-        o.addComponent<AIController>();
-        o.addComponent<CharacterMotor>();
-        return &o;
-      }});
+  platform::TemplateRef enemyTemplate =
+      std::make_shared<platform::Template>(platform::Template{"Enemy", [](platform::Engine& e) {
+                                                                GameObject& o =
+                                                                    e.createObject("Enemy");
+                                                                o.setTag("Enemy");
+                                                                o.addComponent<AIController>();
+                                                                o.addComponent<CharacterMotor>();
+                                                                return &o;
+                                                              }});
 
   // An enemy copied from the template at `place` (or, in the first objective, a free spot).
   AssociatedObject enemy(GameObject* place = nullptr, bool disableOnNext = true) {
@@ -209,8 +210,8 @@ class GameplayFixture : public LevelsFixture {
       *field = &paths;
     }
     for (int env = 0; env < 3; ++env) {
-      l.City.push_back(std::make_shared<platform::Template>(platform::Template{
-          "City", [](platform::Engine& e) { return &e.createObject("City"); }}));
+      l.City.push_back(std::make_shared<platform::Template>(
+          platform::Template{"City", [](platform::Engine& e) { return &e.createObject("City"); }}));
       l.CityPosition.push_back(&object("CityMarker"));
     }
     for (int i = 0; i < 5; ++i)

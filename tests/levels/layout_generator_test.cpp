@@ -167,7 +167,7 @@ TEST(FreeEnemySpot, ScansUpwardFirstThenDownward) {
       {{0, 0, 0, 1, 1}, 3, 2},  // nothing free above: the downward scan
       {{0, 1, 0, 0, 0}, 1, 2},  // the upward scan comes first
       {{0, 0, 1, 1, 1}, 2, 1},
-      {{1, 1, 1, 1, 0}, 0, 4},  // up to the last spot
+      {{1, 1, 1, 1, 0}, 0, 4},   // up to the last spot
       {{1, 1, 1, 1, 1}, 2, -1},  // all taken
       {{}, 0, -1},               // no spots at all
       {{0, 0}, 2, -1},           // a draw outside the spots
@@ -233,14 +233,15 @@ TEST_F(LayoutTest, TheSceneCheckNamesWhatTheLayoutNeeds) {
   bad.IndoorPlayer_PositionHolder = nullptr;
   EXPECT_THAT(
       checkProblems(reg, bad),
-      ElementsAre("ArabicdummyPlayer_PositionHolder: has 1 children but ArabicPlayer_PositionHolder "
-                  "has 2 vantage points: each needs its own path",
-                  "IndoorPlayer_PositionHolder: must be set: its children are the vantage points",
-                  "ForestdummyPlayer_PositionHolder: has 1 children but ForestPlayer_PositionHolder "
-                  "has 2 vantage points: each needs its own path",
-                  "City: needs an environment model for environment 2",
-                  "CityPosition: needs a marker for environment 2",
-                  "skyboxes: needs at least 5 sky materials (entry 4 is the forest's sky), has 4"));
+      ElementsAre(
+          "ArabicdummyPlayer_PositionHolder: has 1 children but ArabicPlayer_PositionHolder "
+          "has 2 vantage points: each needs its own path",
+          "IndoorPlayer_PositionHolder: must be set: its children are the vantage points",
+          "ForestdummyPlayer_PositionHolder: has 1 children but ForestPlayer_PositionHolder "
+          "has 2 vantage points: each needs its own path",
+          "City: needs an environment model for environment 2",
+          "CityPosition: needs a marker for environment 2",
+          "skyboxes: needs at least 5 sky materials (entry 4 is the forest's sky), has 4"));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -26,7 +25,8 @@ namespace sniper::testing {
 class DataFolder {
  public:
   DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sniper-levels-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sniper-levels-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~DataFolder() {

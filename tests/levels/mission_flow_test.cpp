@@ -73,13 +73,14 @@ TEST_F(MissionFlowTest, AWinThroughKillsAndACheckpointPaysAndStoresTheMission) {
   EXPECT_EQ(pref("CurrentMission"), 3);
   EXPECT_EQ(pref("Unlocked"), 4);
   EXPECT_EQ(pref("Tank1"), -1);
-  EXPECT_THAT(debugLines(),
-              ElementsAre("Bullet Instantiated", "in: 0", "in: 0.25", "in: 0.5", "in: 0.75",
-                          "in: 1", "out: 1", "out: 0.75", "out: 0.5", "out: 0.25", "out: 0",
-                          "checkpoint", "success3", "level  GamePlay_Success",
-                          "Analytics: level_startedGamePlay_Success_3",
-                          "Analytics: logLevelStarted:GamePlay_Success:3",
-                          " Unlocked Level No After Succcess4", " Selected Level No After Succcess3"));
+  EXPECT_THAT(
+      debugLines(),
+      ElementsAre("Bullet Instantiated", "in: 0", "in: 0.25", "in: 0.5", "in: 0.75", "in: 1",
+                  "out: 1", "out: 0.75", "out: 0.5", "out: 0.25", "out: 0", "checkpoint",
+                  "success3", "level  GamePlay_Success",
+                  "Analytics: level_startedGamePlay_Success_3",
+                  "Analytics: logLevelStarted:GamePlay_Success:3",
+                  " Unlocked Level No After Succcess4", " Selected Level No After Succcess3"));
   EXPECT_THAT(errors(), ::testing::IsEmpty());
 }
 
@@ -101,8 +102,9 @@ TEST_F(MissionFlowTest, TheCountdownRunningOutFailsTheMissionASecondLater) {
   EXPECT_DOUBLE_EQ(engine.time().timeScale, 0.01);
   EXPECT_FALSE(manager->MobileControls->enabled());
   EXPECT_FALSE(dialogs->PauseBtn->activeSelf());
-  EXPECT_THAT(debugLines(), ElementsAre("level  GamePlay_Fail", "Analytics: level_startedGamePlay_Fail_0",
-                                        "Analytics: logLevelStarted:GamePlay_Fail:0"));
+  EXPECT_THAT(debugLines(),
+              ElementsAre("level  GamePlay_Fail", "Analytics: level_startedGamePlay_Fail_0",
+                          "Analytics: logLevelStarted:GamePlay_Fail:0"));
   EXPECT_EQ(pref("CurrentMission"), -1) << "a failure stores nothing";
 }
 
@@ -125,10 +127,11 @@ TEST_F(MissionFlowTest, PauseSlowsEverythingToAHundredthAndResumeBringsPlayBack)
   EXPECT_TRUE(dialogs->PauseBtn->activeSelf());
   run(1, 0.25);
   EXPECT_NEAR(timer->time, before - 1.1f, 1e-3);
-  EXPECT_THAT(debugLines(), ElementsAre("level  GamePlay_Pause", "Analytics: level_startedGamePlay_Pause_0",
-                                        "Analytics: logLevelStarted:GamePlay_Pause:0", "Ad",
-                                        "level  GamePlay_Resume", "Analytics: level_startedGamePlay_Resume_0",
-                                        "Analytics: logLevelStarted:GamePlay_Resume:0", "Ad"));
+  EXPECT_THAT(debugLines(),
+              ElementsAre("level  GamePlay_Pause", "Analytics: level_startedGamePlay_Pause_0",
+                          "Analytics: logLevelStarted:GamePlay_Pause:0", "Ad",
+                          "level  GamePlay_Resume", "Analytics: level_startedGamePlay_Resume_0",
+                          "Analytics: logLevelStarted:GamePlay_Resume:0", "Ad"));
 }
 
 // A civilian hit fails the mission 3 s later; the player dying a second after it fails it

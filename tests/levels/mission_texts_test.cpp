@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/mission_controller.h"
+#include "levels/mission_texts.h"
 #include "levels/objective_handler.h"
 #include "levels/text_reading.h"
 #include "levels/text_reading_success.h"
@@ -201,7 +202,8 @@ class MissionControllerTest : public LevelsFixture {
     engine.build([&] {
       GameObject& o = object("Missionhandler");
       MissionController& m = o.addComponent<MissionController>();
-      for (int i = 0; i < intros; ++i) m.IntroLevels.push_back(&object("Intro " + std::to_string(i)));
+      for (int i = 0; i < intros; ++i)
+        m.IntroLevels.push_back(&object("Intro " + std::to_string(i)));
       for (int i = 0; i < intros; ++i) {
         m.EnemyinLevels.push_back(&object("Enemies " + std::to_string(i)));
         m.EnemyinLevels.back()->setActive(false);
@@ -254,10 +256,12 @@ TEST_F(MissionControllerTest, AMissionBeyondTheArraysIsAnErrorAndTheRestGoesOn) 
   MissionController& m = makeController(10);
   engine.step(0.01);
   m.selectlevel();
-  EXPECT_THAT(errors(),
-              ElementsAre("MissionController on 'Missionhandler': IntroLevels has no entry 11 (it has 10)",
-                          "MissionController on 'Missionhandler': IntroLevels has no entry 12 (it has 10)",
-                          "MissionController on 'Missionhandler': EnemyinLevels has no entry 12 (it has 10)"));
+  EXPECT_THAT(
+      errors(),
+      ElementsAre(
+          "MissionController on 'Missionhandler': IntroLevels has no entry 11 (it has 10)",
+          "MissionController on 'Missionhandler': IntroLevels has no entry 12 (it has 10)",
+          "MissionController on 'Missionhandler': EnemyinLevels has no entry 12 (it has 10)"));
   EXPECT_TRUE(active("Shown"));
 }
 
@@ -271,6 +275,18 @@ TEST_F(MissionControllerTest, ThePraiseIsGoodWorkOneTimeInThree) {
   }
   EXPECT_GT(good, 70);
   EXPECT_LT(good, 130);
+}
+
+}  // namespace
+}  // namespace sniper::testing
+
+namespace sniper::testing {
+namespace {
+
+TEST(TypedCharacters, AreWholeUtf8SequencesAndStrayBytesStandAlone) {
+  EXPECT_THAT(splitCharacters("a\xC3\xA9\xE2\x82\xAC\xFF"),
+              ElementsAre("a", "\xC3\xA9", "\xE2\x82\xAC", "\xFF"));
+  EXPECT_THAT(splitCharacters("\xE2\x82"), ElementsAre("\xE2", "\x82")) << "a cut sequence";
 }
 
 }  // namespace

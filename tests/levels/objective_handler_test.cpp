@@ -50,7 +50,8 @@ class FirstObjective : public ObjectiveTest, public ::testing::WithParamInterfac
 TEST_P(FirstObjective, PutsItsEnemiesOnFreeSpotsAndGivesEachItsSeconds) {
   const BudgetCase& c = GetParam();
   startMission(c.mission, [&](ObjectiveHandler& h) {
-    h.AllObjectives[static_cast<std::size_t>(c.mission)].All[0] = objective(ObjectiveTypes::Kill, c.enemies);
+    h.AllObjectives[static_cast<std::size_t>(c.mission)].All[0] =
+        objective(ObjectiveTypes::Kill, c.enemies);
   });
   EXPECT_TRUE(handler->started());
   EXPECT_EQ(handler->Enemies, c.enemies);
@@ -59,7 +60,8 @@ TEST_P(FirstObjective, PutsItsEnemiesOnFreeSpotsAndGivesEachItsSeconds) {
   EXPECT_EQ(handler->killedEnemies->text(), "0/" + std::to_string(c.enemies));
 
   std::set<GameObject*> spots;
-  for (const AssociatedObject& a : handler->AllObjectives[static_cast<std::size_t>(c.mission)].All[0].AsociatedObjects) {
+  for (const AssociatedObject& a :
+       handler->AllObjectives[static_cast<std::size_t>(c.mission)].All[0].AsociatedObjects) {
     ASSERT_TRUE(a.Instanced);
     EXPECT_EQ(a.AObject->transform().parent(), layout->randomPostions()[0]->transform().parent());
     EXPECT_EQ(a.Instanced->transform().position(), a.AObject->transform().position());
@@ -77,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Budgets, FirstObjective,
                                            BudgetCase{11, 2, 160}));
 
 TEST_F(ObjectiveTest, CopiesGetTheDefaultsAndTheMissionsTuning) {
-  startMission(3, [&](ObjectiveHandler& h) { h.AllObjectives[3].All[0] = objective(ObjectiveTypes::Kill, 5); });
+  startMission(3, [&](ObjectiveHandler& h) {
+    h.AllObjectives[3].All[0] = objective(ObjectiveTypes::Kill, 5);
+  });
   EXPECT_FLOAT_EQ(ai(0, 0).FriendHurtDistance, 25);
   EXPECT_FLOAT_EQ(ai(0, 2).SightDistance, 10);
   EXPECT_FLOAT_EQ(ai(0, 2).FriendHurtDistance, 15);
@@ -92,7 +96,9 @@ TEST_F(ObjectiveTest, CopiesGetTheDefaultsAndTheMissionsTuning) {
 }
 
 TEST_F(ObjectiveTest, ATuningEntryTheContentLacksIsAnErrorAndTheOthersStillApply) {
-  startMission(4, [&](ObjectiveHandler& h) { h.AllObjectives[4].All[0] = objective(ObjectiveTypes::Kill, 3); });
+  startMission(4, [&](ObjectiveHandler& h) {
+    h.AllObjectives[4].All[0] = objective(ObjectiveTypes::Kill, 3);
+  });
   EXPECT_FLOAT_EQ(ai(0, 0).MaxStandDistance, 40);
   EXPECT_FLOAT_EQ(ai(0, 1).MaxStandDistance, 7) << "mission 4's own default";
   EXPECT_THAT(errors(), ElementsAre("ObjectiveHandler on 'Handler': AllObjectives[4].All[0]."
@@ -101,7 +107,9 @@ TEST_F(ObjectiveTest, ATuningEntryTheContentLacksIsAnErrorAndTheOthersStillApply
 }
 
 TEST_F(ObjectiveTest, KillsCountUpAndTheLastStartsTheBulletTimeShotOnce) {
-  startMission(0, [&](ObjectiveHandler& h) { h.AllObjectives[0].All[0] = objective(ObjectiveTypes::Kill, 3); });
+  startMission(0, [&](ObjectiveHandler& h) {
+    h.AllObjectives[0].All[0] = objective(ObjectiveTypes::Kill, 3);
+  });
   handler->EnemyKilled();
   handler->EnemyKilled();
   EXPECT_EQ(handler->killedEnemies->text(), "2/3");
@@ -150,8 +158,8 @@ TEST_F(ObjectiveTest, ANextObjectiveIsSwitchedInUnderTheFade) {
   for (int i = 0; i < 5; ++i) engine.step(kQuarter);
   EXPECT_FALSE(handler->toFade->gameObject().activeSelf());
   EXPECT_FALSE(handler->fadingNow());
-  EXPECT_THAT(fadeLines(), ElementsAre("in: 0", "in: 0.25", "in: 0.5", "in: 0.75", "in: 1", "out: 1",
-                                       "out: 0.75", "out: 0.5", "out: 0.25", "out: 0"));
+  EXPECT_THAT(fadeLines(), ElementsAre("in: 0", "in: 0.25", "in: 0.5", "in: 0.75", "in: 1",
+                                       "out: 1", "out: 0.75", "out: 0.5", "out: 0.25", "out: 0"));
 
   handler->Progressed();  // the rescue was the last objective: the weapon comes back
   EXPECT_EQ(motor->CurrentWeapon, 3);
@@ -186,7 +194,8 @@ TEST_F(ObjectiveTest, TheLastObjectiveWithAMissionAfterItReportsThePlainWin) {
 
 TEST_F(ObjectiveTest, MissionOnesScriptedMessageShowsAfterThreeSecondsAndHidesAfterEight) {
   startMission(1, [&](ObjectiveHandler& h) {
-    for (int i = 0; i < 4; ++i) h.AllObjectives[1].All.push_back(objective(ObjectiveTypes::Secure, 0));
+    for (int i = 0; i < 4; ++i)
+      h.AllObjectives[1].All.push_back(objective(ObjectiveTypes::Secure, 0));
   });
   handler->Progress = 2;
   handler->Progressed();
@@ -210,7 +219,8 @@ TEST_F(ObjectiveTest, MissionOnesScriptedMessageShowsAfterThreeSecondsAndHidesAf
 
 TEST_F(ObjectiveTest, MissionTwoFreesThePrisonersAndMovesOnByItselfOnce) {
   startMission(2, [&](ObjectiveHandler& h) {
-    for (int i = 0; i < 5; ++i) h.AllObjectives[2].All.push_back(objective(ObjectiveTypes::Secure, 0));
+    for (int i = 0; i < 5; ++i)
+      h.AllObjectives[2].All.push_back(objective(ObjectiveTypes::Secure, 0));
   });
   handler->Progress = 2;
   handler->Progressed();
@@ -224,7 +234,9 @@ TEST_F(ObjectiveTest, MissionTwoFreesThePrisonersAndMovesOnByItselfOnce) {
 }
 
 TEST_F(ObjectiveTest, OnlyThePlayerRunningIntoACheckpointMovesTheMissionOn) {
-  startMission(0, [&](ObjectiveHandler& h) { h.AllObjectives[0].All.push_back(objective(ObjectiveTypes::Secure, 0)); });
+  startMission(0, [&](ObjectiveHandler& h) {
+    h.AllObjectives[0].All.push_back(objective(ObjectiveTypes::Secure, 0));
+  });
   GameObject& marker = object("CheckPoint");
   CheckPoint& checkpoint = marker.addComponent<CheckPoint>();
   GameObject& civilian = object("Civilian");
@@ -303,21 +315,28 @@ TEST_F(ObjectiveTest, TheSceneCheckNamesContentTheMissionsCannotPlay) {
   handler->AllObjectives[2].All[0].AsociatedObjects = {AssociatedObject{}};
   handler->AllObjectives[3].All[0] = placed(kSpots + 1);
   handler->AllObjectives[5].All.clear();
-  EXPECT_THAT(checkProblems(reg, *handler), ::testing::IsSupersetOf({
-      "AllObjectives: mission 1: the first objective must be a Kill objective (its enemies set "
-      "the countdown)",
-      "AllObjectives: mission 2: the first objective needs at least one enemy with a Prefab",
-      "AllObjectives: mission 3: the first objective places 7 enemies but its environment has 6 "
-      "enemy spots",
-      "AllObjectives: mission 5: has no objective",
-      "AllObjectives: mission 4, objective 1, entry 7 is named by the mission's fixed steps but "
-      "does not exist",
-      "AllObjectives: mission 11, objective 0, entry 1 is hidden by a scripted step but has no "
-      "AObject"}));
+  EXPECT_THAT(
+      checkProblems(reg, *handler),
+      ::testing::IsSupersetOf(
+          {"AllObjectives: mission 1: the first objective must be a Kill objective (its enemies "
+           "set "
+           "the countdown)",
+           "AllObjectives: mission 2: the first objective needs at least one enemy with a Prefab",
+           "AllObjectives: mission 3: the first objective places 7 enemies but its environment has "
+           "6 "
+           "enemy spots",
+           "AllObjectives: mission 5: has no objective",
+           "AllObjectives: mission 4, objective 1, entry 7 is named by the mission's fixed steps "
+           "but "
+           "does not exist",
+           "AllObjectives: mission 11, objective 0, entry 1 is hidden by a scripted step but has "
+           "no "
+           "AObject"}));
 
   handler->AllObjectives.resize(9);
-  EXPECT_THAT(checkProblems(reg, *handler),
-              ::testing::Contains("AllObjectives: needs a Level for each of missions 0 to 9, has 9"));
+  EXPECT_THAT(
+      checkProblems(reg, *handler),
+      ::testing::Contains("AllObjectives: needs a Level for each of missions 0 to 9, has 9"));
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ struct FormatCase {
 
 TEST(CountdownFormat, MinutesAndRoundedSecondsWithAndWithoutThePaddingZero) {
   const FormatCase cases[] = {
-      {600.0f, "10:00", "10:0"}, {65.0f, "1:05", "1:5"},   {59.7f, "0:60", "0:60"},
-      {125.4f, "2:05", "2:5"},   {59.2f, "0:59", "0:59"},  {119.5f, "1:60", "1:60"},
-      {0.5f, "0:01", "0:1"},     {0.01f, "0:00", "0:0"},   {3600.0f, "60:00", "60:0"},
+      {600.0f, "10:00", "10:0"}, {65.0f, "1:05", "1:5"},  {59.7f, "0:60", "0:60"},
+      {125.4f, "2:05", "2:5"},   {59.2f, "0:59", "0:59"}, {119.5f, "1:60", "1:60"},
+      {0.5f, "0:01", "0:1"},     {0.01f, "0:00", "0:0"},  {3600.0f, "60:00", "60:0"},
   };
   for (const FormatCase& c : cases) {
     CountdownLabels labels = formatCountdown(c.time);
@@ -99,7 +99,8 @@ TEST_F(TimerTest, ReachingZeroTimesTheMissionOutAndFailsItOneSecondLater) {
 }
 
 TEST_F(TimerTest, AFirstObjectiveThatIsNoKillTimesOutOnTheFirstCountedFrame) {
-  buildScene(0, [](ObjectiveHandler& h) { h.AllObjectives[0].All[0].type = ObjectiveTypes::Secure; });
+  buildScene(0,
+             [](ObjectiveHandler& h) { h.AllObjectives[0].All[0].type = ObjectiveTypes::Secure; });
   engine.step(0.01);
   EXPECT_FLOAT_EQ(timer->time, 0);
   manager->StartTheGamePlay();
