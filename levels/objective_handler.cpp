@@ -5,6 +5,7 @@
 #include "combat/slow_motion_eft.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
+#include "core/pref_keys.h"
 #include "levels/entry_check.h"
 #include "levels/levels_contoller.h"
 #include "levels/mission_controller.h"
@@ -40,24 +41,28 @@ AIController* aiOf(GameObject& copy) { return copy.getComponentInChildren<AICont
 // ---- Lifecycle ------------------------------------------------------------------------------
 
 void ObjectiveHandler::onCreate() {
-  int selection = engine().prefs().getInt("Selection", 0);
-  if (MissionController* mission = MissionController::instance.get()) {
-    platform::Ref<GameObject> chosen = selection == 0   ? players
-                                       : selection == 1 ? players1
-                                                        : nullptr;
-    if (selection == 0 || selection == 1) {
-      mission->Player = chosen;
-      if (chosen)
-        chosen->setActive(true);
-      else
-        reportProblem(*this, selection == 0 ? "players is not set" : "players1 is not set");
-    }
-    if (mission->Player) Player = mission->Player;
-  } else {
-    reportProblem(*this, "no MissionController was created before it, so no player is chosen");
-  }
+  choosePlayer(engine().prefs().getInt(prefkeys::Selection, 0));
   instance = this;
   currentLevel = GlobalScripts::CurrLevelIndex;
+}
+
+// "Selection" 0 plays the first character and 1 the second; any other value keeps whatever
+// player the mission controller already holds.
+void ObjectiveHandler::choosePlayer(int selection) {
+  MissionController* mission = MissionController::instance.get();
+  if (!mission) {
+    reportProblem(*this, "no MissionController was created before it, so no player is chosen");
+    return;
+  }
+  if (selection == 0 || selection == 1) {
+    const platform::Ref<GameObject>& chosen = selection == 0 ? players : players1;
+    mission->Player = chosen;
+    if (chosen)
+      chosen->setActive(true);
+    else
+      reportProblem(*this, selection == 0 ? "players is not set" : "players1 is not set");
+  }
+  if (mission->Player) Player = mission->Player;
 }
 
 void ObjectiveHandler::onStart() { Started = false; }

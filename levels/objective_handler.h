@@ -81,6 +81,7 @@ class ObjectiveHandler : public platform::Component {
   void onUpdate() override;
 
  private:
+  void choosePlayer(int selection);
   // The objective `index` of the current mission, or nullptr after an error line.
   Objective* objectiveAt(int index);
   // The current mission's objective count, or -1 after an error line.
