@@ -3,11 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "combat/slow_motion_eft.h"
@@ -17,33 +13,17 @@
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/text.h"
+#include "support/temp_folder.h"
 
 namespace sniper::testing {
 
-// A fresh data folder for one engine (the preference file, the log and the event log), removed
-// with it, so that no test touches the player's real progress.
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sniper-levels-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  platform::EngineOptions options() const {
-    platform::EngineOptions o;
-    o.dataDir = path_;
-    return o;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// The engine's data folder (preference file, log, event log): a fresh one per test, so that no
+// test touches the player's real progress.
+inline platform::EngineOptions optionsWithData(const testsupport::TempFolder& folder) {
+  platform::EngineOptions o;
+  o.dataDir = folder.path();
+  return o;
+}
 
 class LevelsFixture : public ::testing::Test {
  protected:
@@ -106,8 +86,8 @@ class LevelsFixture : public ::testing::Test {
     return report.out;
   }
 
-  DataFolder data;
-  platform::Engine engine{data.options()};
+  testsupport::TempFolder data{"sniper-levels"};
+  platform::Engine engine{optionsWithData(data)};
 };
 
 }  // namespace sniper::testing
