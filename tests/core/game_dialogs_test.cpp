@@ -48,7 +48,7 @@ TEST_F(MissionSceneTest, TheProgressMarkClimbsWithWinsInOrderAndDropsOnAnEarlier
     EXPECT_EQ(prefs().getInt("Tank1"), s.tank1) << "after winning " << s.mission;
   }
   engine.step(kFrame);
-  platform::PrefStore reread(data.path, engine.log());
+  platform::PrefStore reread(data.path(), engine.log());
   reread.load();
   EXPECT_EQ(reread.getInt("Tank1"), 1) << "the writes of the frame are on disk";
   EXPECT_EQ(reread.getInt("CurrentMission"), 0);

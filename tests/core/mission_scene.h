@@ -36,23 +36,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/custom_analytics.h"
+#include "support/temp_folder.h"
 
 namespace sniper::testing {
 
 constexpr const char* kMissionScene = "demo_bank_01_QV38";
-
-// A folder of its own under the system's temporary folder, removed afterwards.
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sniper-core-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
 
 inline platform::EngineOptions optionsFor(const std::filesystem::path& dir) {
   platform::EngineOptions o;
@@ -62,7 +50,7 @@ inline platform::EngineOptions optionsFor(const std::filesystem::path& dir) {
 
 class MissionSceneTest : public ::testing::Test {
  protected:
-  MissionSceneTest() : engine(optionsFor(data.path)) {
+  MissionSceneTest() : engine(optionsFor(data.path())) {
     resetShared();
     engine.log().startCapture();
     engine.scenes().add("Start", [](platform::Engine& e, std::string&) {
@@ -123,7 +111,7 @@ class MissionSceneTest : public ::testing::Test {
   // The names in the analytics event log, oldest first.
   std::vector<std::string> events() const {
     std::vector<std::string> out;
-    std::ifstream in(data.path / "analytics_events.jsonl");
+    std::ifstream in(data.path() / "analytics_events.jsonl");
     for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line)["name"]);
     return out;
   }
@@ -133,7 +121,7 @@ class MissionSceneTest : public ::testing::Test {
 
   static constexpr double kFrame = 1.0 / 50.0;
 
-  TempFolder data;
+  testsupport::TempFolder data{"sniper-core"};
   platform::Engine engine;
 
  private:

@@ -16,6 +16,7 @@
 #include "platform/prefs/pref_store.h"
 #include "services/analytics_client.h"
 #include "services/custom_analytics.h"
+#include "support/temp_folder.h"
 
 namespace sniper {
 namespace {
@@ -23,18 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 namespace fs = std::filesystem;
-
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sniper-services-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 platform::EngineOptions optionsFor(const fs::path& dir) {
   platform::EngineOptions o;
@@ -44,7 +33,7 @@ platform::EngineOptions optionsFor(const fs::path& dir) {
 
 class AnalyticsTest : public ::testing::Test {
  protected:
-  AnalyticsTest() : engine(optionsFor(data.path)) {
+  AnalyticsTest() : engine(optionsFor(data.path())) {
     CustomAnalytics::resetForTests();
     engine.log().startCapture();
   }
@@ -57,7 +46,7 @@ class AnalyticsTest : public ::testing::Test {
   }
   std::vector<nlohmann::json> logged() {
     std::vector<nlohmann::json> out;
-    std::ifstream in(data.path / "analytics_events.jsonl");
+    std::ifstream in(data.path() / "analytics_events.jsonl");
     for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
     return out;
   }
@@ -67,7 +56,7 @@ class AnalyticsTest : public ::testing::Test {
     return out;
   }
 
-  TempFolder data;
+  testsupport::TempFolder data{"sniper-services"};
   platform::Engine engine;
 };
 
@@ -143,7 +132,7 @@ TEST_F(AnalyticsTest, ASendFailureIsLoggedAndTheCallerGoesOn) {
 }
 
 TEST_F(AnalyticsTest, AnUnwritableEventLogIsReportedNotThrown) {
-  fs::create_directory(data.path / "analytics_events.jsonl");  // a folder where the file goes
+  fs::create_directory(data.path() / "analytics_events.jsonl");  // a folder where the file goes
   CustomAnalytics::logNotificationOpened("Click");
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_THAT(lines()[1], ::testing::StartsWith("Analytics: Error in Analytics: cannot open the event log "));
@@ -154,7 +143,7 @@ TEST_F(AnalyticsTest, TheEventLogKeepsOneObjectPerLineAcrossRuns) {
   CustomAnalytics::logLevelStarted("Select", "Level_Selection");
   CustomAnalytics::logLevelStarted("quote\" and\nnewline", "0");
   {
-    platform::Engine second(optionsFor(data.path));
+    platform::Engine second(optionsFor(data.path()));
     CustomAnalytics::logLevelStarted("Play", "Gun_Selection");
   }
   std::vector<nlohmann::json> all = logged();

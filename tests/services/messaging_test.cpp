@@ -16,6 +16,7 @@
 #include "platform/object/game_object.h"
 #include "services/analytics_client.h"
 #include "services/messaging_initial.h"
+#include "support/temp_folder.h"
 
 namespace sniper {
 namespace {
@@ -23,18 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sniper-push-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 platform::EngineOptions optionsFor(const fs::path& dir) {
   platform::EngineOptions o;
@@ -44,7 +33,7 @@ platform::EngineOptions optionsFor(const fs::path& dir) {
 
 class MessagingTest : public ::testing::Test {
  protected:
-  MessagingTest() : engine(optionsFor(data.path)) {
+  MessagingTest() : engine(optionsFor(data.path())) {
     engine.log().startCapture();
     engine.createObject("Services").addComponent<MessagingInitial>();
     step(2);  // first run, then the dependency check completes and the token arrives
@@ -55,7 +44,7 @@ class MessagingTest : public ::testing::Test {
   }
   // Drops a message into the inbox and runs long enough for the next look at it.
   void push(const std::string& file, const std::string& text) {
-    std::ofstream(data.path / "push_inbox" / file) << text;
+    std::ofstream(data.path() / "push_inbox" / file) << text;
     step(60);
   }
   std::vector<std::string> lines(platform::LogLevel level) {
@@ -66,12 +55,12 @@ class MessagingTest : public ::testing::Test {
   }
   std::vector<std::string> events() {
     std::vector<std::string> out;
-    std::ifstream in(data.path / "analytics_events.jsonl");
+    std::ifstream in(data.path() / "analytics_events.jsonl");
     for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line)["name"]);
     return out;
   }
 
-  TempFolder data;
+  testsupport::TempFolder data{"sniper-push"};
   platform::Engine engine;
 };
 
@@ -94,7 +83,7 @@ TEST_F(MessagingTest, AnOpenedMessageReportsAndOpensEachLinkInKeyOrder) {
                           R"(Received a new message Data Value: {"a":"http://example.org/one","b":"https://example.org/two"})",
                           "Received a new message Data Value: http://example.org/one",
                           "Received a new message Data Value: https://example.org/two"));
-  EXPECT_FALSE(fs::exists(data.path / "push_inbox" / "a.json")) << "taken once";
+  EXPECT_FALSE(fs::exists(data.path() / "push_inbox" / "a.json")) << "taken once";
   step(120);
   EXPECT_EQ(events().size(), 3u);
 }
@@ -133,7 +122,7 @@ TEST_F(MessagingTest, BrokenFilesAreSetAsideWithTheirReason) {
     ASSERT_EQ(lines(platform::LogLevel::Error).size(), 1u);
     EXPECT_THAT(lines(platform::LogLevel::Error)[0], HasSubstr(c.file));
     EXPECT_THAT(lines(platform::LogLevel::Error)[0], HasSubstr(c.why));
-    EXPECT_TRUE(fs::exists(data.path / "push_inbox" / (std::string(c.file) + ".bad")));
+    EXPECT_TRUE(fs::exists(data.path() / "push_inbox" / (std::string(c.file) + ".bad")));
   }
   EXPECT_TRUE(events().empty());
   push("7.json", R"({"from": "after"})");
@@ -147,7 +136,7 @@ TEST_F(MessagingTest, TheTokenIsWrittenNowhere) {
   ASSERT_FALSE(token.empty());
   push("d.json", R"({"from": "x", "opened": true, "data": {"a": "https://example.org/"}})");
   for (const auto& l : engine.log().captured()) EXPECT_THAT(l.text, ::testing::Not(HasSubstr(token)));
-  for (const auto& entry : fs::recursive_directory_iterator(data.path)) {
+  for (const auto& entry : fs::recursive_directory_iterator(data.path())) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
