@@ -16,5 +16,6 @@ function(sniper_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE sniper_warnings GTest::gtest_main GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Parameterised cases are named by index: their values print as raw bytes otherwise.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
