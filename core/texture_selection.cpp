@@ -15,7 +15,8 @@ void TextureSelection::onCreate() { apply(engine().prefs().getInt(prefkeys::Sele
 
 void TextureSelection::Next() {
   int index = engine().prefs().getInt(prefkeys::SelectedTexture, 0) + 1;
-  if (index == static_cast<int>(Skins.size())) index = 0;
+  // Also past the end, so a stored index beyond the list comes back to the first skin.
+  if (index >= static_cast<int>(Skins.size())) index = 0;
   engine().prefs().setInt(prefkeys::SelectedTexture, index);
   apply(index);
 }

@@ -87,6 +87,9 @@ TEST_F(SkinsTest, AStoredIndexNoSkinMatchesKeepsTheTexturesAndSaysWhy) {
   TextureSelection& t = makeChooser();
   EXPECT_EQ(shown(t, 0), "");
   EXPECT_TRUE(engine.log().capturedContains("Skins has no entry 57 (it has 3)"));
+  t.Next();
+  EXPECT_EQ(prefs().getInt("SelectedTexture"), 0) << "Next leads back into the list";
+  EXPECT_EQ(shown(t, 0), "skin0");
 }
 
 TEST_F(MissionSceneTest, ScenesThatFallShortAreCaughtByTheChecks) {
