@@ -227,8 +227,13 @@ void GameManager_QV38::restart(platform::GameObject& panel) {
   dialogs().Btn_Restart();
   panel.setActive(false);
   LoadingPanel->setActive(true);
-  asyncOperation = engine().scenes().loadAsync(engine().scenes().activeName());
-  asyncOperation->allowSceneActivation = false;
+  // A second restart before the reload has happened (a failure dialog opening over the loading
+  // panel) keeps the one reload: a second load held back behind it would wait forever and hold
+  // up every later load.
+  if (!asyncOperation || asyncOperation->isDone()) {
+    asyncOperation = engine().scenes().loadAsync(engine().scenes().activeName());
+    asyncOperation->allowSceneActivation = false;
+  }
   startRoutine(restartRoutine());
   reportMission("GamePlay_Restart");
 }

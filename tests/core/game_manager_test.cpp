@@ -223,6 +223,21 @@ TEST_F(MissionSceneTest, EachRestartHidesItsDialogAndReloadsTheSceneAfterTwoSeco
   }
 }
 
+TEST_F(MissionSceneTest, ASecondRestartDuringTheReloadKeepsTheOneReload) {
+  loadMission(2);
+  GameManager_QV38* old = &manager();
+  manager().OnTapRestart();
+  run(1.0);
+  manager().RestartOnFail();  // a failure dialog that opened over the loading panel
+  run(1.1);
+  ASSERT_NE(GameManager_QV38::instance.get(), nullptr);
+  EXPECT_NE(&manager(), old) << "the scene reloads 2 s after the first restart";
+  GameManager_QV38* reloaded = &manager();
+  manager().RestartOnFail();
+  run(2.1);
+  EXPECT_NE(&manager(), reloaded) << "no load is left held back in front of later ones";
+}
+
 TEST_F(MissionSceneTest, NextOpensTheLevelSelectionBelowMissionTenAndTheMenuPanelAbove) {
   for (int mission : {9, 10}) {
     SCOPED_TRACE(mission);
