@@ -37,6 +37,12 @@ void checkManager(const GameManager_QV38& m, platform::CheckReport& r) {
   if (m.Missionhandler && !m.Missionhandler->getComponent<MissionController>())
     r.problem("Missionhandler", "has no MissionController");
   if (m.sounds.size() < 3) r.problem("sounds", "needs 3 entries, one per mission sound");
+  // An empty entry stops the scene start or the start of play half-way.
+  const std::pair<const char*, const std::vector<M::ObjectRef>*> lists[] = {
+      {"Panels", &m.Panels}, {"Deactive_Obj", &m.Deactive_Obj}, {"sounds", &m.sounds}};
+  for (const auto& [name, list] : lists)
+    for (std::size_t i = 0; i < list->size(); ++i)
+      if (!(*list)[i]) r.problem(name, "entry " + std::to_string(i) + " is not set");
   if (m.feedbackStars.size() != 5) r.problem("feedbackStars", "needs the 5 stars, from the left");
   for (std::size_t i = 0; i < m.feedbackStars.size(); ++i)
     if (!m.feedbackStars[i] || !m.feedbackStars[i]->getComponent<platform::Image>())

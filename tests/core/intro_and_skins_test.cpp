@@ -113,12 +113,14 @@ TEST_F(MissionSceneTest, ScenesThatFallShortAreCaughtByTheChecks) {
 
   manager().sounds.pop_back();
   manager().feedbackStars.pop_back();
+  manager().Panels.push_back(nullptr);
   obj("UI").setTag("Untagged");
   engine.destroy(obj("CutScenes/Cut9"));
   engine.step(kFrame);
   std::vector<std::string> problems = problemsOf(manager());
   EXPECT_THAT(problems, Contains(HasSubstr("sounds: needs 3 entries")));
   EXPECT_THAT(problems, Contains(HasSubstr("feedbackStars: needs the 5 stars")));
+  EXPECT_THAT(problems, Contains("Panels: entry 2 is not set"));
   EXPECT_THAT(problems, Contains(HasSubstr("AllCutScenes: needs a cut-scene child for each mission 0 to 9 (it has 9)")));
   EXPECT_THAT(problems, Contains(HasSubstr("tagged \"UI\"")));
 
