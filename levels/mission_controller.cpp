@@ -19,7 +19,8 @@ void MissionController::onStart() { selectlevelIntro(); }
 
 void MissionController::selectlevelIntro() {
   int i = GlobalScripts::CurrLevelIndex;
-  if (i - 1 >= 0 && hasEntry(*this, "IntroLevels", IntroLevels.size(), i - 1))
+  // `i >= 1` rather than `i - 1 >= 0`: a stored mission index of INT_MIN must not overflow.
+  if (i >= 1 && hasEntry(*this, "IntroLevels", IntroLevels.size(), i - 1))
     IntroLevels[i - 1]->setActive(false);
   if (hasEntry(*this, "IntroLevels", IntroLevels.size(), i)) IntroLevels[i]->setActive(true);
   if (ObjectiveHandler::instance)
@@ -36,7 +37,10 @@ void MissionController::selectlevel() {
 
 void MissionController::selectlevelstart() {
   int i = GlobalScripts::CurrLevelIndex;
-  if (i < static_cast<int>(Levels.size())) missionstatement->setText(Levels[i]);
+  // Beyond the statements the label is simply left alone; a negative index is a broken stored
+  // mission and must not read before the array.
+  if (i >= static_cast<int>(Levels.size())) return;
+  if (hasEntry(*this, "Levels", Levels.size(), i)) missionstatement->setText(Levels[i]);
 }
 
 std::string MissionController::GetMissionText(int /*Mission*/) {

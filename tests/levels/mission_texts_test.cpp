@@ -1,8 +1,11 @@
+#include "levels/mission_texts.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "levels/mission_controller.h"
-#include "levels/mission_texts.h"
 #include "levels/objective_handler.h"
 #include "levels/text_reading.h"
 #include "levels/text_reading_success.h"
@@ -263,6 +266,25 @@ TEST_F(MissionControllerTest, AMissionBeyondTheArraysIsAnErrorAndTheRestGoesOn) 
           "MissionController on 'Missionhandler': IntroLevels has no entry 12 (it has 10)",
           "MissionController on 'Missionhandler': EnemyinLevels has no entry 12 (it has 10)"));
   EXPECT_TRUE(active("Shown"));
+}
+
+// A stored mission index below zero (a damaged preference) reads before no array.
+TEST_F(MissionControllerTest, AMissionBelowZeroReadsNoArrayAndLeavesTheStatementAlone) {
+  for (int mission : {-1, std::numeric_limits<int>::min()}) {
+    GlobalScripts::CurrLevelIndex = mission;
+    MissionController& m = makeController(10);
+    engine.step(0.01);
+    m.missionstatement->setText("unchanged");
+    m.selectlevelIntro();
+    m.selectlevel();
+    m.selectlevelstart();
+    EXPECT_EQ(m.missionstatement->text(), "unchanged") << mission;
+    EXPECT_THAT(errors(), ::testing::Contains("MissionController on 'Missionhandler': Levels has "
+                                              "no entry " +
+                                              std::to_string(mission) + " (it has 2)"));
+    for (const auto& intro : m.IntroLevels) EXPECT_TRUE(intro->activeSelf());
+    engine.log().clearCapture();
+  }
 }
 
 TEST_F(MissionControllerTest, ThePraiseIsGoodWorkOneTimeInThree) {

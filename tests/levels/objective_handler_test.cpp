@@ -95,6 +95,112 @@ TEST_F(ObjectiveTest, CopiesGetTheDefaultsAndTheMissionsTuning) {
   EXPECT_FLOAT_EQ(plain.MaxStandDistance, 20);
 }
 
+// Everything an enemy copy's AI controller ends up with, in world units.
+struct Settings {
+  float sight, notice, friendHurt, minStand, maxStand;
+  bool operator==(const Settings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Settings& s) {
+  return os << "sight " << s.sight << ", notice " << s.notice << ", friend-hurt " << s.friendHurt
+            << ", stand " << s.minStand << " to " << s.maxStand;
+}
+
+Settings settingsOf(const AIController& ai) {
+  return {ai.SightDistance, ai.NoticeDistance, ai.FriendHurtDistance, ai.MinStandDistance,
+          ai.MaxStandDistance};
+}
+
+struct TunedEnemy {
+  int enemy;
+  Settings settings;
+};
+
+struct TuningCase {
+  int mission;
+  std::vector<TunedEnemy> tuned;  // every other enemy keeps the first-objective defaults
+};
+
+class FirstObjectiveTuning : public ObjectiveTest,
+                             public ::testing::WithParamInterface<TuningCase> {};
+
+TEST_P(FirstObjectiveTuning, RetunesItsEnemiesAndLeavesTheOthersOnTheDefaults) {
+  const TuningCase& c = GetParam();
+  constexpr int kEnemies = 5;
+  startMission(c.mission, [&](ObjectiveHandler& h) {
+    h.AllObjectives[static_cast<std::size_t>(c.mission)].All[0] =
+        objective(ObjectiveTypes::Kill, kEnemies);
+  });
+  const Settings defaults{25, 16, 10, 4, c.mission == 4 ? 7.0f : 20.0f};
+  for (int k = 0; k < kEnemies; ++k) {
+    Settings expected = defaults;
+    for (const TunedEnemy& t : c.tuned)
+      if (t.enemy == k) expected = t.settings;
+    EXPECT_EQ(settingsOf(ai(0, k)), expected) << "mission " << c.mission << ", enemy " << k;
+  }
+  EXPECT_THAT(errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, FirstObjectiveTuning,
+    ::testing::Values(
+        TuningCase{0, {{0, {12, 16, 30, 4, 7}}}},
+        TuningCase{1,
+                   {{0, {25, 16, 13, 4, 7}}, {1, {25, 16, 15, 4, 13}}, {2, {25, 16, 20, 4, 60}}}},
+        TuningCase{2, {{0, {20, 16, 20, 4, 20}}, {1, {15, 16, 15, 4, 7}}}},
+        TuningCase{3,
+                   {{0, {25, 16, 25, 4, 20}},
+                    {1, {25, 16, 15, 4, 20}},
+                    {2, {10, 16, 15, 4, 20}},
+                    {3, {25, 16, 20, 4, 40}}}},
+        TuningCase{4, {{0, {25, 16, 10, 4, 40}}, {4, {25, 16, 10, 4, 40}}}}, TuningCase{5, {}},
+        TuningCase{9, {}}, TuningCase{10, {{0, {3, 3, 3, 4, 3}}, {1, {7, 7, 10, 4, 5}}}},
+        TuningCase{11, {{0, {3, 3, 3, 4, 3}}, {1, {7, 7, 10, 4, 5}}}}, TuningCase{12, {}}));
+
+// Mission 4 retunes chosen enemies of its first two objectives as objectives 1 and 3 begin.
+TEST_F(ObjectiveTest, MissionFourRetunesNamedEnemiesAsItsLaterObjectivesBegin) {
+  startMission(4, [&](ObjectiveHandler& h) {
+    for (int i = kSpots; i < 13; ++i) object("Spot", layout->ForestEnemy_PositionHolder.get());
+    Objective first = objective(ObjectiveTypes::Kill, 13);
+    Objective second = objective(ObjectiveTypes::Kill, 0);
+    for (int k = 0; k < 17; ++k) second.AsociatedObjects.push_back(enemy(&place("P", {1, 0, 1})));
+    // Kept alive past their objective, so the settings can be read afterwards.
+    for (Objective* o : {&first, &second})
+      for (AssociatedObject& a : o->AsociatedObjects) a.DisableOnNext = false;
+    h.AllObjectives[4].All = {first, second, objective(ObjectiveTypes::Secure, 0),
+                              objective(ObjectiveTypes::Secure, 0)};
+  });
+  auto nextObjective = [&] {
+    handler->Progressed();
+    for (int i = 0; i < 10; ++i) engine.step(kQuarter);  // the whole fade, in and out
+    ASSERT_FALSE(handler->fadingNow());
+  };
+  const Settings first{25, 16, 10, 4, 7};
+  const Settings later{25, 10, 10, 4, 10};
+  auto withFriendHurt = [](Settings s, float v) { return s.friendHurt = v, s; };
+  auto withMaxStand = [](Settings s, float v) { return s.maxStand = v, s; };
+
+  nextObjective();
+  EXPECT_EQ(settingsOf(ai(0, 0)), withMaxStand(first, 40)) << "untouched by the switch";
+  EXPECT_EQ(settingsOf(ai(0, 1)), first);
+  EXPECT_EQ(settingsOf(ai(0, 2)), withFriendHurt(first, 25));
+  EXPECT_EQ(settingsOf(ai(0, 3)), withFriendHurt(first, 15));
+  EXPECT_EQ(settingsOf(ai(0, 4)), withFriendHurt(withMaxStand(first, 40), 20));
+  EXPECT_EQ(settingsOf(ai(0, 5)), withFriendHurt(first, 20));
+  EXPECT_EQ(settingsOf(ai(0, 8)), withFriendHurt(first, 20));
+  EXPECT_EQ(settingsOf(ai(0, 12)), withFriendHurt(first, 15));
+  for (int k : {0, 6, 10, 15, 16}) EXPECT_EQ(settingsOf(ai(1, k)), later) << "enemy 1, " << k;
+  for (int k : {7, 8, 9}) EXPECT_EQ(settingsOf(ai(1, k)), withMaxStand(later, 30)) << k;
+
+  nextObjective();
+  EXPECT_EQ(settingsOf(ai(1, 15)), later) << "objective 2 retunes nobody";
+  nextObjective();
+  EXPECT_EQ(settingsOf(ai(1, 14)), later);
+  EXPECT_EQ(settingsOf(ai(1, 15)), withMaxStand(later, 30));
+  EXPECT_EQ(settingsOf(ai(1, 16)), withMaxStand(later, 30));
+  EXPECT_THAT(errors(), IsEmpty());
+}
+
 TEST_F(ObjectiveTest, ATuningEntryTheContentLacksIsAnErrorAndTheOthersStillApply) {
   startMission(4, [&](ObjectiveHandler& h) {
     h.AllObjectives[4].All[0] = objective(ObjectiveTypes::Kill, 3);
@@ -232,6 +338,55 @@ TEST_F(ObjectiveTest, MissionTwoFreesThePrisonersAndMovesOnByItselfOnce) {
   run(5, 0.1);
   EXPECT_EQ(handler->Progress, 4);
 }
+
+struct ScriptedCase {
+  int mission;
+  int progress;             // what Progressed raises it to
+  const char* highlight;    // the message set at once, or nullptr when it is left alone
+  std::vector<bool> shown;  // objective 0's plain objects 1 to 3 right after the step
+  bool movesOnByItself;     // a further Progressed 3 s later
+};
+
+class ScriptedStep : public ObjectiveTest, public ::testing::WithParamInterface<ScriptedCase> {};
+
+TEST_P(ScriptedStep, HidesTheNamedObjectsShowsItsMessageAndMovesOnWhenScripted) {
+  const ScriptedCase& c = GetParam();
+  SCOPED_TRACE("mission " + std::to_string(c.mission) + ", progress " + std::to_string(c.progress));
+  std::vector<GameObject*> plain;
+  startMission(c.mission, [&](ObjectiveHandler& h) {
+    Objective& first = h.AllObjectives[static_cast<std::size_t>(c.mission)].All[0];
+    for (int i = 1; i <= 3; ++i) {
+      plain.push_back(&object("Plain " + std::to_string(i)));
+      first.AsociatedObjects.push_back(AssociatedObject{false, nullptr, plain.back(), nullptr});
+    }
+    for (int i = 0; i < 5; ++i)
+      h.AllObjectives[static_cast<std::size_t>(c.mission)].All.push_back(
+          objective(ObjectiveTypes::Secure, 0));
+  });
+  handler->lastcheckpointtext->setText("before");
+  handler->Progress = c.progress - 1;
+  handler->Progressed();
+  EXPECT_EQ(handler->lastcheckpointtext->text(), c.highlight ? c.highlight : "before");
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    EXPECT_EQ(plain[i]->activeSelf(), c.shown[i]) << "object " << i + 1;
+  run(2.9, 0.1);
+  EXPECT_EQ(handler->Progress, c.progress);
+  run(0.2, 0.1);
+  run(6, 0.1);
+  EXPECT_EQ(handler->Progress, c.progress + (c.movesOnByItself ? 1 : 0)) << "once at most";
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, ScriptedStep,
+                         ::testing::Values(
+                             ScriptedCase{
+                                 1, 4, " Go to the Final Check Point. ", {true, true, true}, false},
+                             ScriptedCase{1, 2, nullptr, {true, true, true}, false},
+                             ScriptedCase{11, 2, nullptr, {false, true, true}, true},
+                             ScriptedCase{12, 2, nullptr, {false, true, true}, true},
+                             ScriptedCase{12, 3, nullptr, {true, true, true}, false},
+                             ScriptedCase{13, 2, nullptr, {true, false, false}, false},
+                             ScriptedCase{14, 2, nullptr, {false, true, true}, false},
+                             ScriptedCase{10, 2, nullptr, {true, true, true}, false}));
 
 TEST_F(ObjectiveTest, OnlyThePlayerRunningIntoACheckpointMovesTheMissionOn) {
   startMission(0, [&](ObjectiveHandler& h) {
