@@ -71,6 +71,23 @@ void checkNamedEntry(const ObjectiveHandler& h, int mission, int objective, int 
     r.problem("AllObjectives", where + " is hidden by a scripted step but has no AObject");
 }
 
+// A copy retuned after its own objective has ended must still be there: an entry marked
+// DisableOnNext is destroyed as its objective ends.
+void checkOutlivesItsObjective(const ObjectiveHandler& h, const TuningEntry& t,
+                               platform::CheckReport& r) {
+  if (t.objective >= t.when || t.mission >= static_cast<int>(h.AllObjectives.size())) return;
+  const auto& all = h.AllObjectives[static_cast<std::size_t>(t.mission)].All;
+  if (t.when >= static_cast<int>(all.size())) return;  // the mission never gets that far
+  const auto& entries = all[static_cast<std::size_t>(t.objective)].AsociatedObjects;
+  if (t.enemy >= static_cast<int>(entries.size())) return;
+  if (entries[static_cast<std::size_t>(t.enemy)].DisableOnNext)
+    r.problem("AllObjectives", "mission " + std::to_string(t.mission) + ", objective " +
+                                   std::to_string(t.objective) + ", entry " +
+                                   std::to_string(t.enemy) + " is retuned as objective " +
+                                   std::to_string(t.when) +
+                                   " starts but DisableOnNext removes its copy before that");
+}
+
 void checkObjectiveHandler(const ObjectiveHandler& h, platform::CheckReport& r) {
   if (h.AllObjectives.size() < kContentMissions)
     r.problem("AllObjectives", "needs a Level for each of missions 0 to 9, has " +
@@ -80,8 +97,10 @@ void checkObjectiveHandler(const ObjectiveHandler& h, platform::CheckReport& r) 
     r.problem("", "needs a LevelsContoller on its own object to place the enemies");
   for (const TuningEntry& t : firstObjectiveTuning())
     checkNamedEntry(h, t.mission, t.objective, t.enemy, true, r);
-  for (const TuningEntry& t : laterObjectiveTuning())
+  for (const TuningEntry& t : laterObjectiveTuning()) {
     checkNamedEntry(h, t.mission, t.objective, t.enemy, true, r);
+    checkOutlivesItsObjective(h, t, r);
+  }
   for (int mission : {11, 12, 14}) checkNamedEntry(h, mission, 0, 1, false, r);
   for (int entry : {2, 3}) checkNamedEntry(h, 13, 0, entry, false, r);
 }

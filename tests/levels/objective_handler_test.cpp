@@ -451,20 +451,23 @@ TEST_F(ObjectiveTest, PauseAndResumeHideAndShowTheMarkedObjectsOfAKillObjective)
 TEST_F(ObjectiveTest, TheSceneCheckNamesContentTheMissionsCannotPlay) {
   platform::Registry reg;
   registerLevelsComponents(reg);
-  auto placed = [&](int n) {
+  auto placed = [&](int n, bool disableOnNext = true) {
     Objective o;
     o.type = ObjectiveTypes::Kill;
-    for (int i = 0; i < n; ++i) o.AsociatedObjects.push_back(enemy(&object("EditorPlace")));
+    for (int i = 0; i < n; ++i)
+      o.AsociatedObjects.push_back(enemy(&object("EditorPlace"), disableOnNext));
     return o;
   };
   buildScene(0, [&](ObjectiveHandler& h) {
     for (Level& level : h.AllObjectives) level.All[0] = placed(5);
-    h.AllObjectives[4].All = {placed(13), placed(17), placed(1), placed(1)};
+    h.AllObjectives[4].All = {placed(13, false), placed(17, false), placed(1), placed(1)};
     for (int i = 0; i < 13 - kSpots; ++i) object("Spot", layout->ForestEnemy_PositionHolder.get());
   });
   EXPECT_THAT(checkProblems(reg, *handler), IsEmpty());
 
-  handler->AllObjectives[4].All.resize(1);
+  handler->AllObjectives[4].All.resize(2);
+  handler->AllObjectives[4].All[0].AsociatedObjects[2].DisableOnNext = true;
+  handler->AllObjectives[4].All[1].AsociatedObjects.resize(7);
   handler->AllObjectives[11].All[0].AsociatedObjects[1].AObject = nullptr;
   handler->AllObjectives[1].All[0].type = ObjectiveTypes::Rescue;
   handler->AllObjectives[2].All[0].AsociatedObjects = {AssociatedObject{}};
@@ -474,19 +477,17 @@ TEST_F(ObjectiveTest, TheSceneCheckNamesContentTheMissionsCannotPlay) {
       checkProblems(reg, *handler),
       ::testing::IsSupersetOf(
           {"AllObjectives: mission 1: the first objective must be a Kill objective (its enemies "
-           "set "
-           "the countdown)",
+           "set the countdown)",
            "AllObjectives: mission 2: the first objective needs at least one enemy with a Prefab",
            "AllObjectives: mission 3: the first objective places 7 enemies but its environment has "
-           "6 "
-           "enemy spots",
+           "6 enemy spots",
            "AllObjectives: mission 5: has no objective",
            "AllObjectives: mission 4, objective 1, entry 7 is named by the mission's fixed steps "
-           "but "
-           "does not exist",
+           "but does not exist",
+           "AllObjectives: mission 4, objective 0, entry 2 is retuned as objective 1 starts but "
+           "DisableOnNext removes its copy before that",
            "AllObjectives: mission 11, objective 0, entry 1 is hidden by a scripted step but has "
-           "no "
-           "AObject"}));
+           "no AObject"}));
 
   handler->AllObjectives.resize(9);
   EXPECT_THAT(
