@@ -47,6 +47,7 @@ bool parseRunOption(Cursor& c, RunOptions& run) {
   else if (a == "--verbose") run.verbose = true;
   else if (a == "--invert-y") run.invertY = true;
   else if (a == "--fixed-step") run.fixedStep = true;
+  else if (a == "--autoplay") run.autoplay = true;
   else if (a == "--sensitivity")
     return number(run.mouseSensitivity, 0.0f, "a number of at least 0");
   else if (a == "--scene") return c.value(a, run.scene);
@@ -122,6 +123,8 @@ Options of run:
   --sensitivity X      aim per pixel of mouse motion (default 0.1)
   --invert-y           moving the mouse up aims down
   --fixed-step         window: fixed 1/60 s frames as headless runs use, for comparisons
+  --autoplay           a bot plays the mission: presses Play, takes the targets down one by
+                       one and ends the run a few seconds after the mission's end dialog
   --verbose            echo the development log to the terminal
 
 Exit codes: 0 success, 1 failure (check found problems, a scene failed), 2 bad arguments.

@@ -27,6 +27,7 @@ struct RunOptions {
   float mouseSensitivity = 0.1f;  // aim axis units per pixel of mouse motion
   bool invertY = false;           // moving the mouse up aims down
   bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
+  bool autoplay = false;          // the bot plays the mission
 };
 
 struct CommandLine {

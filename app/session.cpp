@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/bot/autoplay_bot.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
 
@@ -46,6 +47,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
     err << "sniper: " << engine.scenes().lastError() << '\n';
     return 1;
   }
+  if (options.autoplay) addAutoplayBot(engine);
   return 0;
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 TEST(CommandLine, ReadsEveryRunOption) {
   auto r = parseCommandLine({"run", "--headless", "--frames", "600", "--seed", "42", "--data-dir",
-                             "d", "--input", "i.txt", "--stats", "--scene", "demo", "--mute"});
+                             "d", "--input", "i.txt", "--stats", "--scene", "demo", "--mute",
+                             "--autoplay"});
   ASSERT_TRUE(r.commandLine) << r.error;
   const RunOptions& o = r.commandLine->run;
   EXPECT_TRUE(o.headless);
@@ -19,6 +20,8 @@ TEST(CommandLine, ReadsEveryRunOption) {
   EXPECT_TRUE(o.stats);
   EXPECT_TRUE(o.mute);
   EXPECT_EQ(o.scene, "demo");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_FALSE(RunOptions{}.autoplay) << "the player plays unless the bot is asked for";
 }
 
 TEST(CommandLine, ReadsTheWindowOptions) {
