@@ -227,8 +227,11 @@ GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Tr
     return nullptr;
   }
   Scope* copy = nullptr;
+  const std::size_t firstPending = ctx.pending.size();
   GameObject* root = buildTemplate(ctx, *tmpl, parent, copy);
   if (!root) return nullptr;
+  // The copy is whole and its paths point inside it: settle them before overrides re-read lists.
+  resolvePending(ctx, firstPending);
   if (node.contains("name")) root->setName(name);
   registerTree(scope, *root, w.objectPath);
   if (node.contains("overrides"))

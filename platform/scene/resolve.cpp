@@ -43,8 +43,9 @@ void bindCall(LoadContext& ctx, Pending& p, GameObject& target) {
 
 }  // namespace
 
-void resolvePending(LoadContext& ctx) {
-  for (Pending& p : ctx.pending) {
+void resolvePending(LoadContext& ctx, std::size_t from) {
+  for (std::size_t next = from; next < ctx.pending.size(); ++next) {
+    Pending& p = ctx.pending[next];
     if (ctx.full()) return;
     GameObject* o = findObject(ctx, p);
     if (!o) continue;
@@ -62,7 +63,7 @@ void resolvePending(LoadContext& ctx) {
       default: bindCall(ctx, p, *o); break;
     }
   }
-  ctx.pending.clear();
+  ctx.pending.erase(ctx.pending.begin() + static_cast<std::ptrdiff_t>(from), ctx.pending.end());
 }
 
 }  // namespace platform::scene_internal

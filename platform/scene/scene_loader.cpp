@@ -244,6 +244,8 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
   for (std::size_t i = 0; objects.is_array() && i < objects.size() && !ctx.full(); ++i)
     if (GameObject* o = buildObject(ctx, objects[i], top.at("objects").at(i), nullptr, scene, "", false))
       out.roots.push_back(o);
+  // Every object exists now; a binding block may replace a list given inline, so settle first.
+  resolvePending(ctx);
   if (doc.contains("bindings")) readBindings(ctx, doc["bindings"], top.at("bindings"), scene);
   resolvePending(ctx);
   runChecks(ctx);

@@ -49,6 +49,23 @@ TEST_F(SceneFiles, ClickListsCallEachOperationOncePerClickInOrder) {
   EXPECT_EQ(calls, expected);
 }
 
+TEST_F(SceneFiles, BindingsBlockReplacesAnInlineClickListOfTheSameField) {
+  std::string scene = R"({"objects": [{"name": "B", "components": [{"type": "Probe"},
+      {"type": "Clicker", "fields": {"onClick": [
+        {"target": "B", "component": "Probe", "op": "Bump"}]}}]}],
+    "bindings": [{"object": "B", "component": "Clicker", "field": "onClick", "calls": [
+      {"target": "B", "component": "Probe", "op": "Add", "arg": 1},
+      {"target": "B", "component": "Probe", "op": "Add", "arg": 2},
+      {"target": "B", "component": "Probe", "op": "Add", "arg": 3}]}]})";
+  Engine engine;
+  SceneLoad load = loadText(engine, reg, scene);
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  std::vector<std::string> calls;
+  engine.find("B")->getComponent<Probe>()->calls = &calls;
+  engine.findObjectOfType<Clicker>()->click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"B: Add 1", "B: Add 2", "B: Add 3"}));
+}
+
 TEST_F(SceneFiles, ABrokenSceneFileLeavesThePreviousSceneRunning) {
   Engine engine;
   std::string error;

@@ -58,6 +58,36 @@ TEST_F(SceneTemplates, TwoCopiesWithOverridesAreIndependent) {
   EXPECT_EQ(copy->getComponent<Probe>()->target.get(), &copy->transform().find("Head")->gameObject());
 }
 
+// A copy may replace a list the template fills with references by a longer or shorter one;
+// the copy ends up with exactly the scene's list, pointing at scene objects.
+TEST_F(SceneTemplates, OverriddenReferenceListsReplaceTheTemplatesOwn) {
+  files.write("templates/squad.template.json", R"({"name": "Squad",
+      "root": {"name": "Squad", "components": [{"type": "Probe", "fields": {"groups": [
+                 {"entries": [{"object": "Head", "extras": ["Head", "Head"]}]},
+                 {"entries": [{"object": "Head"}, {"object": "Head"}]}]}}],
+               "children": [{"name": "Head"}]}})");
+  const std::string group = R"({"entries": [{"object": "Marker", "extras": ["Marker"]}]})";
+  for (int groups : {1, 5}) {
+    std::string list;
+    for (int i = 0; i < groups; ++i) list += (i ? ", " : "") + group;
+    std::string scene = R"({"templates": ["templates/squad.template.json"], "objects": [
+        {"name": "Marker"},
+        {"name": "Squad 1", "template": "Squad", "overrides": {".": {"Probe": {"groups": [)" +
+                        list + "]}}}}]}";
+    Engine scratch;
+    SceneLoad load = loadText(scratch, reg, scene, files.path());
+    ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+    const Probe* probe = scratch.find("Squad 1")->getComponent<Probe>();
+    ASSERT_EQ(probe->groups.size(), static_cast<std::size_t>(groups));
+    for (const Group& g : probe->groups) {
+      ASSERT_EQ(g.entries.size(), 1u);
+      EXPECT_EQ(g.entries[0].object.get(), scratch.find("Marker"));
+      ASSERT_EQ(g.entries[0].extras.size(), 1u);
+      EXPECT_EQ(g.entries[0].extras[0].get(), scratch.find("Marker"));
+    }
+  }
+}
+
 TEST_F(SceneTemplates, BrokenTemplatesNameTheirFile) {
   files.write("templates/a.template.json", R"({"templates": ["b.template.json"], "root": {"name": "A"}})");
   files.write("templates/b.template.json", R"({"templates": ["a.template.json"], "root": {"name": "B"}})");

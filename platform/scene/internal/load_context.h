@@ -100,8 +100,9 @@ void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, 
 // Reads a JSON object of field values into a record or component.
 void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* owner,
                 const Where& w, Scope* scope);
-// Resolves every queued reference.
-void resolvePending(LoadContext& ctx);
+// Resolves the references queued from index `from` on. A list read again replaces its
+// elements, so references queued into a list are resolved before anything may read it anew.
+void resolvePending(LoadContext& ctx, std::size_t from = 0);
 
 // Parses text under the limits; on failure adds a problem and returns false.
 bool parseJson(const std::string& text, const std::string& file, const SceneLimits& limits,
