@@ -1,5 +1,6 @@
 // Reading field values from JSON into components and records.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -37,6 +38,15 @@ std::string describe(const json& v) {
 }
 
 namespace {
+
+// JSON keeps integers past the signed 64-bit range unsigned; reading those as signed would
+// wrap them into small negative numbers that look valid.
+bool fitsInt(const json& v) {
+  if (v.is_number_unsigned())
+    return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  const auto i = v.get<std::int64_t>();
+  return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+}
 
 bool expect(LoadContext& ctx, bool ok, const json& v, const Where& w, const char* what) {
   if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
@@ -189,9 +199,8 @@ bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& 
   bool ok = given == op.arg || (op.arg == OpArgKind::Float && given == OpArgKind::Int);
   if (arg && given == OpArgKind::None) ok = false;
   if (ok && op.arg == OpArgKind::Int) {
-    auto i = arg->get<std::int64_t>();
-    ok = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
-    if (ok) b.argument = static_cast<int>(i);
+    ok = fitsInt(*arg);
+    if (ok) b.argument = arg->get<int>();
   }
   if (ok && op.arg == OpArgKind::Float) b.argument = arg->get<float>();
   if (ok && op.arg == OpArgKind::Bool) b.argument = arg->get<bool>();
@@ -249,9 +258,7 @@ bool readScalar(LoadContext& ctx, const json& v, const ValueType& t, void* slot,
       return true;
     case FieldKind::Int: {
       bool ok = expect(ctx, v.is_number_integer(), v, w, "an integer");
-      if (ok && (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                 v.get<std::int64_t>() > std::numeric_limits<int>::max()))
-        ok = expect(ctx, false, v, w, "an integer that fits in 32 bits");
+      if (ok && !fitsInt(v)) ok = expect(ctx, false, v, w, "an integer that fits in 32 bits");
       if (ok) *static_cast<int*>(slot) = v.get<int>();
       return true;
     }

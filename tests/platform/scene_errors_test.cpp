@@ -34,6 +34,8 @@ const BrokenCase kBroken[] = {
      "object 'Level/Gun', component 'Probe', field 'count': expected an integer, got a string "
      "(at /objects/0/children/0/components/0/fields/count)"},
     {"int out of range", probe(R"({"count": 4294967296})"), "expected an integer that fits in 32 bits"},
+    {"int past 64 bits signed", probe(R"({"count": 18446744073709551615})"),
+     "expected an integer that fits in 32 bits"},
     {"bad colour", probe(R"({"tint": "#12345"})"), "field 'tint': expected a colour"},
     {"bad vector", probe(R"({"offset": [1, 2]})"), "field 'offset': expected a 3D vector [x, y, z], got an array"},
     {"zero quaternion", probe(R"({"turn": [0, 0, 0, 0]})"), "quaternion of length 0"},
@@ -52,6 +54,11 @@ const BrokenCase kBroken[] = {
     {"wrong argument",
      objects(R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "Add", "arg": "x"}]}}]})"),
      "operation 'Add' of 'Probe' takes an int argument, got a string"},
+    {"argument past 64 bits signed",
+     objects(R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker",
+       "fields": {"onClick": [
+         {"target": "B", "component": "Probe", "op": "Add", "arg": 18446744073709551615}]}}]})"),
+     "operation 'Add' of 'Probe' takes an int argument, got an integer"},
     {"binding target has no such component",
      R"({"objects": [{"name": "B", "components": [{"type": "Clicker"}]}],
          "bindings": [{"object": "B", "component": "Clicker", "field": "onClick",
