@@ -387,13 +387,15 @@ void Engine::removeObjectTree(GameObject& root) {
   for (Transform* t : root.transform_.children_) children.emplace_back(&t->owner_);
   for (auto& child : children)
     if (GameObject* c = child.get()) removeObjectTree(*c);
-  for (auto& c : root.components_) {
-    callDisable(*c);
-    if (c->created_ && !c->destroyed_) {
-      c->destroyed_ = true;
-      guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+  // By index: a hook may add a component to the object it is leaving.
+  for (std::size_t i = 0; i < root.components_.size(); ++i) {
+    Component& c = *root.components_[i];
+    callDisable(c);
+    if (c.created_ && !c.destroyed_) {
+      c.destroyed_ = true;
+      guarded(c, "onDestroy", [&c] { c.onDestroy(); });
     }
-    c->destroyed_ = true;
+    c.destroyed_ = true;
   }
   freeObject(root);
 }

@@ -283,3 +283,27 @@ TEST_F(LifecycleTest, TemplateCopiesComeToLifeWholeAtTheirPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hooks that reshape the object being torn down must not trip the teardown itself.
+TEST_F(LifecycleTest, TeardownHookThatAddsAComponentToItsOwnObject) {
+  struct Leaver : Component {
+    std::vector<std::string>* out;
+    explicit Leaver(std::vector<std::string>* o) : out(o) {}
+    void onDisable() override { gameObject().addComponent<Recorder>(*out, "left"); }
+  };
+  GameObject* obj = nullptr;
+  engine.build([&] {
+    obj = &engine.createObject("Crate");
+    obj->addComponent<Leaver>(&events);
+  });
+  engine.step(kFrame);
+  events.clear();
+  engine.destroy(*obj);
+  engine.step(kFrame);
+  EXPECT_EQ(engine.objectCount(), 0u);
+  EXPECT_THAT(events, ::testing::Contains("left.destroy")) << "the late component is torn down too";
+}
+
+}  // namespace
