@@ -330,12 +330,14 @@ void Engine::destroy(GameObject& object, double delay) {
                          time_.time);
     return;
   }
+  // Every object of the tree is queued, not only its top: a child taken off before the end of
+  // the frame is still removed.
   std::function<void(GameObject&)> mark = [&](GameObject& o) {
     o.destroyed_ = true;
+    destroyQueue_.emplace_back(&o);
     for (Transform* t : o.transform_.children_) mark(t->owner_);
   };
   mark(object);
-  destroyQueue_.emplace_back(&object);
 }
 
 void Engine::destroy(Component& component) {

@@ -306,4 +306,24 @@ TEST_F(LifecycleTest, TeardownHookThatAddsAComponentToItsOwnObject) {
   EXPECT_THAT(events, ::testing::Contains("left.destroy")) << "the late component is torn down too";
 }
 
+TEST_F(LifecycleTest, ChildTakenOffADestroyedParentInTheSameFrameIsStillDestroyed) {
+  GameObject* gun = nullptr;
+  GameObject* enemy = nullptr;
+  engine.build([&] {
+    enemy = &engine.createObject("Enemy");
+    gun = &engine.createObject("Gun", &enemy->transform());
+    gun->addComponent<Recorder>(events, "gun");
+  });
+  engine.step(kFrame);
+  Ref<GameObject> gunRef(gun);
+  engine.destroy(*enemy);
+  gun->transform().setParent(nullptr);
+  engine.step(kFrame);
+  EXPECT_FALSE(gunRef);
+  EXPECT_THAT(events, ::testing::Contains("gun.destroy"));
+  events.clear();
+  engine.step(kFrame);
+  EXPECT_THAT(events, ElementsAre()) << "nothing of the destroyed gun runs on";
+}
+
 }  // namespace
