@@ -209,12 +209,11 @@ void Engine::markLive(GameObject& o) {
 
 void Engine::birth(const std::vector<GameObject*>& roots) {
   // Everything is findable before the first onCreate runs, as in a loaded scene.
+  // Each tree is woken from its top; an object still under another newborn wakes with it.
   std::vector<Ref<GameObject>> refs;
-  refs.reserve(roots.size());
-  for (GameObject* r : roots) {
-    markLive(*r);
-    refs.emplace_back(r);
-  }
+  for (GameObject* r : roots)
+    if (!r->parentObject() || r->parentObject()->live_) refs.emplace_back(r);
+  for (GameObject* r : roots) markLive(*r);
   std::function<void(GameObject&)> wake = [&](GameObject& o) {
     if (o.destroyed_ || !o.activeInHierarchy_) return;
     awaken(o);
@@ -237,12 +236,11 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     parent->children_.push_back(&o.transform_);
     o.activeInHierarchy_ = parent->owner_.activeInHierarchy_;
   }
-  bool parentLive = !parent || parent->owner_.live_;
-  if (isBuilding()) {
-    if (parentLive) pendingBirth_.push_back(&o);
-  } else if (parentLive) {
+  // In a build every object is noted, also one under a newborn parent: the build may move it.
+  if (isBuilding())
+    pendingBirth_.push_back(&o);
+  else if (!parent || parent->owner_.live_)
     markLive(o);
-  }
   return o;
 }
 

@@ -326,4 +326,15 @@ TEST_F(LifecycleTest, ChildTakenOffADestroyedParentInTheSameFrameIsStillDestroye
   EXPECT_THAT(events, ElementsAre()) << "nothing of the destroyed gun runs on";
 }
 
+TEST_F(LifecycleTest, ChildMovedToTheTopDuringABuildComesToLifeWithTheRest) {
+  engine.build([&] {
+    GameObject& holder = engine.createObject("Holder");
+    GameObject& loose = engine.createObject("Loose", &holder.transform());
+    loose.addComponent<Recorder>(events, "loose");
+    loose.transform().setParent(nullptr);
+  });
+  EXPECT_THAT(events, ElementsAre("loose.create", "loose.enable"));
+  EXPECT_NE(engine.find("Loose"), nullptr);
+}
+
 }  // namespace
