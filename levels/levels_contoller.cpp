@@ -310,6 +310,8 @@ void registerLevelsContollerComponents(platform::Registry& reg) {
       .op("AssignedEnemyRandomPostion", &L::AssignedEnemyRandomPostion)
       .op("AssignedPlayerRandomPostion", &L::AssignedPlayerRandomPostion)
       .op("EnvironmentGenerator", &L::EnvironmentGenerator)
+      .op("EnemyGenerator", &L::EnemyGenerator)
+      .op("GetPlayerPosition", &L::GetPlayerPosition)
       .check(checkLevelsContoller);
 }
 
