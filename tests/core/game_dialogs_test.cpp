@@ -105,6 +105,28 @@ TEST_F(MissionSceneTest, TimeUpStopsScaledTimeUntilAButtonRestoresIt) {
   EXPECT_THAT(events(), ElementsAre("level_started_GamePlay_Fail_3"));
 }
 
+// Time-up is a screen of its own: it keeps the camera's sound and leaves the failure guard, so
+// a failure reported afterwards still opens its dialog once, and a second time-up opens again.
+TEST_F(MissionSceneTest, TimeUpLeavesTheSoundAndTheFailureGuardAlone) {
+  loadMission(4);
+  platform::AudioSource& cameraAudio = *obj("MainCamera").getComponent<platform::AudioSource>();
+  cameraAudio.setClip(platform::makeAudioClip("wind", 60));
+  cameraAudio.play();
+  dialogs().Dia_TimesUp();
+  EXPECT_TRUE(cameraAudio.isPlaying());
+  EXPECT_FALSE(dialogs().failureShown());
+  obj("FailedPanel").setActive(false);
+  dialogs().Dia_TimesUp();
+  EXPECT_TRUE(active("FailedPanel"));
+  obj("FailedPanel").setActive(false);
+  dialogs().Dia_Failed();
+  EXPECT_TRUE(active("FailedPanel"));
+  EXPECT_FALSE(cameraAudio.isPlaying());
+  EXPECT_EQ(count(events(), "level_started_GamePlay_Fail_4"), 3);
+  dialogs().Btn_Resume();
+  EXPECT_TRUE(cameraAudio.isPlaying()) << "resume starts the camera's sound again";
+}
+
 TEST_F(MissionSceneTest, DialogButtonsRestoreFullSpeedAndTheControls) {
   loadMission(8);
   obj("SuccessPanel").setActive(true);

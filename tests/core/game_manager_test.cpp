@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mission_scene.h"
+#include "platform/audio/audio.h"
 
 namespace sniper::testing {
 namespace {
@@ -66,8 +67,10 @@ TEST_F(MissionSceneTest, PlayStartsWithTheMissionsHealthAndSound) {
 TEST_F(MissionSceneTest, StartGameStopsTheCutScenesCameraMovesAndTheIntroEndKeepsGameStarted) {
   loadMission(2);
   Cut_scen_changing::instance->invokeRepeating(Cut_scen_changing::ChangePosCall, 3, 3, [] {});
+  engine.module<platform::Audio>().pauseAll();
   manager().StartPlay();
   EXPECT_EQ(manager().State, GameStates::Start);
+  EXPECT_FALSE(engine.module<platform::Audio>().paused()) << "the intro's end lets sound play";
   EXPECT_FALSE(GlobalScripts::GameStarted) << "the intro's end does not start the countdown";
   EXPECT_TRUE(Cut_scen_changing::instance->isInvoking("ChangePos"));
   manager().StartGame();
