@@ -75,8 +75,9 @@ void GameManager_QV38::onStart() {
 void GameManager_QV38::showCutScene() {
   const int mission = GlobalScripts::CurrLevelIndex;
   const int child = mission <= 9 ? mission : 3;
-  if (hasEntry(*this, "AllCutScenes children", static_cast<std::size_t>(AllCutScenes->transform().childCount()), child))
-    AllCutScenes->transform().child(child)->gameObject().setActive(true);
+  platform::Transform& cuts = AllCutScenes->transform();
+  if (hasEntry(*this, "AllCutScenes children", static_cast<std::size_t>(cuts.childCount()), child))
+    cuts.child(child)->gameObject().setActive(true);
 }
 
 void GameManager_QV38::StartGame() {

@@ -31,7 +31,8 @@ void TextureSelection::Prev() {
 // A stored index that no skin matches (another build's list, a damaged store) keeps the
 // textures the mesh has, and says so.
 void TextureSelection::apply(int index) {
-  if (!hasEntry(*this, "Skins", Skins.size(), index) || !hasEntry(*this, "Heads", Heads.size(), index))
+  if (!hasEntry(*this, "Skins", Skins.size(), index) ||
+      !hasEntry(*this, "Heads", Heads.size(), index))
     return;
   const auto& materials = Mesh->materials();
   if (materials.size() < 2 || !materials[0] || !materials[1]) {
@@ -54,7 +55,8 @@ void registerTextureSelectionComponents(platform::Registry& reg) {
         else if (t.Mesh->materials().size() < 2)
           r.problem("Mesh", "needs material 0 (skin) and material 1 (head)");
         if (t.Skins.size() != t.Heads.size())
-          r.problem("Heads", "must have as many entries as Skins (" + std::to_string(t.Skins.size()) + ")");
+          r.problem("Heads", "must have as many entries as Skins (" +
+                                 std::to_string(t.Skins.size()) + ")");
         if (t.Skins.empty()) r.problem("Skins", "needs at least one skin");
       });
 }

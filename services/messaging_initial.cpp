@@ -53,8 +53,9 @@ void MessagingInitial::OnMessageReceived(const PushMessage& message) {
     CustomAnalytics::logNotificationOpened(message.notificationOpened ? "Notification_Opened"
                                                                       : "Notification_Received");
   } catch (const std::exception& e) {
-    log.error(std::string("Push messages: the messaging client is not usable in message handling: ") +
-              e.what());
+    log.error(
+        std::string("Push messages: the messaging client is not usable in message handling: ") +
+        e.what());
   }
   try {
     for (const auto& [key, value] : message.data) {

@@ -26,13 +26,15 @@ bool parsePushMessage(const std::string& text, PushMessage& out, std::string& wh
   if (doc.is_discarded()) return refuse(why, "it is not JSON");
   if (!doc.is_object()) return refuse(why, "it is not a JSON object");
   auto from = doc.find("from");
-  if (from == doc.end() || !from->is_string()) return refuse(why, "\"from\" is missing or not a string");
+  if (from == doc.end() || !from->is_string())
+    return refuse(why, "\"from\" is missing or not a string");
   PushMessage message;
   message.from = from->get<std::string>();
   if (auto data = doc.find("data"); data != doc.end()) {
     if (!data->is_object()) return refuse(why, "\"data\" is not an object");
     for (auto it = data->begin(); it != data->end(); ++it) {
-      if (!it.value().is_string()) return refuse(why, "\"data\" value \"" + it.key() + "\" is not a string");
+      if (!it.value().is_string())
+        return refuse(why, "\"data\" value \"" + it.key() + "\" is not a string");
       message.data.emplace(it.key(), it.value().get<std::string>());
     }
   }
@@ -83,7 +85,8 @@ void PushInbox::take(const std::function<void(const PushMessage&)>& deliver,
 bool PushInbox::readFile(const fs::path& file, std::string& text, std::string& why) const {
   std::error_code ec;
   // Only plain files: a link could point anywhere on the machine.
-  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return refuse(why, "it is not a plain file");
+  if (!fs::is_regular_file(fs::symlink_status(file, ec)))
+    return refuse(why, "it is not a plain file");
   auto size = fs::file_size(file, ec);
   if (ec) return refuse(why, "its size cannot be read: " + ec.message());
   if (size > kMaxFileBytes)

@@ -4,6 +4,8 @@
 
 namespace sniper {
 
-void registerServicesComponents(platform::Registry& reg) { registerMessagingInitialComponents(reg); }
+void registerServicesComponents(platform::Registry& reg) {
+  registerMessagingInitialComponents(reg);
+}
 
 }  // namespace sniper

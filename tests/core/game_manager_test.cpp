@@ -99,7 +99,8 @@ TEST_F(MissionSceneTest, PauseFreezesAtAHundredthAndResumeBringsTheControlsBack)
   EXPECT_TRUE(active("PauseBtn"));
   EXPECT_TRUE(active("GameControls"));
   EXPECT_TRUE(obj("MobileControls").getComponent<platform::Canvas>()->enabled());
-  EXPECT_THAT(events(), ElementsAre("level_started_GamePlay_Pause_3", "level_started_GamePlay_Resume_3"));
+  EXPECT_THAT(events(),
+              ElementsAre("level_started_GamePlay_Pause_3", "level_started_GamePlay_Resume_3"));
   EXPECT_THAT(debugLines(),
               ElementsAre("level  GamePlay_Pause", "Analytics: level_startedGamePlay_Pause_3",
                           "Analytics: logLevelStarted:GamePlay_Pause:3", "Ad",
@@ -159,7 +160,8 @@ TEST_F(MissionSceneTest, SuccessOpensFiveSecondsLaterAtTheScaleOfPlay) {
               ElementsAre("success4", "level  GamePlay_Success",
                           "Analytics: level_startedGamePlay_Success_4",
                           "Analytics: logLevelStarted:GamePlay_Success:4",
-                          " Unlocked Level No After Succcess5", " Selected Level No After Succcess4"));
+                          " Unlocked Level No After Succcess5",
+                          " Selected Level No After Succcess4"));
 }
 
 TEST_F(MissionSceneTest, AWinOfTheLastMissionStoresTheOneBeforeAndHidesNext) {
@@ -192,7 +194,8 @@ TEST_F(MissionSceneTest, EachRestartHidesItsDialogAndReloadsTheSceneAfterTwoSeco
       {"pause", &GameManager_QV38::OnTapRestart, "PausedPanel", 5, 5, -1},
       {"failure", &GameManager_QV38::RestartOnFail, "FailedPanel", 2, 2, -1},
       {"success", &GameManager_QV38::OnTapRestartAfterSuccess, "SuccessPanel", 4, 3, 3},
-      {"success on mission 0", &GameManager_QV38::OnTapRestartAfterSuccess, "SuccessPanel", 0, 0, -1},
+      {"success on mission 0", &GameManager_QV38::OnTapRestartAfterSuccess, "SuccessPanel", 0, 0,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
