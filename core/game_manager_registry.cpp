@@ -59,6 +59,8 @@ void registerGameManagerComponents(platform::Registry& reg) {
   reg.enumeration<GameStates>("GameStates", {{"None", 0}, {"Start", 1}, {"Paused", 2}});
   reg.component<M>("GameManager_QV38")
       .field("State", &M::State)
+      // The scene may name it; the manager takes the object tagged "Player" when it first runs.
+      .field("player", &M::player)
       .field("Panels", &M::Panels)
       .field("AllCutScenes", &M::AllCutScenes)
       .field("PlayButton", &M::PlayButton)
@@ -86,6 +88,7 @@ void registerGameManagerComponents(platform::Registry& reg) {
       .op("TutorialPlay", &M::TutorialPlay)
       .op("closeCAdds", &M::closeCAdds)
       .op("OnFailAfter", &M::OnFailAfter)
+      .op("OnFail", &M::OnFail)
       .op("OnSuccessAfter", static_cast<void (M::*)()>(&M::OnSuccessAfter))
       .op("OnSuccess", &M::OnSuccess)
       .op("OnTapPause", &M::OnTapPause)
