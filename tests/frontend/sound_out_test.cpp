@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
 #include "app/frontend/sound_out.h"
 #include "app/frontend/synth.h"
 #include "platform/audio/audio_source.h"
+#include "support/temp_folder.h"
 
 using namespace sniper::frontend;
 using namespace platform;
@@ -35,16 +33,16 @@ TEST(Synth, ClipNamesPickTheSound) {
 
 class SoundOutTest : public ::testing::Test {
  protected:
-  SoundOutTest() : engine(options()) {}
-  static EngineOptions options() {
+  SoundOutTest() : engine(options(data)) {}
+  static EngineOptions options(const testsupport::TempFolder& folder) {
     EngineOptions o;
-    o.dataDir = std::filesystem::temp_directory_path() /
-                ("sniper-sound-" + std::to_string(::getpid()));
+    o.dataDir = folder.path();
     return o;
   }
   static void wait(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
+  testsupport::TempFolder data{"sniper-sound"};
   Engine engine;
   SoundOut sound;
 };
