@@ -121,21 +121,22 @@ bool readEnum(LoadContext& ctx, const json& v, const ValueType& t, void* slot, c
     ctx.problem(w, "the field's enumeration is not registered");
     return false;
   }
-  if (v.is_number_integer()) {
-    t.setEnum(slot, v.get<std::int64_t>());
-    return true;
-  }
+  // A number must be one of the enumeration's own values: anything else would leave the
+  // component holding a state that none of its code handles.
+  bool byNumber = v.is_number_integer() && fitsInt(v);
   std::string names;
-  if (v.is_string())
-    for (const auto& [name, value] : info->values) {
-      if (name == v.get_ref<const std::string&>()) {
-        t.setEnum(slot, value);
-        return true;
-      }
-      names += (names.empty() ? "" : ", ") + name;
+  for (const auto& [name, value] : info->values) {
+    if (v.is_string() ? name == v.get_ref<const std::string&>()
+                      : byNumber && value == v.get<std::int64_t>()) {
+      t.setEnum(slot, value);
+      return true;
     }
+    names += (names.empty() ? "" : ", ") + name;
+  }
   ctx.problem(w, "expected one of " + info->name + " (" + names + "), got " +
-                     (v.is_string() ? "\"" + v.get<std::string>() + "\"" : describe(v)));
+                     (v.is_string()           ? "\"" + v.get<std::string>() + "\""
+                      : v.is_number_integer() ? v.dump()
+                                              : describe(v)));
   return false;
 }
 

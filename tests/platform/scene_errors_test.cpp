@@ -40,6 +40,7 @@ const BrokenCase kBroken[] = {
     {"bad vector", probe(R"({"offset": [1, 2]})"), "field 'offset': expected a 3D vector [x, y, z], got an array"},
     {"zero quaternion", probe(R"({"turn": [0, 0, 0, 0]})"), "quaternion of length 0"},
     {"bad enum", probe(R"({"mode": "Sideways"})"), "expected one of Mode (Off, On, Auto), got \"Sideways\""},
+    {"enum number of no value", probe(R"({"mode": 7})"), "expected one of Mode (Off, On, Auto), got 7"},
     {"missing object", probe(R"({"target": "Level/Nobody"})"),
      "field 'target': there is no object 'Level/Nobody' in the scene (at /objects/0/children/0/components/0/fields/target)"},
     {"missing component", probe(R"({"partner": "Level"})"), "field 'partner': object 'Level' has no Probe component"},

@@ -115,4 +115,16 @@ TEST_F(SceneFiles, CheckCommandPrintsOneLinePerProblemOrASummary) {
   EXPECT_EQ(missing.str(), "no/such/file.scene.json: no such file or folder\n");
 }
 
+TEST_F(SceneFiles, EnumFieldsTakeAValueByNameOrByItsNumber) {
+  files.write("scenes/game.scene.json", R"({"objects": [
+    {"name": "ByName", "components": [{"type": "Probe", "fields": {"mode": "Auto"}}]},
+    {"name": "ByNumber", "components": [{"type": "Probe", "fields": {"mode": 1}}]}]})");
+  Engine engine;
+  std::string error;
+  ASSERT_TRUE(addBuildList(engine, reg, files.path() / "build_list.json", error)) << error;
+  ASSERT_TRUE(engine.scenes().loadNow("game")) << engine.scenes().lastError();
+  EXPECT_EQ(engine.find("ByName")->getComponent<Probe>()->mode, Mode::Auto);
+  EXPECT_EQ(engine.find("ByNumber")->getComponent<Probe>()->mode, Mode::On);
+}
+
 }  // namespace
