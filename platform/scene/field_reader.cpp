@@ -196,6 +196,12 @@ const char* argKindName(OpArgKind k) {
 
 bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& b,
                   const Where& w) {
+  // A text operation bound without a text gets the empty text, as a designer leaving the box
+  // blank expects; numbers and flags have no such obvious blank and must be given.
+  if (!arg && op.arg == OpArgKind::String) {
+    b.argument = std::string();
+    return true;
+  }
   OpArgKind given = arg ? argKindOf(*arg) : OpArgKind::None;
   bool ok = given == op.arg || (op.arg == OpArgKind::Float && given == OpArgKind::Int);
   if (arg && given == OpArgKind::None) ok = false;

@@ -127,4 +127,20 @@ TEST_F(SceneFiles, EnumFieldsTakeAValueByNameOrByItsNumber) {
   EXPECT_EQ(engine.find("ByNumber")->getComponent<Probe>()->mode, Mode::On);
 }
 
+TEST_F(SceneFiles, ATextOperationBoundWithoutATextGetsTheEmptyText) {
+  files.write("scenes/game.scene.json", R"({"objects": [{"name": "Game", "components": [
+      {"type": "Probe"},
+      {"type": "Clicker", "fields": {"onClick": [
+        {"target": "Game", "component": "Probe", "op": "Say"},
+        {"target": "Game", "component": "Probe", "op": "Say", "arg": "hi"}]}}]}]})");
+  Engine engine;
+  std::string error;
+  ASSERT_TRUE(addBuildList(engine, reg, files.path() / "build_list.json", error)) << error;
+  ASSERT_TRUE(engine.scenes().loadNow("game")) << engine.scenes().lastError();
+  std::vector<std::string> calls;
+  engine.find("Game")->getComponent<Probe>()->calls = &calls;
+  engine.findObjectOfType<Clicker>()->click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Game: Say ", "Game: Say hi"}));
+}
+
 }  // namespace
