@@ -76,7 +76,7 @@ const BrokenCase kBroken[] = {
     {"keep below the root", objects(R"({"name": "A", "children": [{"name": "B", "keep": true}]})"),
      "only a root object of a scene can be kept across loads"},
     {"layer", objects(R"({"name": "A", "layer": 40})"), "expected a layer in 0..31"},
-    {"too deep", std::string(200, '[') + std::string(200, ']'), "nested deeper than 64 levels"},
+    {"too deep", std::string(600, '[') + std::string(600, ']'), "nested deeper than 512 levels"},
     {"unknown settings", R"({"settings": {"sky": {}}, "objects": []})", "unknown settings block 'sky'"},
 };
 

@@ -103,6 +103,25 @@ TEST_F(SceneRoundTrip, WrittenSceneReadsBackToTheSameObjectsFieldsAndBindings) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A: Bump", "B: Add 4", "A: Say hi", "A: SetSpeed 2.500000"}));
 }
 
+// A character rig nests its bones deeply; whatever the writer saves, the loader must read.
+TEST_F(SceneRoundTrip, ADeeplyNestedRigReadsBack) {
+  constexpr int kBones = 100;
+  Engine first;
+  first.build([&] {
+    Transform* parent = nullptr;
+    for (int i = 0; i < kBones; ++i) {
+      GameObject& bone = first.createObject("Bone" + std::to_string(i), parent);
+      bone.addComponent<Probe>().groups = {Group{}};
+      parent = &bone.transform();
+    }
+  });
+  const std::string text = writeScene(first, reg);
+  Engine second;
+  SceneLoad load = loadText(second, reg, text);
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  EXPECT_EQ(writeScene(second, reg), text);
+}
+
 TEST_F(SceneRoundTrip, DefaultsAreLeftOutAndEachObjectTakesFewLines) {
   Engine e;
   e.build([&] {
