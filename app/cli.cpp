@@ -90,9 +90,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
     return {cl, {}};
   }
-  if (first != "run") return {std::nullopt, "unknown command '" + first + "'"};
+  // `run` may be left out: a first word that is an option starts the options of run.
+  const bool runNamed = first == "run";
+  if (!runNamed && first.rfind("--", 0) != 0)
+    return {std::nullopt, "unknown command '" + first + "'"};
   cl.command = Command::Run;
-  Cursor c{args, 1, {}};
+  Cursor c{args, runNamed ? 1u : 0u, {}};
   for (; c.i < args.size(); ++c.i)
     if (!parseRunOption(c, cl.run)) return {std::nullopt, c.error};
   return {cl, {}};

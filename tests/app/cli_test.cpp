@@ -67,6 +67,19 @@ TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
   }
 }
 
+// The usage line is `sniper [run] [options]`: the options alone mean run.
+TEST(CommandLine, RunIsTheCommandWhenOnlyOptionsAreGiven) {
+  auto r = parseCommandLine({"--headless", "--frames", "3", "--seed", "9"});
+  ASSERT_TRUE(r.commandLine) << r.error;
+  EXPECT_EQ(r.commandLine->command, Command::Run);
+  EXPECT_TRUE(r.commandLine->run.headless);
+  EXPECT_EQ(r.commandLine->run.frames, 3);
+  EXPECT_EQ(r.commandLine->run.seed, 9u);
+  EXPECT_EQ(parseCommandLine({"--frames", "-1"}).error,
+            "option '--frames' needs a whole number of frames, not '-1'");
+  EXPECT_EQ(parseCommandLine({"--wat"}).error, "unknown option '--wat' for 'run'");
+}
+
 TEST(CommandLine, HelpVersionAndCheckPaths) {
   EXPECT_EQ(parseCommandLine({"--help"}).commandLine->command, Command::Help);
   EXPECT_EQ(parseCommandLine({"--version"}).commandLine->command, Command::Version);
