@@ -1,17 +1,23 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace sniper {
 
 namespace {
 
+// The whole text as a number; a float must also be finite ("nan" and "inf" read as floats, and
+// either would throw the aim off to infinity or not-a-number at the first mouse motion).
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
+  if (ec != std::errc() || ptr != end || text.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
 struct Cursor {

@@ -57,6 +57,10 @@ TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
       {{"run", "--wat"}, "unknown option '--wat' for 'run'"},
       {{"run", "--sensitivity", "-1"}, "option '--sensitivity' needs a number of at least 0, not '-1'"},
       {{"run", "--sensitivity", "fast"}, "option '--sensitivity' needs a number of at least 0, not 'fast'"},
+      {{"run", "--sensitivity", "nan"},
+       "option '--sensitivity' needs a number of at least 0, not 'nan'"},
+      {{"run", "--sensitivity", "inf"},
+       "option '--sensitivity' needs a number of at least 0, not 'inf'"},
       {{"check", "--all"}, "unknown option '--all' for 'check'"},
   };
   for (const Case& c : cases) {
