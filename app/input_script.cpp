@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace sniper {
 
@@ -100,9 +99,16 @@ std::optional<InputScript> loadInputScript(const std::string& path, std::string&
     error = path + ": cannot open the input script";
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
+  // Reads one byte past the limit at most, so that a device or a pipe that never ends is
+  // refused rather than read into memory until there is none left.
+  std::string text;
+  char chunk[64 * 1024];
+  while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {  // a folder opens, but reading it fails
+    error = path + ": cannot read the input script";
+    return std::nullopt;
+  }
   if (text.size() > kMaxScriptBytes) {
     error = path + ": the input script is larger than 8 MiB";
     return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "app/input_script.h"
 
+#include "support/temp_folder.h"
+
 using namespace sniper;
 using platform::Key;
 
@@ -61,6 +63,17 @@ TEST(InputScript, BrokenLinesNameTheFileLineAndProblem) {
     EXPECT_FALSE(parseInputScript(c.text, "s.txt", error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// What --input may be pointed at by mistake: a folder reads as nothing, and a device or a pipe
+// that never ends must not be read into memory without end.
+TEST(InputScript, AFolderOrAnEndlessStreamIsNoScript) {
+  testsupport::TempFolder folder("sniper-script");
+  std::string error;
+  EXPECT_FALSE(loadInputScript(folder.path().string(), error));
+  EXPECT_EQ(error, folder.path().string() + ": cannot read the input script");
+  EXPECT_FALSE(loadInputScript("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: the input script is larger than 8 MiB");
 }
 
 }  // namespace
