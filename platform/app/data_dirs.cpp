@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -33,6 +34,17 @@ std::optional<std::string> homeDir() {
   return std::nullopt;
 }
 
+// Whether the folder takes new files, by making one and removing it again: a read-only folder
+// or file system would otherwise cost the log and every save without a word.
+std::error_code checkWritable(const std::filesystem::path& dir) {
+  std::string probe = (dir / ".sniper-write-check-XXXXXX").string();
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return {errno, std::generic_category()};
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
 }  // namespace
 
 std::filesystem::path resolveDataDir(std::optional<std::string> cliDir, std::error_code* error) {
@@ -53,6 +65,7 @@ std::filesystem::path resolveDataDir(std::optional<std::string> cliDir, std::err
   if (!ec && !std::filesystem::is_directory(dir, ec) && !ec) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
+  if (!ec) ec = checkWritable(dir);
   if (error) *error = ec;
   return dir;
 }

@@ -11,8 +11,8 @@ namespace platform {
 // The data folder: `cliDir` when given and not empty, else $SNIPER_DATA_DIR, else
 // $XDG_DATA_HOME/sniper (an absolute XDG_DATA_HOME only, as the XDG spec says), else
 // $HOME/.local/share/sniper (HOME from the password database when unset), else
-// "./sniper-data". The folder is created with its parents; when that fails, `error` (if given)
-// says why and the path is returned all the same.
+// "./sniper-data". The folder is created with its parents and must take new files; when it
+// cannot be made or written, `error` (if given) says why and the path is returned all the same.
 std::filesystem::path resolveDataDir(std::optional<std::string> cliDir,
                                      std::error_code* error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -92,6 +93,26 @@ TEST(DataDirsTest, AFolderThatCannotBeMadeIsReported) {
   EXPECT_TRUE(error);
   EXPECT_EQ(resolveDataDir(file.string(), &error), file);
   EXPECT_TRUE(error);
+}
+
+// A folder that is there but takes no new files would lose the log and every save unnoticed.
+TEST(DataDirsTest, AFolderThatCannotBeWrittenIsReported) {
+  std::error_code error;
+  EXPECT_EQ(resolveDataDir("/proc/self", &error), fs::path("/proc/self"));  // even for root
+  EXPECT_TRUE(error);
+  if (::geteuid() != 0) {  // root writes in read-only folders all the same
+    TempDir tmp;
+    const fs::path locked = tmp.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(resolveDataDir(locked.string(), &error), locked);
+    EXPECT_EQ(error, std::errc::permission_denied);
+    fs::permissions(locked, fs::perms::owner_all);
+  }
+  TempDir tmp;
+  EXPECT_EQ(resolveDataDir(tmp.path().string(), &error), tmp.path());
+  EXPECT_FALSE(error) << error.message();
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "the check leaves nothing behind";
 }
 
 TEST(DataDirsTest, AssetsDirFromTheEnvironmentFirst) {
