@@ -134,8 +134,11 @@ void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
     }
   }
   if (!target) return;
+  // Counted within the objective: the handler's kill count runs on over a second wave while its
+  // total stays that of the first.
+  const auto wave = static_cast<int>(objective.AsociatedObjects.size());
   say("takes down " + target->name() + " " + std::to_string(std::lround(best)) + " m away: " +
-      std::to_string(handler.KilledEnem + 1) + " of " + std::to_string(handler.TotalEnemies) +
+      std::to_string(wave - handler.Enemies + 1) + " of " + std::to_string(wave) +
       " targets down");
   target->getComponentInChildren<CharacterHealth>(true)->Health = 0;
   if (auto* motor = target->getComponentInChildren<CharacterMotor>(true)) motor->IsAlive = false;

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
@@ -81,7 +84,17 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(play(3).out, play(3).out);
 }
 
-// Every environment and the mission with a second wave of enemies.
+// The "K of N targets down" of the bot's lines, in order.
+std::vector<std::pair<int, int>> killCounts(const std::string& out) {
+  static const std::regex count(R"((\d+) of (\d+) targets down)");
+  std::vector<std::pair<int, int>> counts;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), count); it != std::sregex_iterator();
+       ++it)
+    counts.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  return counts;
+}
+
+// Every environment and the mission with a second wave of enemies (mission 4, 13 and 13).
 TEST_F(AutoplayTest, TheBotWinsTheOtherEnvironmentsMissions) {
   for (int mission : {2, 4, 9}) {
     SCOPED_TRACE("mission " + std::to_string(mission));
@@ -89,6 +102,7 @@ TEST_F(AutoplayTest, TheBotWinsTheOtherEnvironmentsMissions) {
     EXPECT_THAT(run.out, HasSubstr("D success" + std::to_string(mission) + "\n"));
     EXPECT_THAT(run.out, Not(HasSubstr("] E ")));
     EXPECT_EQ(stored(run, "CurrentMission"), mission);
+    for (auto [down, of] : killCounts(run.out)) EXPECT_LE(down, of) << "a wave counts its own";
   }
 }
 
