@@ -67,7 +67,9 @@ std::optional<InputScript> parseInputScript(std::string_view text, std::string_v
                                             std::string& error) {
   InputScript script;
   int lineNo = 0;
-  std::size_t pos = 0;
+  // Editors on some systems start a UTF-8 file with an invisible byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
     std::string_view line = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);

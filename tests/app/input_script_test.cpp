@@ -40,6 +40,8 @@ TEST(InputScript, AppliesEventsBeforeTheirFrameInFileOrder) {
   EXPECT_TRUE(input.keyUp(Key::MouseLeft));
   EXPECT_TRUE(input.clicks().empty());
   EXPECT_TRUE(player.apply(5, input));
+
+  EXPECT_TRUE(parseInputScript("\xEF\xBB\xBF" "5 quit\n", "notepad.txt", error)) << error;
 }
 
 TEST(InputScript, BrokenLinesNameTheFileLineAndProblem) {
