@@ -203,10 +203,13 @@ PrimitiveMeshes::~PrimitiveMeshes() {
   }
 }
 
-void PrimitiveMeshes::draw(PrimitiveShape shape) const {
-  const Gpu& g = meshes_[static_cast<std::size_t>(shape)];
-  glBindVertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+void PrimitiveMeshes::bind(PrimitiveShape shape) const {
+  glBindVertexArray(meshes_[static_cast<std::size_t>(shape)].vao);
+}
+
+void PrimitiveMeshes::drawBound(PrimitiveShape shape) const {
+  glDrawElements(GL_TRIANGLES, meshes_[static_cast<std::size_t>(shape)].count, GL_UNSIGNED_INT,
+                 nullptr);
 }
 
 }  // namespace sniper::frontend

@@ -33,7 +33,10 @@ class PrimitiveMeshes {
   PrimitiveMeshes(const PrimitiveMeshes&) = delete;
   PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
 
-  void draw(platform::PrimitiveShape shape) const;
+  // Binding is apart from drawing so that a run of one shape binds its vertex array once.
+  void bind(platform::PrimitiveShape shape) const;
+  // Draws the shape, whose vertex array must be the bound one.
+  void drawBound(platform::PrimitiveShape shape) const;
 
  private:
   struct Gpu {

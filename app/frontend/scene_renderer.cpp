@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/frontend/draw_order.h"
 #include "app/frontend/shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
@@ -39,7 +40,7 @@ const Shader* shaderOf(const Renderer& r) {
 
 bool SceneRenderer::init(std::string& error) {
   if (!surface_.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
-      !sky_.build("sky", kFullScreenVertexShader, shaders::kSkyFragment, error))
+      !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
     return false;
   const GlProgram& s = surface_;
   su_ = {s.uniform("uViewProj"),   s.uniform("uModel"),      s.uniform("uNormalMatrix"),
@@ -59,11 +60,12 @@ bool SceneRenderer::init(std::string& error) {
   return true;
 }
 
-void SceneRenderer::collect(const Engine& engine, const Camera& camera) {
+void SceneRenderer::collect(const Engine& engine, const Camera& camera, const Mat4& viewProj) {
   opaque_.clear();
   transparent_.clear();
   Vec3 eye = camera.transform().position();
   std::uint32_t mask = camera.cullingMask();
+  Frustum frustum = frustumOf(viewProj);
   for (std::size_t i = 0; i < engine.objectCount(); ++i) {
     const GameObject& o = engine.objectAt(i);
     if (!visible(o)) continue;
@@ -73,15 +75,23 @@ void SceneRenderer::collect(const Engine& engine, const Camera& camera) {
       const auto* r = dynamic_cast<const Renderer*>(o.component(c));
       if (!r || !r->enabled() || r->isDestroyed()) continue;
       const Transform& t = o.transform();
-      Item item{r, Mat4::trs(t.position(), t.rotation(), t.lossyScale()), {}, 0};
-      normalMatrix(t.rotation(), t.lossyScale(), item.normal);
-      item.distance = distance(t.position(), eye);
+      Vec3 scale = t.lossyScale();
+      float radius = boundingRadius(r->shape(), scale);
+      if (!inFrustum(frustum, t.position(), radius)) continue;
+      Item item{r, Mat4::trs(t.position(), t.rotation(), scale), {}, 0};
+      normalMatrix(t.rotation(), scale, item.normal);
+      float d = distance(t.position(), eye);
       const Shader* s = shaderOf(*r);
-      (s && s->transparent ? transparent_ : opaque_).push_back(item);
+      bool clear = s && s->transparent;
+      item.order = clear ? -d : opaqueOrder(d, radius);
+      (clear ? transparent_ : opaque_).push_back(item);
     }
   }
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  // Solid surfaces front to back, so hidden pixels are never shaded; see-through ones back to
+  // front, so each blends over what is behind it.
+  auto byOrder = [](const Item& a, const Item& b) { return a.order < b.order; };
+  std::sort(opaque_.begin(), opaque_.end(), byOrder);
+  std::sort(transparent_.begin(), transparent_.end(), byOrder);
 }
 
 void SceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 eye) {
@@ -138,33 +148,47 @@ void SceneRenderer::drawSky(Engine& engine, const Mat4& viewProj) {
   glUniform3f(ku_.fogColor, rv.fogColor.r, rv.fogColor.g, rv.fogColor.b);
   // Thicker fog climbs higher up the sky.
   glUniform1f(ku_.fogHeight, std::clamp(rv.fogDensity * 12.0f, 0.05f, 0.9f));
-  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::drawItems(const std::vector<Item>& items, bool transparent) {
+  // Neighbours in the list often share a material and a shape; the driver revalidates on every
+  // binding, even an unchanged one, so only changes are sent.
+  int cull = -1, unlit = -1, shape = -1;
+  unsigned texture = 0;
+  glActiveTexture(GL_TEXTURE0);
   for (const Item& item : items) {
     const MaterialRef& m = item.renderer->material();
     const Shader* s = shaderOf(*item.renderer);
-    Color c = m ? m->color() : Color::white();
-    if (s && s->twoSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    int wantCull = s && s->twoSided ? 0 : 1;
+    if (wantCull != cull) {
+      if (wantCull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      cull = wantCull;
+    }
     glUniformMatrix4fv(su_.model, 1, GL_FALSE, item.model.data());
     glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, item.normal);
     Vec2 scale = m ? m->mainTextureScale() : Vec2{1, 1};
     Vec2 offset = m ? m->mainTextureOffset() : Vec2{};
     glUniform4f(su_.texTransform, scale.x, scale.y, wrap(offset.x), wrap(offset.y));
+    Color c = m ? m->color() : Color::white();
     glUniform4f(su_.color, c.r, c.g, c.b, transparent ? c.a : 1.0f);
     Color e = m && m->hasEmission() ? m->emission() : Color::black();
     glUniform3f(su_.emission, e.r, e.g, e.b);
-    glUniform1i(su_.unlit, s && s->unlit ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.get(m ? m->mainTexture() : nullptr));
-    meshes_->draw(item.renderer->shape());
+    int wantUnlit = s && s->unlit ? 1 : 0;
+    if (wantUnlit != unlit) glUniform1i(su_.unlit, unlit = wantUnlit);
+    unsigned wantTexture = textures_.get(m ? m->mainTexture() : nullptr);
+    if (wantTexture != texture) glBindTexture(GL_TEXTURE_2D, texture = wantTexture);
+    PrimitiveShape wantShape = item.renderer->shape();
+    if (static_cast<int>(wantShape) != shape) {
+      meshes_->bind(wantShape);
+      shape = static_cast<int>(wantShape);
+    }
+    meshes_->drawBound(wantShape);
   }
 }
 
@@ -186,9 +210,7 @@ void SceneRenderer::draw(Engine& engine, int width, int height) {
   Mat4 viewProj = Mat4::perspective(camera->fieldOfView(), aspect, camera->nearClip(),
                                     camera->farClip()) *
                   Mat4::view(ct.position(), ct.rotation());
-  if (camera->clearMode() != CameraClear::SolidColor) drawSky(engine, viewProj);
-
-  collect(engine, *camera);
+  collect(engine, *camera, viewProj);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Meshes are wound counter-clockwise about their outward normals in a left-handed world,
@@ -198,7 +220,11 @@ void SceneRenderer::draw(Engine& engine, int width, int height) {
   setFrameUniforms(engine, viewProj, ct.position());
   glDisable(GL_BLEND);
   drawItems(opaque_, false);
+  // The sky lies on the far plane behind the solid surfaces, so it is shaded only where none
+  // of them is; see-through surfaces then blend over both.
+  if (camera->clearMode() != CameraClear::SolidColor) drawSky(engine, viewProj);
   if (!transparent_.empty()) {
+    surface_.use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

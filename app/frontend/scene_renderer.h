@@ -32,7 +32,7 @@ class SceneRenderer {
     const platform::Renderer* renderer;
     Mat4 model;
     float normal[9];
-    float distance;  // from the camera, for sorting transparent surfaces back to front
+    float order;  // drawn in increasing order
   };
   struct SurfaceUniforms {
     int viewProj, model, normalMatrix, texTransform, texture, color, emission, unlit, cameraPos,
@@ -42,7 +42,8 @@ class SceneRenderer {
     int inverseViewProj, top, horizon, useSkybox, skyTexture, skyColor, fog, fogColor, fogHeight;
   };
 
-  void collect(const platform::Engine& engine, const platform::Camera& camera);
+  void collect(const platform::Engine& engine, const platform::Camera& camera,
+               const Mat4& viewProj);
   void setFrameUniforms(platform::Engine& engine, const Mat4& viewProj, platform::Vec3 eye);
   void drawSky(platform::Engine& engine, const Mat4& viewProj);
   void drawItems(const std::vector<Item>& items, bool transparent);

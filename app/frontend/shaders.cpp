@@ -71,6 +71,15 @@ void main() {
 }
 )";
 
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 const char* const kSkyFragment = R"(#version 330 core
 in vec2 uv;
 uniform mat4 uInverseViewProj;
