@@ -91,7 +91,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   if (first == "check") {
     cl.command = Command::Check;
     for (std::size_t i = 1; i < args.size(); ++i) {
-      if (args[i].rfind("--", 0) == 0) return {std::nullopt, "unknown option '" + args[i] + "' for 'check'"};
+      if (args[i].rfind("--", 0) == 0)
+        return {std::nullopt, "unknown option '" + args[i] + "' for 'check'"};
       cl.checkPaths.push_back(args[i]);
     }
     return {cl, {}};

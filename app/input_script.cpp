@@ -40,7 +40,8 @@ std::string parseLine(const std::vector<std::string_view>& w, InputEvent& ev) {
     if (w.size() != 4) return "expected 'key NAME down|up'";
     auto key = platform::keyFromName(w[2]);
     if (!key) return "unknown key '" + std::string(w[2]) + "'";
-    if (w[3] != "down" && w[3] != "up") return "expected 'down' or 'up', not '" + std::string(w[3]) + "'";
+    if (w[3] != "down" && w[3] != "up")
+      return "expected 'down' or 'up', not '" + std::string(w[3]) + "'";
     ev.kind = InputEvent::Kind::Key;
     ev.key = *key;
     ev.down = w[3] == "down";
@@ -72,7 +73,8 @@ std::optional<InputScript> parseInputScript(std::string_view text, std::string_v
   std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
+    std::string_view line =
+        text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
     pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
     ++lineNo;
     if (line.find('\0') != std::string_view::npos) {
@@ -123,14 +125,22 @@ bool InputPlayer::apply(std::int64_t frame, platform::Input& input) {
   while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
     const InputEvent& ev = script_.events[next_++];
     switch (ev.kind) {
-      case InputEvent::Kind::Key: input.setKey(ev.key, ev.down); break;
-      case InputEvent::Kind::Axis: input.setAxis(ev.axis, ev.x); break;
-      case InputEvent::Kind::Pointer: input.setPointer({ev.x, ev.y}); break;
+      case InputEvent::Kind::Key:
+        input.setKey(ev.key, ev.down);
+        break;
+      case InputEvent::Kind::Axis:
+        input.setAxis(ev.axis, ev.x);
+        break;
+      case InputEvent::Kind::Pointer:
+        input.setPointer({ev.x, ev.y});
+        break;
       case InputEvent::Kind::Click:
         input.setPointer({ev.x, ev.y});
         input.click({ev.x, ev.y});
         break;
-      case InputEvent::Kind::Quit: quit = true; break;
+      case InputEvent::Kind::Quit:
+        quit = true;
+        break;
     }
   }
   return quit;

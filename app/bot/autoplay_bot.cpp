@@ -90,7 +90,8 @@ void AutoplayBot::pressPlay(GameManager_QV38& manager) {
     if (briefing->DlgBar_Text && !briefing->DlgBar_Text->text().empty())
       say("reads the briefing: " + briefing->DlgBar_Text->text());
   cashAtStart_ = engine().prefs().getInt(prefkeys::Cash, 0);
-  auto* button = manager.PlayButton ? manager.PlayButton->getComponent<platform::Button>() : nullptr;
+  auto* button =
+      manager.PlayButton ? manager.PlayButton->getComponent<platform::Button>() : nullptr;
   if (button && button->click()) {
     say("presses Play");
   } else {
@@ -107,11 +108,13 @@ void AutoplayBot::play(ObjectiveHandler& handler) {
       static_cast<std::size_t>(handler.currentLevel) >= handler.AllObjectives.size())
     return;
   auto& objectives = handler.AllObjectives[static_cast<std::size_t>(handler.currentLevel)].All;
-  if (handler.Progress < 0 || static_cast<std::size_t>(handler.Progress) >= objectives.size()) return;
+  if (handler.Progress < 0 || static_cast<std::size_t>(handler.Progress) >= objectives.size())
+    return;
   Objective& objective = objectives[static_cast<std::size_t>(handler.Progress)];
   if (objective.type != ObjectiveTypes::Kill || handler.fadingNow()) {
     if (!saidNotKill_ && !handler.fadingNow())
-      say("objective " + std::to_string(handler.Progress + 1) + " is not a kill objective, waiting");
+      say("objective " + std::to_string(handler.Progress + 1) +
+          " is not a kill objective, waiting");
     saidNotKill_ = true;
     return;
   }
@@ -138,8 +141,7 @@ void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
   // total stays that of the first.
   const auto wave = static_cast<int>(objective.AsociatedObjects.size());
   say("takes down " + target->name() + " " + std::to_string(std::lround(best)) + " m away: " +
-      std::to_string(wave - handler.Enemies + 1) + " of " + std::to_string(wave) +
-      " targets down");
+      std::to_string(wave - handler.Enemies + 1) + " of " + std::to_string(wave) + " targets down");
   target->getComponentInChildren<CharacterHealth>(true)->Health = 0;
   if (auto* motor = target->getComponentInChildren<CharacterMotor>(true)) motor->IsAlive = false;
   target->sendMessage("OnDead");

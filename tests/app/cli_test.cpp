@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "app/cli.h"
+
+#include <gtest/gtest.h>
 
 using namespace sniper;
 
 namespace {
 
 TEST(CommandLine, ReadsEveryRunOption) {
-  auto r = parseCommandLine({"run", "--headless", "--frames", "600", "--seed", "42", "--data-dir",
-                             "d", "--input", "i.txt", "--stats", "--scene", "demo", "--mute",
-                             "--autoplay"});
+  auto r =
+      parseCommandLine({"run", "--headless", "--frames", "600", "--seed", "42", "--data-dir", "d",
+                        "--input", "i.txt", "--stats", "--scene", "demo", "--mute", "--autoplay"});
   ASSERT_TRUE(r.commandLine) << r.error;
   const RunOptions& o = r.commandLine->run;
   EXPECT_TRUE(o.headless);
@@ -25,9 +25,9 @@ TEST(CommandLine, ReadsEveryRunOption) {
 }
 
 TEST(CommandLine, ReadsTheWindowOptions) {
-  auto r = parseCommandLine({"run", "--sensitivity", "0.25", "--invert-y", "--fixed-step",
-                             "--width", "800", "--height", "600", "--fullscreen",
-                             "--screenshot", "shot.png"});
+  auto r =
+      parseCommandLine({"run", "--sensitivity", "0.25", "--invert-y", "--fixed-step", "--width",
+                        "800", "--height", "600", "--fullscreen", "--screenshot", "shot.png"});
   ASSERT_TRUE(r.commandLine) << r.error;
   const RunOptions& o = r.commandLine->run;
   EXPECT_FLOAT_EQ(o.mouseSensitivity, 0.25f);
@@ -55,8 +55,10 @@ TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
       {{"run", "--frames", "12x"}, "option '--frames' needs a whole number of frames, not '12x'"},
       {{"run", "--seed", "--headless"}, "option '--seed' needs a value"},
       {{"run", "--wat"}, "unknown option '--wat' for 'run'"},
-      {{"run", "--sensitivity", "-1"}, "option '--sensitivity' needs a number of at least 0, not '-1'"},
-      {{"run", "--sensitivity", "fast"}, "option '--sensitivity' needs a number of at least 0, not 'fast'"},
+      {{"run", "--sensitivity", "-1"},
+       "option '--sensitivity' needs a number of at least 0, not '-1'"},
+      {{"run", "--sensitivity", "fast"},
+       "option '--sensitivity' needs a number of at least 0, not 'fast'"},
       {{"run", "--sensitivity", "nan"},
        "option '--sensitivity' needs a number of at least 0, not 'nan'"},
       {{"run", "--sensitivity", "inf"},
