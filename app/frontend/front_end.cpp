@@ -63,13 +63,16 @@ void FrontEnd::endFrame(Engine& engine) {
 void FrontEnd::render(Engine& engine) {
   int w = display_.width(), h = display_.height();
   EffectSettings effects = effectsOf(engine);
-  if (effects.any()) {
+  // Grayscale and vignette change each pixel by itself, so the scene's shaders apply them and
+  // the picture goes straight to the screen; blur and aberration read neighbouring pixels and
+  // need the picture first.
+  if (effects.blur || effects.aberration > 0) {
     post_->beginScene(w, h);
     scene_->draw(engine, w, h);
     post_->finish(effects);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    scene_->draw(engine, w, h);
+    scene_->draw(engine, w, h, {effects.gray, effects.vignette});
   }
   ui_->paint(engine, w, h);
 }

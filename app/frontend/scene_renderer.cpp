@@ -36,23 +36,40 @@ const Shader* shaderOf(const Renderer& r) {
   return m && m->shader() ? m->shader().get() : nullptr;
 }
 
+// The fragment source with `defines` and grade() after its #version line.
+std::string fragmentSource(const char* source, const std::string& defines) {
+  std::string s = source;
+  s.insert(s.find('\n') + 1, defines + shaders::kGrade);
+  return s;
+}
+
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
-  if (!surface_.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
-      !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
-    return false;
-  const GlProgram& s = surface_;
-  su_ = {s.uniform("uViewProj"),   s.uniform("uModel"),      s.uniform("uNormalMatrix"),
-         s.uniform("uTexTransform"), s.uniform("uTexture"),  s.uniform("uColor"),
-         s.uniform("uEmission"),   s.uniform("uUnlit"),      s.uniform("uCameraPos"),
-         s.uniform("uAmbient"),    s.uniform("uSunDir"),     s.uniform("uSunColor"),
-         s.uniform("uLightCount"), s.uniform("uLightPos"),   s.uniform("uLightColor"),
-         s.uniform("uFogMode"),    s.uniform("uFogColor"),   s.uniform("uFogParams")};
+  for (int lights = 0; lights < kLightVariants; ++lights)
+    for (int fog = 0; fog < kFogVariants; ++fog) {
+      std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) +
+                            "\n#define FOG_MODE " + std::to_string(fog - 1) + "\n";
+      SurfaceProgram& p = surfaces_[static_cast<std::size_t>(lights * kFogVariants + fog)];
+      std::string source = fragmentSource(shaders::kSurfaceFragment, defines);
+      if (!p.program.build("surface", shaders::kSurfaceVertex, source.c_str(), error))
+        return false;
+      const GlProgram& s = p.program;
+      p.uniforms = {s.uniform("uViewProj"),    s.uniform("uModel"),     s.uniform("uNormalMatrix"),
+                    s.uniform("uTexTransform"), s.uniform("uTexture"),  s.uniform("uColor"),
+                    s.uniform("uEmission"),    s.uniform("uUnlit"),     s.uniform("uCameraPos"),
+                    s.uniform("uAmbient"),     s.uniform("uSunDir"),    s.uniform("uSunColor"),
+                    s.uniform("uLightPos"),    s.uniform("uLightColor"), s.uniform("uFogColor"),
+                    s.uniform("uFogParams"),   s.uniform("uGrade"),     s.uniform("uGradeScreen")};
+    }
+  std::string sky = fragmentSource(shaders::kSkyFragment, "");
+  if (!sky_.build("sky", shaders::kSkyVertex, sky.c_str(), error)) return false;
   const GlProgram& k = sky_;
   ku_ = {k.uniform("uInverseViewProj"), k.uniform("uTop"),      k.uniform("uHorizon"),
          k.uniform("uUseSkybox"),       k.uniform("uSkyTexture"), k.uniform("uSkyColor"),
-         k.uniform("uFog"),             k.uniform("uFogColor"), k.uniform("uFogHeight")};
+         k.uniform("uFog"),             k.uniform("uFogColor"), k.uniform("uFogHeight"),
+         k.uniform("uSolid"),           k.uniform("uSolidColor"), k.uniform("uGrade"),
+         k.uniform("uGradeScreen")};
   meshes_ = std::make_unique<PrimitiveMeshes>();
   glGenVertexArrays(1, &emptyVao_);
   lightPos_.resize(kMaxLights * 4);
@@ -95,21 +112,6 @@ void SceneRenderer::collect(const Engine& engine, const Camera& camera, const Ma
 }
 
 void SceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 eye) {
-  const RenderValues& rv = engine.module<RenderSettings>().values();
-  surface_.use();
-  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, viewProj.data());
-  glUniform3f(su_.cameraPos, eye.x, eye.y, eye.z);
-  glUniform3f(su_.ambient, rv.ambientLight.r, rv.ambientLight.g, rv.ambientLight.b);
-  Vec3 sun = normalized(rv.sunDirection);
-  glUniform3f(su_.sunDir, sun.x, sun.y, sun.z);
-  float k = rv.sunIntensity;
-  glUniform3f(su_.sunColor, rv.sunColor.r * k, rv.sunColor.g * k, rv.sunColor.b * k);
-  int fogMode = rv.fog ? static_cast<int>(rv.fogMode) : -1;
-  glUniform1i(su_.fogMode, fogMode);
-  glUniform3f(su_.fogColor, rv.fogColor.r, rv.fogColor.g, rv.fogColor.b);
-  glUniform3f(su_.fogParams, rv.fogDensity, rv.fogStartDistance, rv.fogEndDistance);
-  glUniform1i(su_.texture, 0);
-
   int count = 0;
   for (std::size_t i = 0; i < engine.objectCount() && count < kMaxLights; ++i) {
     const GameObject& o = engine.objectAt(i);
@@ -126,14 +128,42 @@ void SceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 
     col[3] = l->range();
     ++count;
   }
-  glUniform1i(su_.lightCount, count);
+  const RenderValues& rv = engine.module<RenderSettings>().values();
+  int fogMode = rv.fog ? std::clamp(static_cast<int>(rv.fogMode), 0, kFogVariants - 2) : -1;
+  const SurfaceProgram& variant =
+      surfaces_[static_cast<std::size_t>(count * kFogVariants + fogMode + 1)];
+  surface_ = &variant.program;
+  su_ = variant.uniforms;
+  surface_->use();
+  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, viewProj.data());
+  glUniform3f(su_.cameraPos, eye.x, eye.y, eye.z);
+  glUniform3f(su_.ambient, rv.ambientLight.r, rv.ambientLight.g, rv.ambientLight.b);
+  Vec3 sun = normalized(rv.sunDirection);
+  glUniform3f(su_.sunDir, sun.x, sun.y, sun.z);
+  float k = rv.sunIntensity;
+  glUniform3f(su_.sunColor, rv.sunColor.r * k, rv.sunColor.g * k, rv.sunColor.b * k);
+  glUniform3f(su_.fogColor, rv.fogColor.r, rv.fogColor.g, rv.fogColor.b);
+  glUniform3f(su_.fogParams, rv.fogDensity, rv.fogStartDistance, rv.fogEndDistance);
+  glUniform1i(su_.texture, 0);
+  setGrade(su_.grade, su_.gradeScreen);
   glUniform4fv(su_.lightPos, kMaxLights, lightPos_.data());
   glUniform4fv(su_.lightColor, kMaxLights, lightColor_.data());
 }
 
-void SceneRenderer::drawSky(Engine& engine, const Mat4& viewProj) {
+void SceneRenderer::setGrade(int gradeUniform, int screenUniform) const {
+  glUniform2f(gradeUniform, grade_.gray, grade_.vignette);
+  float w = static_cast<float>(width_), h = static_cast<float>(height_), aspect = w / h;
+  glUniform4f(screenUniform, 1 / w, 1 / h, aspect, 2 / std::sqrt(aspect * aspect + 1));
+}
+
+void SceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, const Camera& camera) {
   const RenderValues& rv = engine.module<RenderSettings>().values();
   sky_.use();
+  setGrade(ku_.grade, ku_.gradeScreen);
+  bool solid = camera.clearMode() == CameraClear::SolidColor;
+  glUniform1i(ku_.solid, solid ? 1 : 0);
+  Color bg = camera.backgroundColor();
+  glUniform3f(ku_.solidColor, bg.r, bg.g, bg.b);
   Mat4 inv = inverse(viewProj);
   glUniformMatrix4fv(ku_.inverseViewProj, 1, GL_FALSE, inv.data());
   glUniform3f(ku_.top, rv.skyTopColor.r, rv.skyTopColor.g, rv.skyTopColor.b);
@@ -192,8 +222,11 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, bool transparent) 
   }
 }
 
-void SceneRenderer::draw(Engine& engine, int width, int height) {
+void SceneRenderer::draw(Engine& engine, int width, int height, ScreenGrade grade) {
   glViewport(0, 0, width, height);
+  grade_ = grade;
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
   glDepthMask(GL_TRUE);
   const Camera* camera = Camera::rendering(engine);
   if (!camera) {
@@ -221,10 +254,13 @@ void SceneRenderer::draw(Engine& engine, int width, int height) {
   glDisable(GL_BLEND);
   drawItems(opaque_, false);
   // The sky lies on the far plane behind the solid surfaces, so it is shaded only where none
-  // of them is; see-through surfaces then blend over both.
-  if (camera->clearMode() != CameraClear::SolidColor) drawSky(engine, viewProj);
+  // of them is; see-through surfaces then blend over both. A plain background needs it only
+  // to be graded.
+  bool graded = grade.gray > 0 || grade.vignette > 0;
+  if (camera->clearMode() != CameraClear::SolidColor || graded)
+    drawSky(engine, viewProj, *camera);
   if (!transparent_.empty()) {
-    surface_.use();
+    surface_->use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

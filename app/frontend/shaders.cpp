@@ -35,27 +35,31 @@ uniform vec3 uAmbient;
 uniform vec3 uSunDir;     // the way the light travels
 uniform vec3 uSunColor;   // colour times intensity
 const int kMaxLights = 4;
-uniform int uLightCount;
 uniform vec4 uLightPos[kMaxLights];    // xyz; w 0 directional (xyz the way it travels), 1 point
 uniform vec4 uLightColor[kMaxLights];  // rgb times intensity, w the range
-uniform int uFogMode;     // -1 none, 0 linear, 1 exponential, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 out vec4 fragColor;
 
 float fogAmount(float d) {
-  if (uFogMode == 0) return clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-  if (uFogMode == 1) return 1.0 - exp(-uFogParams.x * d);
-  if (uFogMode == 2) { float k = uFogParams.x * d; return 1.0 - exp(-k * k); }
+#if FOG_MODE == 0
+  return clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 1
+  return 1.0 - exp(-uFogParams.x * d);
+#elif FOG_MODE == 2
+  float k = uFogParams.x * d;
+  return 1.0 - exp(-k * k);
+#else
   return 0.0;
+#endif
 }
 
 void main() {
   vec4 base = texture(uTexture, vUv) * uColor;
-  if (uUnlit) { fragColor = vec4(base.rgb + uEmission, base.a); return; }
+  if (uUnlit) { fragColor = vec4(grade(base.rgb + uEmission), base.a); return; }
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
-  for (int i = 0; i < uLightCount; ++i) {
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     if (uLightPos[i].w < 0.5) {
       light += uLightColor[i].rgb * max(dot(n, -normalize(uLightPos[i].xyz)), 0.0);
     } else {
@@ -67,7 +71,7 @@ void main() {
   }
   vec3 lit = base.rgb * light;
   lit = mix(lit, uFogColor, fogAmount(length(vWorld - uCameraPos)));
-  fragColor = vec4(lit + uEmission, base.a);
+  fragColor = vec4(grade(lit + uEmission), base.a);
 }
 )";
 
@@ -91,9 +95,12 @@ uniform vec3 uSkyColor;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform float uFogHeight;  // how far up the sky the fog reaches, in sine of elevation
+uniform bool uSolid;       // the camera's background colour in place of the sky
+uniform vec3 uSolidColor;
 out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
+  if (uSolid) { fragColor = vec4(grade(uSolidColor), 1.0); return; }
   vec4 nearP = uInverseViewProj * vec4(uv * 2.0 - 1.0, -1.0, 1.0);
   vec4 farP = uInverseViewProj * vec4(uv * 2.0 - 1.0, 1.0, 1.0);
   vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
@@ -107,7 +114,21 @@ void main() {
     if (dir.y < 0.0) c = uHorizon * mix(1.0, 0.8, clamp(-dir.y * 4.0, 0.0, 1.0));
   }
   if (uFog) c = mix(c, uFogColor, 1.0 - smoothstep(0.0, uFogHeight, dir.y));
-  fragColor = vec4(c, 1.0);
+  fragColor = vec4(grade(c), 1.0);
+}
+)";
+
+const char* const kGrade = R"(
+uniform vec2 uGrade;        // grayscale, vignette; both 0..1
+uniform vec4 uGradeScreen;  // 1 / width, 1 / height, aspect, 1 / half the diagonal
+// The same arithmetic as the finishing pass. Both steps are linear in the colour, so blending
+// graded surfaces over each other gives the graded blend.
+vec3 grade(vec3 c) {
+  if (uGrade.x <= 0.0 && uGrade.y <= 0.0) return c;
+  c = clamp(c, 0.0, 1.0);  // what an 8-bit picture would have held
+  c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), uGrade.x);
+  vec2 v = (gl_FragCoord.xy * uGradeScreen.xy - 0.5) * vec2(uGradeScreen.z, 1.0);
+  return c * (1.0 - uGrade.y * smoothstep(0.35, 1.0, length(v) * uGradeScreen.w));
 }
 )";
 

@@ -3,7 +3,10 @@
 
 namespace sniper::frontend::shaders {
 
-// Lit, textured, fogged surfaces; the unlit flag skips light and fog.
+// Lit, textured, fogged surfaces; the unlit flag skips light and fog. The fragment shader is
+// compiled once for each LIGHT_COUNT (0 to 4) and FOG_MODE (-1 none, 0 linear, 1 exponential,
+// 2 exponential squared): the software rasteriser pays for a loop or a branch on a uniform in
+// every pixel even when it does nothing.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // The full-screen triangle of the sky, on the far plane so that the depth test keeps it behind
@@ -11,6 +14,9 @@ extern const char* const kSurfaceFragment;
 extern const char* const kSkyVertex;
 // The sky behind everything: a gradient or the skybox material, fading into the fog.
 extern const char* const kSkyFragment;
+// The grade() function the surface and sky programs end with: the camera's grayscale and
+// vignette, for frames with no pass over the finished picture. Goes after the #version line.
+extern const char* const kGrade;
 // One direction of a separable Gaussian blur.
 extern const char* const kBlurFragment;
 // Grayscale, then vignette with chromatic aberration, onto the screen.
