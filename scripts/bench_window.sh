@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Frames per second of the demo scene in a 1280x720 window under a virtual X server (software
-# rendering), plain and with blur, grayscale and vignette switched on from their buttons.
+# rendering), plain and with blur, grayscale and vignette switched on from their buttons; then
+# the gameplay scene as the autoplayer plays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset release >/dev/null
@@ -10,11 +11,17 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 printf '2 click 150 102\n3 click 150 156\n4 click 150 210\n' >"$data/effects.txt"
 run() {
+  local scene=$1
+  shift
+  mkdir -p "$data/$scene"
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$sniper" run --scene demo --frames "$frames" --mute --stats --data-dir "$data" "$@" |
+    "$sniper" run --scene "$scene" --frames "$frames" --mute --stats --data-dir "$data/$scene" \
+    --width 1280 --height 720 "$@" |
     grep -E '^(Frame time|Frames per second)'
 }
 echo "demo scene:"
-run
+run demo
 echo "demo scene with every image effect:"
-run --input "$data/effects.txt"
+run demo --input "$data/effects.txt"
+echo "gameplay scene (demo_bank_01_QV38, autoplay):"
+run demo_bank_01_QV38 --autoplay
