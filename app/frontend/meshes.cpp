@@ -47,9 +47,11 @@ class Builder {
     auto stride = static_cast<std::uint32_t>(columns + 1);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
-        std::uint32_t i = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+        std::uint32_t i =
+            first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
         if (!degenerate(i, i + stride, i + 1)) triangle(i, i + stride, i + 1);
-        if (!degenerate(i + 1, i + stride, i + stride + 1)) triangle(i + 1, i + stride, i + stride + 1);
+        if (!degenerate(i + 1, i + stride, i + stride + 1))
+          triangle(i + 1, i + stride, i + stride + 1);
       }
   }
 
@@ -185,11 +187,14 @@ PrimitiveMeshes::PrimitiveMeshes() {
                  data.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     g.count = static_cast<int>(data.indices.size());
   }
   glBindVertexArray(0);

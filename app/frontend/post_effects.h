@@ -1,6 +1,8 @@
-// The camera image effects as passes over an off-screen picture of the scene: blur (separable,
-// ping-ponged between two half-size targets, which a blurred picture does not miss), then grayscale and vignette with chromatic aberration in
-// one last pass onto the screen. When no effect is on the scene is drawn straight to the screen.
+// The camera image effects that need the whole picture, as passes over an off-screen picture of
+// the scene: blur (separable, ping-ponged between two half-size targets, which a blurred picture
+// does not miss), then grayscale and vignette with chromatic aberration in one last pass onto the
+// screen. Without blur or aberration the scene's own shaders grade each pixel (grayscale and
+// vignette) and the scene goes straight to the screen.
 #pragma once
 
 #include <string>

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kMaxLights = 4;
 
-bool visible(const GameObject& o) { return o.isLive() && !o.isDestroyed() && o.activeInHierarchy(); }
+bool visible(const GameObject& o) {
+  return o.isLive() && !o.isDestroyed() && o.activeInHierarchy();
+}
 
 // The inverse-transpose of the model's 3x3 part, so normals stay perpendicular under uneven
 // scale: rotation times the reciprocal scale.

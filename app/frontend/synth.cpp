@@ -56,7 +56,8 @@ float sampleAt(SynthKind kind, float t, float length, Noise& noise, float& low) 
     case SynthKind::Click:
       return 0.5f * std::sin(kTwoPi * 1800 * t) * std::exp(-t * 120);
     case SynthKind::Typing:
-      return 0.35f * noise.next() * std::exp(-t * 220) + 0.2f * std::sin(kTwoPi * 3200 * t) * std::exp(-t * 300);
+      return 0.35f * noise.next() * std::exp(-t * 220) +
+             0.2f * std::sin(kTwoPi * 3200 * t) * std::exp(-t * 300);
     case SynthKind::Voice: {
       // A buzzing vowel that rises and falls, as a radio voice would.
       float pitch = 150 + 30 * std::sin(kTwoPi * 3 * t);
@@ -102,7 +103,8 @@ platform::AudioClipRef synthesise(const platform::AudioClip& clip, int sampleRat
   float low = 0;
   for (std::size_t i = 0; i < count; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(sampleRate);
-    out->samples[i] = std::clamp(sampleAt(kind, t, static_cast<float>(length), noise, low), -1.0f, 1.0f);
+    out->samples[i] =
+        std::clamp(sampleAt(kind, t, static_cast<float>(length), noise, low), -1.0f, 1.0f);
   }
   return out;
 }

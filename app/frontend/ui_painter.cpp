@@ -161,7 +161,8 @@ void UiPainter::drawImage(const Image& image, const UiRect& rect, const Selectab
     ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     auto uvAt = [&](ImVec2 p) {
       if (!sprite) return white;
-      return ImVec2((p.x - r.x) / std::max(r.width, 1e-3f), (p.y - r.y) / std::max(r.height, 1e-3f));
+      return ImVec2((p.x - r.x) / std::max(r.width, 1e-3f),
+                    (p.y - r.y) / std::max(r.height, 1e-3f));
     };
     ImVec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     list_->PushTextureID(tex);
