@@ -24,7 +24,11 @@ void Slider::setWholeNumbers(bool on) {
 
 float Slider::constrain(float v) const {
   v = std::clamp(v, min_, max_);
-  return whole_ ? std::round(v) : v;
+  if (!whole_) return v;
+  // The whole numbers inside the range: rounding an end that is not whole would step past it.
+  // A range holding none keeps the value as it is, inside the range.
+  const float low = std::ceil(min_), high = std::floor(max_);
+  return low <= high ? std::clamp(std::round(v), low, high) : v;
 }
 
 void Slider::change(float v, bool notify) {

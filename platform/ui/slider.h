@@ -23,7 +23,8 @@ class Slider : public Selectable {
   // Sets both ends (swapped when given the wrong way round) and keeps the value within them.
   void setRange(float minValue, float maxValue);
   bool wholeNumbers() const { return whole_; }
-  // On: the value is rounded to the nearest whole number.
+  // On: the value is rounded to the nearest whole number within the range (left as it is when
+  // the range holds no whole number).
   void setWholeNumbers(bool on);
   SliderDirection direction() const { return direction_; }
   void setDirection(SliderDirection d) { direction_ = d; }

@@ -148,6 +148,31 @@ TEST_F(UiInputTest, SliderClickSetsItsValueAlongItsRectangle) {
   EXPECT_FLOAT_EQ(slider.value(), 70);
 }
 
+TEST_F(UiInputTest, WholeNumberSlidersStayWithinTheirRange) {
+  // Rounding must not carry the value past an end that is not a whole number.
+  struct Case {
+    float min, max, asked, kept;
+  };
+  const Case cases[] = {
+      {0.5f, 3.5f, 3.5f, 3},   // the top end rounds up to 4
+      {0.5f, 3.5f, 0.5f, 1},
+      {0.5f, 3.5f, -9, 1},
+      {-2.5f, 2.5f, -2.5f, -2},
+      {0, 10, 6.5f, 7},
+      {0.2f, 0.8f, 0.5f, 0.5f},  // no whole number in the range: the range wins
+      {4, 4, 9, 4},
+  };
+  Slider& slider = engine.createObject("Zoom").addComponent<Slider>();
+  slider.setWholeNumbers(true);
+  for (const Case& c : cases) {
+    slider.setRange(c.min, c.max);
+    slider.setValue(c.asked);
+    EXPECT_FLOAT_EQ(slider.value(), c.kept) << c.min << ".." << c.max << " asked " << c.asked;
+    EXPECT_GE(slider.normalizedValue(), 0);
+    EXPECT_LE(slider.normalizedValue(), 1);
+  }
+}
+
 TEST_F(UiInputTest, ButtonClickRunsItsActionsOnceInOrderEvenWhenOneFails) {
   Canvas& c = canvas("Menu", 0);
   Button& b = button(c.gameObject(), "Play", kArea);
