@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/global_scripts.h"
+#include "core/held_sum.h"
 #include "core/mission_report.h"
 #include "core/pref_keys.h"
 #include "platform/audio/audio_source.h"
@@ -56,7 +57,7 @@ void GameDialogs_QV38::Dia_Success() {
   platform::PrefStore& prefs = engine().prefs();
   // 50 to 199, both included.
   int reward = engine().random().range(50, 200);
-  prefs.setInt(prefkeys::Cash, prefs.getInt(prefkeys::Cash, 0) + reward);
+  prefs.setInt(prefkeys::Cash, heldSum(prefs.getInt(prefkeys::Cash, 0), reward));
   ClearUI();
   platform::Ref<platform::AudioSource>(gameObject().getComponent<platform::AudioSource>())
       ->playOneShot(lvlComplete);
@@ -70,10 +71,11 @@ void GameDialogs_QV38::storeProgress() {
   platform::PrefStore& prefs = engine().prefs();
   const int mission = GlobalScripts::CurrLevelIndex;
   prefs.setInt(prefkeys::CurrentMission, mission);
-  if (prefs.getInt(prefkeys::Tank1, 0) >= mission) prefs.setInt(prefkeys::Tank1, mission + 1);
+  if (prefs.getInt(prefkeys::Tank1, 0) >= mission)
+    prefs.setInt(prefkeys::Tank1, heldSum(mission, 1));
   PauseBtn->setActive(false);
   int unlocked = prefs.getInt(prefkeys::Unlocked, 0);
-  if (mission >= unlocked) prefs.setInt(prefkeys::Unlocked, unlocked + 1);
+  if (mission >= unlocked) prefs.setInt(prefkeys::Unlocked, heldSum(unlocked, 1));
   engine().log().debug(" Unlocked Level No After Succcess" +
                        std::to_string(prefs.getInt(prefkeys::Unlocked, 0)));
   engine().log().debug(" Selected Level No After Succcess" + std::to_string(mission));

@@ -8,6 +8,7 @@
 #include "combat/cut_scen_changing.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/global_scripts.h"
+#include "core/held_sum.h"
 #include "core/mission_report.h"
 #include "core/pref_keys.h"
 #include "levels/entry_check.h"
@@ -173,7 +174,7 @@ void GameManager_QV38::OnSuccessAfter(bool NoNext) {
 void GameManager_QV38::OnSuccess() {
   State = GameStates::Paused;
   const int mission = GlobalScripts::CurrLevelIndex;
-  OnSuccesTxt->setText(missionControllerOn(*Missionhandler).GetMissionText(mission + 1));
+  OnSuccesTxt->setText(missionControllerOn(*Missionhandler).GetMissionText(heldSum(mission, 1)));
   unlockNext();
   engine().log().debug("success" + std::to_string(mission));
   dialogs().Dia_Success();
@@ -182,7 +183,8 @@ void GameManager_QV38::OnSuccess() {
 void GameManager_QV38::unlockNext() {
   platform::PrefStore& prefs = engine().prefs();
   int unlocked = prefs.getInt(prefkeys::Unlocked, 0);
-  if (GlobalScripts::CurrLevelIndex >= unlocked) prefs.setInt(prefkeys::Unlocked, unlocked + 1);
+  if (GlobalScripts::CurrLevelIndex >= unlocked)
+    prefs.setInt(prefkeys::Unlocked, heldSum(unlocked, 1));
 }
 
 // ---- Pause and resume -----------------------------------------------------------------------

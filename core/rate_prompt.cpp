@@ -4,6 +4,7 @@
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
+#include "core/held_sum.h"
 #include "core/pref_keys.h"
 #include "levels/entry_check.h"
 #include "platform/engine/engine.h"
@@ -30,7 +31,7 @@ void GameManager_QV38::checkRatePrompt() {
 
 void GameManager_QV38::feedbackStar(int k) {
   platform::PrefStore& prefs = engine().prefs();
-  prefs.setInt(prefkeys::RateCheck, prefs.getInt(prefkeys::RateCheck, 0) + 1);
+  prefs.setInt(prefkeys::RateCheck, heldSum(prefs.getInt(prefkeys::RateCheck, 0), 1));
   startRoutine(rateLaterButton());
   for (int i = 0; i < k; ++i) {
     if (!hasEntry(*this, "feedbackStars", feedbackStars.size(), i)) break;
@@ -59,7 +60,7 @@ void GameManager_QV38::OnLater() {
   GameDialogs_QV38::instance->RateUsPanel->setActive(false);
   OnSuccess();
   platform::PrefStore& prefs = engine().prefs();
-  prefs.setInt(prefkeys::RateSeen, prefs.getInt(prefkeys::RateSeen, 0) + 1);
+  prefs.setInt(prefkeys::RateSeen, heldSum(prefs.getInt(prefkeys::RateSeen, 0), 1));
 }
 
 void GameManager_QV38::OnSuccessRate() { GameDialogs_QV38::instance->Dia_Rate(); }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "core/mission_scene.h"
@@ -66,6 +67,28 @@ TEST_F(MissionSceneTest, EveryWinPaysFiftyToOneHundredNinetyNine) {
   EXPECT_EQ(*seen.begin(), 50);
   EXPECT_EQ(*seen.rbegin(), 199);
   EXPECT_EQ(seen.size(), 150u) << "every amount occurs";
+}
+
+// A store carried over from an old or hand-edited file can hold any int: the counters the
+// success path raises stop at the top instead of wrapping round to a negative value.
+TEST_F(MissionSceneTest, RaisedCountersStopAtTheTopOfTheirRange) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  for (int cash : {kTop, kTop - 49, kTop - 120}) {
+    SCOPED_TRACE(cash);
+    prefs().setInt("cashin", cash);
+    loadMission(3);
+    dialogs().Dia_Success();
+    EXPECT_LE(prefs().getInt("cashin"), kTop);
+    EXPECT_GE(prefs().getInt("cashin"), cash);
+  }
+  prefs().setInt("Unlocked", kTop);
+  prefs().setInt("Tank1", kTop);
+  loadMission(3);
+  GlobalScripts::CurrLevelIndex = kTop;
+  dialogs().Dia_Success();
+  EXPECT_EQ(prefs().getInt("Unlocked"), kTop);
+  EXPECT_EQ(prefs().getInt("Tank1"), kTop);
+  EXPECT_EQ(prefs().getInt("CurrentMission"), kTop);
 }
 
 TEST_F(MissionSceneTest, TheFailureDialogOpensOncePerScene) {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/mission_scene.h"
 
 namespace sniper::testing {
@@ -52,6 +54,17 @@ TEST_F(RatePromptTest, LaterOpensTheSuccessDialogAtOnceAndCountsIt) {
   EXPECT_TRUE(active("SuccessPanel"));
   EXPECT_EQ(manager().State, GameStates::Paused);
   EXPECT_EQ(prefs().getInt("RateSeen"), 2);
+}
+
+TEST_F(RatePromptTest, TheTapAndLaterCountsStopAtTheTop) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  prefs().setInt("RateSeen", kTop);
+  prefs().setInt("rateCheck", kTop);
+  loadMission(3);
+  manager().feedbackStar1();
+  manager().OnLater();
+  EXPECT_EQ(prefs().getInt("RateSeen"), kTop);
+  EXPECT_EQ(prefs().getInt("rateCheck"), kTop);
 }
 
 TEST_F(RatePromptTest, RateRecordsItAndPaysThroughTheDialogAlone) {
