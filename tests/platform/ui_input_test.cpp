@@ -125,6 +125,24 @@ TEST_F(UiInputTest, NonInteractableButtonAndPanelBackgroundShieldWhatIsUnder) {
   EXPECT_THAT(clicked, ::testing::ElementsAre("Over"));
 }
 
+TEST_F(UiInputTest, CollapsedWidgetsCatchNoClicksOnTheirEdges) {
+  // A bar shrunk to nothing (an empty health bar, a folded panel) has no area to click: it
+  // must not shield the button under the line or point it collapsed to.
+  Canvas& low = canvas("Low", 0);
+  Canvas& high = canvas("High", 5);
+  button(low.gameObject(), "Under", kArea);
+  GameObject& bar = widget(high.gameObject(), "Bar", kArea);
+  bar.addComponent<Image>();
+  const UiRect collapsed[] = {{150, 100, 0, 80}, {100, 120, 200, 0}, {150, 120, 0, 0}};
+  for (const UiRect& r : collapsed) {
+    bar.getComponent<RectLayout>()->setAnchoredPosition({r.x, r.y});
+    bar.getComponent<RectLayout>()->setSizeDelta({r.width, r.height});
+    clickAt(kInside);
+  }
+  EXPECT_THAT(clicked, ::testing::ElementsAre("Under", "Under", "Under"));
+  EXPECT_TRUE((UiRect{100, 100, 200, 80}).contains({300, 180})) << "edges still count";
+}
+
 TEST_F(UiInputTest, SliderClickSetsItsValueAlongItsRectangle) {
   Canvas& c = canvas("Hud", 0);
   GameObject& o = widget(c.gameObject(), "Zoom", {100, 300, 400, 20});
