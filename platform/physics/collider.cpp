@@ -20,6 +20,8 @@ Collider::~Collider() {
 
 int Collider::layer() const { return gameObject().layer(); }
 
+bool Collider::isGone() const { return isDestroyed() || gameObject().isDestroyed(); }
+
 Rigidbody* Collider::attachedRigidbody() const {
   return gameObject().getComponentInParent<Rigidbody>();
 }

@@ -47,6 +47,9 @@ class Collider : public Component {
   Aabb bounds() const { return boundsOf(worldShape()); }
   // Taking part in the physics world (enabled, on an active object).
   bool inWorld() const { return world_ != nullptr; }
+  // Destroyed, or on a destroyed object: it stays in the world until the end of the frame, but
+  // nothing meets it from the moment it is destroyed.
+  bool isGone() const;
 
  protected:
   Collider() = default;

@@ -23,7 +23,7 @@ bool nearer(const RaycastHit& p, const RaycastHit& q, std::uint32_t pid, std::ui
 bool PhysicsWorld::queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const {
   if (c.isTrigger() && triggers == TriggerInteraction::Ignore) return false;
   if ((layerBit(c.layer()) & layerMask) == 0) return false;
-  return !c.isDestroyed() && !c.gameObject().isDestroyed();
+  return !c.isGone();
 }
 
 bool PhysicsWorld::castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
@@ -119,7 +119,7 @@ int PhysicsWorld::solidOverlaps(const WorldShape& probe, const GameObject& self,
   for (const Collider* c : colliders_) {
     if (count == out.size()) break;
     if (c->isTrigger() || !overlaps(box, c->box_, 0)) continue;
-    if (c->transform().isChildOf(selfTransform) || c->gameObject().isDestroyed()) continue;
+    if (c->transform().isChildOf(selfTransform) || c->isGone()) continue;
     if (shapeContact(probe, c->shape_, 0, k) && k.separation < 0) out[count++] = k;
   }
   std::sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count),

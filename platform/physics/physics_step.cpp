@@ -11,9 +11,7 @@ namespace platform {
 
 namespace {
 
-bool alive(const Collider& c) {
-  return c.inWorld() && !c.isDestroyed() && !c.gameObject().isDestroyed();
-}
+bool alive(const Collider& c) { return c.inWorld() && !c.isGone(); }
 
 constexpr int kResolvePasses = 2;
 
@@ -42,7 +40,7 @@ void PhysicsWorld::findCandidates() {
   sweep_.clear();
   candidates_.clear();
   for (Collider* c : colliders_)
-    if (!c->gameObject().isDestroyed()) sweep_.push_back({c->box_.min.x, c->box_.max.x, c});
+    if (!c->isGone()) sweep_.push_back({c->box_.min.x, c->box_.max.x, c});
   // Sorted by id within equal bounds, so the candidates come out in the same order every run.
   std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& p, const SweepEntry& q) {
     return p.minX < q.minX || (p.minX == q.minX && p.collider->id_ < q.collider->id_);

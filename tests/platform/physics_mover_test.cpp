@@ -73,6 +73,18 @@ TEST_F(MoverTest, CrouchingKeepsTheFeetAndPassesUnderALowBeam) {
   EXPECT_NEAR(at().x, 6, 1e-4f);
 }
 
+TEST_F(MoverTest, ADestroyedColliderStopsBlockingAtOnce) {
+  // A door script removes the door's collider and the player walks on in the same frame, the
+  // way shots already pass where it stood.
+  BoxCollider& door = box("Door", {2, 1, 0}, {0.2f, 2, 4});
+  frames(1);
+  engine.destroy(door);
+  mover->move({4, 0, 0});
+  EXPECT_NEAR(at().x, 4, 1e-4f);
+  RaycastHit hit;
+  EXPECT_FALSE(world.raycast({3, 1, 0}, {-1, 0, 0}, hit, 1.5f));
+}
+
 TEST_F(MoverTest, ADisabledMoverDoesNotMove) {
   mover->setEnabled(false);
   EXPECT_EQ(mover->move({1, 0, 0}), Vec3{});
