@@ -9,7 +9,7 @@ void Audio::playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volum
   AudioRequest r;
   r.kind = AudioRequestKind::PlayAtPoint;
   r.clip = clip;
-  r.volume = clamp01(volume);
+  r.volume = unitLevel(volume);
   r.position = position;
   r.spatialBlend = 1;
   submit(std::move(r));

@@ -10,6 +10,7 @@
 // game) and stands still while all audio is paused.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,9 @@ enum class AudioRequestKind {
   PauseAll,     // every voice holds
   ResumeAll,    // and goes on
 };
+
+// A volume or blend for the mixer: within 0..1, a NaN (a falloff at zero distance) as 0.
+inline float unitLevel(float v) { return std::isnan(v) ? 0.0f : clamp01(v); }
 
 struct AudioRequest {
   AudioRequestKind kind = AudioRequestKind::Play;

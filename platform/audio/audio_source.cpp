@@ -89,7 +89,7 @@ void AudioSource::playOneShot(const AudioClipRef& clip, float volumeScale) {
   AudioRequest r = request(AudioRequestKind::PlayOneShot);
   r.clip = clip;
   r.loop = false;
-  r.volume = clamp01(volume_ * volumeScale);
+  r.volume = unitLevel(volume_ * volumeScale);
   audio().submit(std::move(r));
 }
 

@@ -25,14 +25,14 @@ class AudioSource : public Component {
   void setClip(AudioClipRef c) { clip_ = std::move(c); }
   // 0..1.
   float volume() const { return volume_; }
-  void setVolume(float v) { volume_ = clamp01(v); }
+  void setVolume(float v) { volume_ = unitLevel(v); }
   bool loop() const { return loop_; }
   void setLoop(bool on) { loop_ = on; }
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool on) { playOnAwake_ = on; }
   // 0 flat, 1 positional.
   float spatialBlend() const { return spatialBlend_; }
-  void setSpatialBlend(float b) { spatialBlend_ = clamp01(b); }
+  void setSpatialBlend(float b) { spatialBlend_ = unitLevel(b); }
 
   // Starts the clip from the start (restarts it when playing). Without a clip, or on a disabled
   // source or inactive object, nothing plays and a warning names the object.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -62,6 +63,25 @@ TEST_F(AudioTest, PlayOneShotAndAtPointAreRecordedForTheFrontEnd) {
   audio().drainRequests(drained);
   EXPECT_TRUE(drained.empty());
   EXPECT_EQ(audio().history().size(), 3u) << "draining leaves the record";
+}
+
+TEST_F(AudioTest, VolumesReachTheFrontEndWithinZeroToOneEvenFromANaN) {
+  // A falloff worked out at zero distance gives 0/0: the mixer must still get a number.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  AudioSource& gun = source("Gun", shot);
+  gun.setVolume(nan);
+  gun.setSpatialBlend(nan);
+  gun.play();
+  gun.setVolume(0.5f);
+  gun.playOneShot(click, nan);
+  gun.playOneShot(click, 4);
+  audio().playClipAtPoint(shot, {}, nan);
+  audio().playClipAtPoint(shot, {}, -2);
+  const std::vector<float> expected = {0, 0, 1, 0, 0};
+  ASSERT_EQ(audio().history().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(audio().history()[i].volume, expected[i]) << "request " << i;
+  EXPECT_EQ(audio().history()[0].spatialBlend, 0);
 }
 
 TEST_F(AudioTest, IsPlayingFollowsRealTimeAndTheClipLength) {
