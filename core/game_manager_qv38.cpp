@@ -205,18 +205,29 @@ void GameManager_QV38::OnTapResume() {
 
 // ---- Restarts -------------------------------------------------------------------------------
 
+// Only this scene's restart routine lets its held-back reload through, and every later load
+// waits behind that one: leaving for the menu with the reload under way, or restarting once the
+// menu is asked for, would strand it, and the menu could never start a mission again. So of a
+// restart and a leave, the one tapped first wins.
+bool GameManager_QV38::reloadPending() const {
+  return asyncOperation && !asyncOperation->isDone();
+}
+
 void GameManager_QV38::OnTapRestart() {
+  if (leaving) return;
   engine().log().debug("currentlevel :" + std::to_string(GlobalScripts::CurrLevelIndex));
   engine().time().timeScale = 1;
   restart(*dialogs().pausedPanel);
 }
 
 void GameManager_QV38::RestartOnFail() {
+  if (leaving) return;
   engine().time().timeScale = 1;
   restart(*dialogs().failedPanel);
 }
 
 void GameManager_QV38::OnTapRestartAfterSuccess() {
+  if (leaving) return;
   engine().time().timeScale = 1;
   // Replays the mission before the one just won; mission 0 replays itself.
   if (GlobalScripts::CurrLevelIndex >= 1) {
@@ -254,6 +265,8 @@ platform::Routine GameManager_QV38::restartRoutine() {
 // ---- Leaving the scene ----------------------------------------------------------------------
 
 void GameManager_QV38::OnTapMain() {
+  if (reloadPending()) return;
+  leaving = true;
   dialogs().Btn_Main();
   engine().scenes().load(kMainMenuScene);
   engine().time().timeScale = 1;
@@ -261,6 +274,8 @@ void GameManager_QV38::OnTapMain() {
 }
 
 void GameManager_QV38::OnTapNext() {
+  if (reloadPending()) return;
+  leaving = true;
   platform::Log& log = engine().log();
   const int mission = GlobalScripts::CurrLevelIndex;
   log.debug("next_0");

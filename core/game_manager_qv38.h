@@ -111,10 +111,13 @@ class GameManager_QV38 : public platform::Component {
   void checkRatePrompt();
   void unlockNext();
   void restart(platform::GameObject& panel);
+  bool reloadPending() const;
   platform::Routine restartRoutine();
   void feedbackStar(int k);
 
   std::shared_ptr<platform::AsyncLoad> asyncOperation;
+  // Main or Next has asked for the menu; the scene is on its way out.
+  bool leaving = false;
 };
 
 void registerGameManagerComponents(platform::Registry& reg);

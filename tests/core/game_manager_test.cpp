@@ -244,6 +244,42 @@ TEST_F(MissionSceneTest, ASecondRestartDuringTheReloadKeepsTheOneReload) {
   EXPECT_NE(&manager(), reloaded) << "no load is left held back in front of later ones";
 }
 
+// A reload held back for the loading panel blocks every later scene load until it is let
+// through, and only this scene's restart routine lets it through: leaving the scene, or asking
+// for the reload as the scene is left, must not strand it, or the menu could never load a
+// mission again.
+TEST_F(MissionSceneTest, LeavingAndRestartingTogetherStrandNoHeldBackReload) {
+  using Op = void (GameManager_QV38::*)();
+  struct Case {
+    const char* name;
+    Op first, second;
+    double between;
+  };
+  const Case cases[] = {
+      {"Main a second into the reload", &GameManager_QV38::OnTapRestart,
+       &GameManager_QV38::OnTapMain, 1.0},
+      {"Next a second into the reload", &GameManager_QV38::RestartOnFail,
+       &GameManager_QV38::OnTapNext, 1.0},
+      {"restart in the frame of Main", &GameManager_QV38::OnTapMain,
+       &GameManager_QV38::OnTapRestart, 0},
+      {"restart in the frame of Next", &GameManager_QV38::OnTapNext,
+       &GameManager_QV38::OnTapRestartAfterSuccess, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadMission(2);
+    (manager().*c.first)();
+    run(c.between);
+    if (GameManager_QV38::instance) (manager().*c.second)();
+    run(3.0);
+    EXPECT_FALSE(engine.scenes().loadPending());
+    auto start = engine.scenes().loadAsync(kMissionScene);  // the menu's start control
+    run(1.0);
+    EXPECT_TRUE(start->isDone());
+    EXPECT_EQ(engine.scenes().activeName(), kMissionScene);
+  }
+}
+
 TEST_F(MissionSceneTest, NextOpensTheLevelSelectionBelowMissionTenAndTheMenuPanelAbove) {
   for (int mission : {9, 10}) {
     SCOPED_TRACE(mission);
