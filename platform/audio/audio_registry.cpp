@@ -32,6 +32,8 @@ void registerAudioComponents(Registry& reg) {
       .op("Stop", &AudioSource::stop)
       .check([](const AudioSource& s, CheckReport& r) {
         if (!(s.volume_ >= 0 && s.volume_ <= 1)) r.problem("volume", "must be 0 to 1");
+        if (!(s.spatialBlend_ >= 0 && s.spatialBlend_ <= 1))
+          r.problem("spatialBlend", "must be 0 to 1");
       });
 }
 

@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
 
 using namespace platform;
 using Kind = AudioRequestKind;
@@ -135,6 +141,38 @@ TEST_F(AudioTest, PlayOnAwakeStartsAndDeactivationStops) {
   music->gameObject().setActive(false);
   EXPECT_FALSE(music->isPlaying());
   EXPECT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::Stop));
+}
+
+// The front end mixes with what a scene file sets, so the checker holds both levels to 0..1.
+TEST(AudioSceneFile, ChecksRefuseLevelsOutsideZeroToOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"volume": 1.5})", "volume"},
+      {R"({"spatialBlend": 3})", "spatialBlend"},
+      {R"({"spatialBlend": -0.5})", "spatialBlend"},
+      {R"({"volume": 0, "spatialBlend": 1})", ""},
+  };
+  Registry reg;
+  registerAudioComponents(reg);
+  LoadOptions options;
+  options.runChecks = true;
+  for (const auto& [fields, field] : cases) {
+    Engine engine;
+    SceneLoad load;
+    engine.buildOrDiscard([&] {
+      load = loadSceneText(engine, reg,
+                           std::string(R"({"format": "sniper-scene", "objects": [{"name": "Gun",
+                               "components": [{"type": "AudioSource", "fields": )") +
+                               fields + "}]}]}",
+                           "range.scene.json", ".", options);
+      return load.ok();
+    });
+    if (std::string_view(field).empty()) {
+      EXPECT_TRUE(load.ok()) << fields;
+      continue;
+    }
+    ASSERT_EQ(load.problems.size(), 1u) << fields;
+    EXPECT_EQ(load.problems[0].field, field);
+  }
 }
 
 }  // namespace
