@@ -13,6 +13,15 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Scaled by its largest part before normalising: squaring a very long aim vector overflows and
+// a very short one underflows, and either would read as no direction at all. Zero when there
+// is no finite direction.
+Vec3 unitDirection(Vec3 d) {
+  const float big = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+  if (!(big > 0) || !std::isfinite(big)) return {};
+  return normalized(d / big);
+}
+
 // Ties go to the collider that joined first, so equal hits come out the same every run.
 bool nearer(const RaycastHit& p, const RaycastHit& q, std::uint32_t pid, std::uint32_t qid) {
   return p.distance < q.distance || (p.distance == q.distance && pid < qid);
@@ -54,7 +63,7 @@ void PhysicsWorld::fillBody(RaycastHit& hit) {
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, TriggerInteraction triggers) const {
-  Vec3 dir = normalized(direction);
+  Vec3 dir = unitDirection(direction);
   if (!finite(origin) || !finite(dir) || lengthSquared(dir) == 0 || !(maxDistance >= 0))
     return false;
   bool found = false;
@@ -76,7 +85,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 
 int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,
                              float maxDistance, int layerMask, TriggerInteraction triggers) const {
-  Vec3 dir = normalized(direction);
+  Vec3 dir = unitDirection(direction);
   if (buffer.empty() || !finite(origin) || !finite(dir) || lengthSquared(dir) == 0 ||
       !(maxDistance >= 0))
     return 0;

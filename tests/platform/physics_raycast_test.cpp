@@ -191,6 +191,21 @@ TEST_F(RaycastTest, BadRaysHitNothing) {
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, hit, -1));
 }
 
+TEST_F(RaycastTest, OnlyTheDirectionOfAVeryLongOrShortVectorCounts) {
+  // An aim vector far out of scale (a point at the far plane, a difference of near-equal
+  // positions) is still a direction, for both kinds of cast.
+  box("Wall", {0, 0, 10});
+  RaycastHit hit;
+  std::array<RaycastHit, 2> all;
+  for (Vec3 dir : {Vec3{0, 0, 1e30f}, Vec3{1e-30f, 0, 1e-20f}, Vec3{0, 0, 3e38f}}) {
+    ASSERT_TRUE(world.raycast({0, 0, 0}, dir, hit)) << dir.z;
+    EXPECT_NEAR(hit.distance, 9.5f, kTol);
+    EXPECT_EQ(world.raycastAll({0, 0, 0}, dir, all), 1) << dir.z;
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, inf}, hit)) << "not finite";
+}
+
 TEST_F(RaycastTest, AllHitsKeepsTheNearestThatFitTheBufferInOrder) {
   for (float z : {25.0f, 10.0f, 20.0f, 5.0f, 15.0f})
     box("At" + std::to_string(static_cast<int>(z)), {0, 0, z});
