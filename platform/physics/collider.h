@@ -70,6 +70,8 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   std::size_t slot_ = 0;
   std::uint32_t id_ = 0;  // kept for life: orders contact events
+  // Times it left the world: an event made before it left and came back is not for this stay.
+  std::uint32_t leaves_ = 0;
   WorldShape shape_;      // as of the last physics step or move
   Aabb box_;
   const GameObject* mover_ = nullptr;  // the nearest moving thing it belongs to

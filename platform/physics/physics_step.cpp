@@ -123,8 +123,8 @@ void PhysicsWorld::updateContacts() {
     return Vec3{};
   };
   auto emit = [&](EventKind kind, const Pair& pair) {
-    events_.push_back({kind, Ref<Collider>(pair.a), Ref<Collider>(pair.b), pair.contact,
-                       velocityOf(*pair.a) - velocityOf(*pair.b)});
+    events_.push_back({kind, Ref<Collider>(pair.a), Ref<Collider>(pair.b), pair.a->leaves_,
+                       pair.b->leaves_, pair.contact, velocityOf(*pair.a) - velocityOf(*pair.b)});
   };
   events_.clear();
   std::size_t i = 0, j = 0;
@@ -146,17 +146,23 @@ void PhysicsWorld::updateContacts() {
   contacts_.swap(nextContacts_);
 }
 
+// Both sides are still in the world, and in the same stay there as when the event was made: a
+// side switched off and on again by a callback (a respawn) is somewhere else by now.
+bool PhysicsWorld::stillDue(const Event& e) const {
+  const Collider* a = e.a.get();
+  const Collider* b = e.b.get();
+  return a && b && alive(*a) && alive(*b) && a->leaves_ == e.leavesA && b->leaves_ == e.leavesB;
+}
+
 void PhysicsWorld::deliverEvents() {
   // Callbacks may deactivate or destroy anything: every event is checked again before it goes
   // out, and the list itself is not touched by removals.
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const Event& e = events_[i];
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b || !alive(*a) || !alive(*b)) continue;
-    deliverTo(*a, *b, e, false);
-    if (!alive(*a) || !alive(*b)) continue;
-    deliverTo(*b, *a, e, true);
+    if (!stillDue(e)) continue;
+    deliverTo(*e.a.get(), *e.b.get(), e, false);
+    if (!stillDue(e)) continue;
+    deliverTo(*e.b.get(), *e.a.get(), e, true);
   }
   events_.clear();
 }
@@ -177,7 +183,7 @@ void PhysicsWorld::deliverTo(Collider& self, Collider& other, const Event& e, bo
     if (!o) continue;
     // By index: a callback may add components.
     for (int i = 0; i < o->componentCount(); ++i) {
-      if (!alive(self) || !alive(other)) return;
+      if (!stillDue(e)) return;
       Component* c = o->component(i);
       if (!c || !c->isActiveAndEnabled()) continue;
       switch (e.kind) {

@@ -98,6 +98,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   c.world_ = nullptr;
   c.mover_ = nullptr;
   c.body_ = nullptr;
+  ++c.leaves_;
   dropContactsOf(c);
   attachmentsDirty_ = true;
 }

@@ -167,6 +167,7 @@ class PhysicsWorld : public EngineModule {
   struct Event {
     EventKind kind;
     Ref<Collider> a, b;
+    std::uint32_t leavesA, leavesB;  // the sides' leave counts when it was made
     ShapeContact contact;  // normal towards a
     Vec3 relativeVelocity;  // a's minus b's
   };
@@ -183,6 +184,7 @@ class PhysicsWorld : public EngineModule {
   bool pairOf(Collider& a, Collider& b, Pair& out) const;
   void updateContacts();
   void deliverEvents();
+  bool stillDue(const Event& event) const;
   void deliverTo(Collider& self, Collider& other, const Event& event, bool flip);
   void dropContactsOf(const Collider& collider);
   bool queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const;

@@ -150,6 +150,32 @@ TEST_F(ContactTest, DestroyingEitherSideInACallbackIsSafe) {
   EXPECT_EQ(engine.find("Coin"), nullptr);
 }
 
+TEST_F(ContactTest, AnObjectRespawnedInACallbackHearsNothingMoreFromThatStep) {
+  // A mine sends the player back to the start by switching it off and on again: the step's
+  // other events were about where it stood before, and an enter from them would never be
+  // followed by a leave.
+  GameObject& mine = zone("Mine", {0, 0, 0});
+  zone("Alarm", {0, 0, 0});
+  GameObject& b = ball("Player", {-5, 0, 0});
+  mine.getComponent<Listener>()->onEnter = [&](Collider& other) {
+    GameObject& player = other.gameObject();
+    player.setActive(false);
+    player.transform().setPosition({-20, 0, 0});
+    player.setActive(true);
+  };
+  frames(1);
+  b.transform().setPosition({0, 0, 0});
+  frames(3);
+  EXPECT_THAT(log, ElementsAre("Mine.enter:Player"));
+  EXPECT_EQ(world.contactCount(), 0u);
+  mine.getComponent<Listener>()->onEnter = nullptr;
+  b.transform().setPosition({0, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Mine.enter:Player", "Mine.enter:Player", "Player.enter:Mine",
+                               "Alarm.enter:Player", "Player.enter:Alarm"))
+      << "coming back is a new enter on both";
+}
+
 TEST_F(ContactTest, DisablingAColliderInsideEndsTheContactWithoutALeave) {
   zone("Zone", {0, 0, 0});
   GameObject& b = ball("Ball", {0, 0, 0});
