@@ -80,8 +80,10 @@ void NavAgent::pushOut(Vec3& pos) {
     float len = length(normal);
     if (len < 1e-3f) continue;  // floor or ceiling: nothing to slide along
     normal = normal / len;
+    // Across the flat part of the normal the way out is depth / len, which for a contact
+    // nearly overhead (a low beam's edge) grows without bound; no push goes past the radius.
     float depth = -k.separation - kTouch;
-    if (depth > 0) pos += normal * (depth / len);
+    if (depth > 0) pos += normal * std::min(depth / len, radius_);
     if (!blocked_) blockNormal_ = normal;
     blocked_ = true;
   }

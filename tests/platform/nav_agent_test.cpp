@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_test_scene.h"
 #include "platform/nav/nav_agent.h"
 
@@ -40,6 +42,22 @@ TEST_F(AgentTest, GoesRoundABoxInTheWay) {
   box("Crate", {5, 1, 0}, {2, 2, 2});
   agent->setDestination({10, 0, 0});
   frames(600);
+  EXPECT_TRUE(agent->reached()) << "stuck at " << at().x << ", " << at().z;
+}
+
+TEST_F(AgentTest, AnEdgeNearlyOverheadDoesNotThrowItSideways) {
+  // A beam lower than the agent, its edge almost above the agent's middle: the contact points
+  // nearly straight down, and the sideways push that clears it must stay a short one (about
+  // 0.3 m gets it out), not metres through whatever stands beside it.
+  agent->transform().setPosition({0, 0, 0});
+  box("Beam", {5, 2.4f, 0.51f}, {20, 1, 1});  // underside at 1.9, edge at z = 0.01
+  agent->setDestination({10, 0, -1});
+  Vec3 last = at();
+  for (int i = 0; i < 300; ++i) {
+    frames(1);
+    EXPECT_LE(std::fabs(at().z - last.z), 2 * agent->radius()) << "frame " << i;
+    last = at();
+  }
   EXPECT_TRUE(agent->reached()) << "stuck at " << at().x << ", " << at().z;
 }
 
