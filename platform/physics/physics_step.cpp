@@ -1,5 +1,6 @@
 // The physics step: integration, resting contact, contact tracking and event delivery.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/object/game_object.h"
 #include "platform/physics/character_mover.h"
@@ -39,8 +40,11 @@ void PhysicsWorld::syncShapes() {
 void PhysicsWorld::findCandidates() {
   sweep_.clear();
   candidates_.clear();
+  // A NaN bound would end the scan below at itself and hide the pairs past it; such a collider
+  // (a broken position) takes part in no contact.
   for (Collider* c : colliders_)
-    if (!c->isGone()) sweep_.push_back({c->box_.min.x, c->box_.max.x, c});
+    if (!c->isGone() && !std::isnan(c->box_.min.x) && !std::isnan(c->box_.max.x))
+      sweep_.push_back({c->box_.min.x, c->box_.max.x, c});
   // Sorted by id within equal bounds, so the candidates come out in the same order every run.
   std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& p, const SweepEntry& q) {
     return p.minX < q.minX || (p.minX == q.minX && p.collider->id_ < q.collider->id_);

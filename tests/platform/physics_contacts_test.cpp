@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,16 @@ TEST_F(ContactTest, AnObjectRespawnedInACallbackHearsNothingMoreFromThatStep) {
   EXPECT_THAT(log, ElementsAre("Mine.enter:Player", "Mine.enter:Player", "Player.enter:Mine",
                                "Alarm.enter:Player", "Player.enter:Alarm"))
       << "coming back is a new enter on both";
+}
+
+TEST_F(ContactTest, AColliderWithANaNPositionDoesNotHideOtherContacts) {
+  // A script bug that leaves one object at NaN must cost that object its contacts only, not
+  // the triggers of everything that happens to sort next to it.
+  zone("Zone", {0, 0, 0});
+  box("Broken", {std::numeric_limits<float>::quiet_NaN(), 0, 0});
+  ball("Ball", {0.5f, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone"));
 }
 
 TEST_F(ContactTest, DisablingAColliderInsideEndsTheContactWithoutALeave) {
