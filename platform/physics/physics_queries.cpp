@@ -41,6 +41,9 @@ bool PhysicsWorld::castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDi
   // Most colliders are far off the ray: a bounding sphere turns them away cheaply.
   const Vec3 m = origin - c.worldCenter(pose);
   const float r = c.reach(pose.scale);
+  // A NaN pose fails every test below in the direction of a hit at distance 0: such a shape is
+  // nowhere, and must not stop every ray.
+  if (!finite(m) || !std::isfinite(r)) return false;
   const float along = dot(m, dir), gap = dot(m, m) - r * r;
   if (gap > 0 && along > 0) return false;
   const float disc = along * along - gap;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/log/log.h"
@@ -94,6 +95,23 @@ TEST_P(ShapeRay, MissesFromInsideAndBehindAndBeside) {
   EXPECT_FALSE(world.raycast({0, 0, 9.5f}, {0, 0, -1}, hit)) << "from inside, outwards";
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, hit)) << "pointing away";
   EXPECT_FALSE(world.raycast({5, 0, 0}, {0, 0, 1}, hit)) << "passing beside";
+}
+
+TEST_P(ShapeRay, AShapeWithANaNPoseStopsNoShots) {
+  // An object a script bug moved or scaled to NaN is nowhere: every shot must pass it by.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Collider& c = shape();
+  box("Backstop", {0, 0, 30});
+  RaycastHit hit;
+  std::array<RaycastHit, 4> all;
+  for (auto pose : {+[](Transform& t, float n) { t.setPosition({n, 0, 10}); },
+                    +[](Transform& t, float n) { t.setLocalScale({1, n, 1}); }}) {
+    pose(c.transform(), nan);
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Backstop");
+    EXPECT_EQ(world.raycastAll({0, 0, 0}, {0, 0, 1}, all), 1);
+    pose(c.transform(), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeRay, ::testing::ValuesIn(kShapes),
