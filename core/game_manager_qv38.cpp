@@ -208,26 +208,29 @@ void GameManager_QV38::OnTapResume() {
 // Only this scene's restart routine lets its held-back reload through, and every later load
 // waits behind that one: leaving for the menu with the reload under way, or restarting once the
 // menu is asked for, would strand it, and the menu could never start a mission again. So of a
-// restart and a leave, the one tapped first wins.
+// restart and a leave, the one tapped first wins. A leave counts only while its load is asked
+// for: a menu that is missing or fails to build leaves the scene where it is, restarts and all.
 bool GameManager_QV38::reloadPending() const {
   return asyncOperation && !asyncOperation->isDone();
 }
 
+bool GameManager_QV38::leaving() const { return engine().scenes().loadRequested(); }
+
 void GameManager_QV38::OnTapRestart() {
-  if (leaving) return;
+  if (leaving()) return;
   engine().log().debug("currentlevel :" + std::to_string(GlobalScripts::CurrLevelIndex));
   engine().time().timeScale = 1;
   restart(*dialogs().pausedPanel);
 }
 
 void GameManager_QV38::RestartOnFail() {
-  if (leaving) return;
+  if (leaving()) return;
   engine().time().timeScale = 1;
   restart(*dialogs().failedPanel);
 }
 
 void GameManager_QV38::OnTapRestartAfterSuccess() {
-  if (leaving) return;
+  if (leaving()) return;
   engine().time().timeScale = 1;
   // Replays the mission before the one just won; mission 0 replays itself.
   if (GlobalScripts::CurrLevelIndex >= 1) {
@@ -266,7 +269,6 @@ platform::Routine GameManager_QV38::restartRoutine() {
 
 void GameManager_QV38::OnTapMain() {
   if (reloadPending()) return;
-  leaving = true;
   dialogs().Btn_Main();
   engine().scenes().load(kMainMenuScene);
   engine().time().timeScale = 1;
@@ -275,7 +277,6 @@ void GameManager_QV38::OnTapMain() {
 
 void GameManager_QV38::OnTapNext() {
   if (reloadPending()) return;
-  leaving = true;
   platform::Log& log = engine().log();
   const int mission = GlobalScripts::CurrLevelIndex;
   log.debug("next_0");

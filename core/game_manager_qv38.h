@@ -115,9 +115,8 @@ class GameManager_QV38 : public platform::Component {
   platform::Routine restartRoutine();
   void feedbackStar(int k);
 
+  bool leaving() const;
   std::shared_ptr<platform::AsyncLoad> asyncOperation;
-  // Main or Next has asked for the menu; the scene is on its way out.
-  bool leaving = false;
 };
 
 void registerGameManagerComponents(platform::Registry& reg);

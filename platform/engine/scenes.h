@@ -62,6 +62,9 @@ class Scenes {
   const std::string& activeName() const;
   const std::string& lastError() const { return lastError_; }
   bool loadPending() const { return requested_ >= 0 || !async_.empty(); }
+  // A direct load asked for this frame, applied at its end (and then forgotten, whether or not
+  // the scene could be built).
+  bool loadRequested() const { return requested_ >= 0; }
 
   // Called by the engine at step 9 of a frame.
   void applyPending();

@@ -280,6 +280,20 @@ TEST_F(MissionSceneTest, LeavingAndRestartingTogetherStrandNoHeldBackReload) {
   }
 }
 
+TEST_F(MissionSceneTest, AMenuThatCannotLoadLeavesTheRestartsWorking) {
+  menuBroken = true;
+  loadMission(2);
+  manager().OnTapMain();
+  engine.step(kFrame);
+  EXPECT_EQ(engine.scenes().activeName(), kMissionScene);
+  GameManager_QV38* old = &manager();
+  manager().OnTapRestart();
+  run(3.0);
+  EXPECT_FALSE(engine.scenes().loadPending()) << "the restart's reload went through";
+  ASSERT_NE(GameManager_QV38::instance.get(), nullptr);
+  EXPECT_NE(&manager(), old);
+}
+
 TEST_F(MissionSceneTest, NextOpensTheLevelSelectionBelowMissionTenAndTheMenuPanelAbove) {
   for (int mission : {9, 10}) {
     SCOPED_TRACE(mission);

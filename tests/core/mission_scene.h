@@ -57,7 +57,11 @@ class MissionSceneTest : public ::testing::Test {
       e.createObject("Splash");
       return true;
     });
-    engine.scenes().add("MainScene_QV38", [](platform::Engine& e, std::string&) {
+    engine.scenes().add("MainScene_QV38", [this](platform::Engine& e, std::string& error) {
+      if (menuBroken) {
+        error = "the menu is broken";
+        return false;
+      }
       e.createObject("Menu").addComponent<MainScene_QV38>();
       return true;
     });
@@ -82,6 +86,9 @@ class MissionSceneTest : public ::testing::Test {
     ASSERT_TRUE(engine.scenes().loadNow(kMissionScene));
     engine.step(kFrame);
   }
+
+  // The menu scene fails to build, as a missing or broken menu would.
+  bool menuBroken = false;
 
   GameManager_QV38& manager() { return *GameManager_QV38::instance; }
   GameDialogs_QV38& dialogs() { return *GameDialogs_QV38::instance; }
