@@ -1,28 +1,15 @@
-// The names scene files use for the levels' components: every field the editor fills and every
-// operation a scene may bind, with the argument the binding has to give.
+// The names scene files use for the levels' components.
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "levels/levels_registry.h"
 #include "platform/scene/registry.h"
+#include "support/declared_names.h"
 
 namespace sniper::testing {
 namespace {
 
 using platform::OpArgKind;
-
-struct OpName {
-  const char* name;
-  OpArgKind arg;
-};
-
-struct ComponentNames {
-  const char* component;
-  std::vector<const char*> fields;
-  std::vector<OpName> ops;
-};
+using testsupport::ComponentNames;
 
 const OpArgKind kNone = OpArgKind::None, kInt = OpArgKind::Int, kString = OpArgKind::String;
 
@@ -75,19 +62,7 @@ TEST(LevelsSceneNames, EveryFieldAndBindableOperationIsDeclared) {
   };
   platform::Registry reg;
   registerLevelsComponents(reg);
-  for (const ComponentNames& c : table) {
-    SCOPED_TRACE(c.component);
-    const platform::ComponentInfo* info = reg.findComponent(c.component);
-    ASSERT_NE(info, nullptr);
-    for (const char* field : c.fields) EXPECT_NE(info->findField(field), nullptr) << field;
-    for (const OpName& op : c.ops) {
-      const platform::OpInfo* found = info->findOp(op.name);
-      if (!found)
-        ADD_FAILURE() << op.name << " is not declared";
-      else
-        EXPECT_EQ(found->arg, op.arg) << op.name;
-    }
-  }
+  testsupport::expectDeclared(reg, table);
 }
 
 }  // namespace
