@@ -29,21 +29,10 @@ Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
   return r;
 }
 
+// The camera's transform undone: turn back by its rotation after moving back by its position.
 Mat4 Mat4::view(Vec3 position, Quat rotation) {
   Quat inv = rotation.inverse();
-  Vec3 x = inv * Vec3{1, 0, 0};
-  Vec3 y = inv * Vec3{0, 1, 0};
-  Vec3 z = inv * Vec3{0, 0, 1};
-  Vec3 t = inv * (-position);
-  Mat4 r;
-  const Vec3 cols[4] = {x, y, z, t};
-  for (int c = 0; c < 4; ++c) {
-    r.at(0, c) = cols[c].x;
-    r.at(1, c) = cols[c].y;
-    r.at(2, c) = cols[c].z;
-  }
-  r.at(3, 3) = 1;
-  return r;
+  return trs(inv * (-position), inv, Vec3{1, 1, 1});
 }
 
 Mat4 Mat4::perspective(float fovDegrees, float aspect, float n, float f) {
