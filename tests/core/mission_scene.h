@@ -36,17 +36,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/custom_analytics.h"
+#include "support/engine_options.h"
 #include "support/temp_folder.h"
 
 namespace sniper::testing {
 
 constexpr const char* kMissionScene = "demo_bank_01_QV38";
 
-inline platform::EngineOptions optionsFor(const std::filesystem::path& dir) {
-  platform::EngineOptions o;
-  o.dataDir = dir;
-  return o;
-}
+using testsupport::optionsFor;
 
 class MissionSceneTest : public ::testing::Test {
  protected:

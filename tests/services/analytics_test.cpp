@@ -16,6 +16,7 @@
 #include "platform/prefs/pref_store.h"
 #include "services/analytics_client.h"
 #include "services/custom_analytics.h"
+#include "support/engine_options.h"
 #include "support/temp_folder.h"
 
 namespace sniper {
@@ -25,11 +26,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 namespace fs = std::filesystem;
 
-platform::EngineOptions optionsFor(const fs::path& dir) {
-  platform::EngineOptions o;
-  o.dataDir = dir;
-  return o;
-}
+using testsupport::optionsFor;
 
 class AnalyticsTest : public ::testing::Test {
  protected:

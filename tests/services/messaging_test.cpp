@@ -16,6 +16,7 @@
 #include "platform/object/game_object.h"
 #include "services/analytics_client.h"
 #include "services/messaging_initial.h"
+#include "support/engine_options.h"
 #include "support/temp_folder.h"
 
 namespace sniper {
@@ -25,11 +26,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-platform::EngineOptions optionsFor(const fs::path& dir) {
-  platform::EngineOptions o;
-  o.dataDir = dir;
-  return o;
-}
+using testsupport::optionsFor;
 
 class MessagingTest : public ::testing::Test {
  protected:
