@@ -6,7 +6,7 @@
 #include "core/core_registry.h"
 #include "levels/levels_registry.h"
 #include "menus/menus_registry.h"
-#include "platform/scene/platform_components.h"
+#include "platform/platform_components.h"
 #include "platform/scene/registry.h"
 #include "services/services_registry.h"
 

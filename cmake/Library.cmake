@@ -7,6 +7,13 @@ function(sniper_library name)
   target_link_libraries(${name} PRIVATE sniper_warnings PUBLIC ${ARGN})
 endfunction()
 
+# sniper_game_folder() adds every .cpp under the calling folder to the one `game` library (see
+# the top CMakeLists.txt), so that a new file of a game folder needs no edit either.
+function(sniper_game_folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(game PRIVATE ${sources})
+endfunction()
+
 # sniper_test(NAME SOURCE_DIR DEPS...) makes one GoogleTest program of every .cpp in a test folder.
 function(sniper_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)

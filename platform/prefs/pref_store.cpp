@@ -140,7 +140,10 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-Json toJson(const std::map<std::string, std::variant<int, std::string>, std::less<>>& values) {
+// The values as PrefStore keeps them.
+using StoredValues = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+
+Json toJson(const StoredValues& values) {
   Json out = Json::object();
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -150,6 +153,149 @@ Json toJson(const std::map<std::string, std::variant<int, std::string>, std::les
     }
   }
   return out;
+}
+
+// Reading one preference file, phase by phase: the bytes, the JSON text, the envelope (format,
+// version, checksum), the values. Each phase that refuses the file says why in `why`, which
+// completes "prefs: <file> ..." in the log.
+
+enum class FileRead { Read, Missing, Failed };
+
+// The whole file, up to kMaxFileSize bytes.
+FileRead readBytes(const std::filesystem::path& file, std::string& text, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+    why = "cannot be opened: " + errorText(errno);
+    return FileRead::Failed;
+  }
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    why = "cannot be read: " + errorText(errno);
+  } else if (st.st_size > kMaxFileSize) {
+    why = "is too large";
+    ok = false;
+  } else {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    char buffer[4096];
+    while (true) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = "cannot be read: " + errorText(errno);
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      if (got + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxFileSize)) {
+        why = "is too large";
+        ok = false;
+        break;
+      }
+      if (got + static_cast<std::size_t>(n) > text.size()) text.resize(got + n);
+      std::memcpy(text.data() + got, buffer, static_cast<std::size_t>(n));
+      got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  return ok ? FileRead::Read : FileRead::Failed;
+}
+
+// The text as one JSON document, refusing what a crash or a cut leaves of a file.
+bool parseText(const std::string& text, Json& doc, std::string& why) {
+  if (text.empty()) {
+    why = "is empty";
+    return false;
+  }
+  if (text.find_first_not_of('\0') == std::string::npos) {
+    why = "is all NUL bytes";  // what a crash can leave of blocks that were never written
+    return false;
+  }
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    why = "is not valid JSON (byte " + std::to_string(e.byte) + ")";
+    return false;
+  } catch (const Json::exception&) {  // a number out of range and the like
+    why = "is not valid JSON";
+    return false;
+  }
+  // Every file this store writes ends in a newline after the closing brace, so any cut is seen
+  // (a proper prefix of a JSON object is never a whole one, and the newline catches the rest).
+  if (text.back() != '\n') {
+    why = "is truncated";
+    return false;
+  }
+  return true;
+}
+
+// The values object of a document whose format, version and checksum check out, else nullptr.
+const Json* checkEnvelope(const Json& doc, std::string& why) {
+  auto field = [&](const char* name) -> const Json* {
+    auto it = doc.find(name);
+    return it == doc.end() ? nullptr : &*it;
+  };
+  if (!doc.is_object()) {
+    why = "is not a preference file";
+    return nullptr;
+  }
+  const Json* format = field("format");
+  if (!format || !format->is_string() || format->get_ref<const std::string&>() != kFormat) {
+    why = "is not a preference file";
+    return nullptr;
+  }
+  const Json* version = field("version");
+  if (!version || !version->is_number_integer() || version->get<int64_t>() != kVersion) {
+    why = "has an unknown version " +
+          (version ? shownText(version->dump(-1, ' ', true, Json::error_handler_t::replace))
+                   : std::string("(none)"));
+    return nullptr;
+  }
+  const Json* crc = field("crc32");
+  const Json* stored = field("values");
+  if (doc.size() != 4 || !crc || !crc->is_string() || !stored || !stored->is_object()) {
+    why = "is not a preference file of version 1";
+    return nullptr;
+  }
+  if (crc->get_ref<const std::string&>() != crc32Hex(stored->dump())) {
+    why = "fails its checksum";
+    return nullptr;
+  }
+  return stored;
+}
+
+// Every stored value, each an int in range or a string the store can hold.
+bool readValues(const Json& stored, StoredValues& values, std::string& why) {
+  for (const auto& [key, value] : stored.items()) {
+    if (refusal(key)) {
+      why = "holds a key that cannot be stored";
+      return false;
+    }
+    if (value.is_number_unsigned()) {
+      auto v = value.get<uint64_t>();
+      if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        why = "holds an out-of-range number";
+        return false;
+      }
+      values.emplace(key, static_cast<int>(v));
+    } else if (value.is_number_integer()) {
+      auto v = value.get<int64_t>();
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        why = "holds an out-of-range number";
+        return false;
+      }
+      values.emplace(key, static_cast<int>(v));
+    } else if (value.is_string() && !refusal(value.get_ref<const std::string&>())) {
+      values.emplace(key, value.get<std::string>());
+    } else {
+      why = "holds a value that is neither an int nor a string";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -193,132 +339,14 @@ PrefSource PrefStore::load() {
 
 bool PrefStore::readFile(const std::filesystem::path& file, Values& values, bool& missing,
                          std::string& why) const {
-  missing = false;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      missing = true;
-    } else {
-      why = "cannot be opened: " + errorText(errno);
-    }
-    return false;
-  }
   std::string text;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0;
-  if (!ok) {
-    why = "cannot be read: " + errorText(errno);
-  } else if (st.st_size > kMaxFileSize) {
-    why = "is too large";
-    ok = false;
-  } else {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    char buffer[4096];
-    while (true) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = "cannot be read: " + errorText(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      if (got + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxFileSize)) {
-        why = "is too large";
-        ok = false;
-        break;
-      }
-      if (got + static_cast<std::size_t>(n) > text.size()) text.resize(got + n);
-      std::memcpy(text.data() + got, buffer, static_cast<std::size_t>(n));
-      got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-  }
-  ::close(fd);
-  if (!ok) return false;
-
-  if (text.empty()) {
-    why = "is empty";
-    return false;
-  }
-  if (text.find_first_not_of('\0') == std::string::npos) {
-    why = "is all NUL bytes";  // what a crash can leave of blocks that were never written
-    return false;
-  }
+  const FileRead read = readBytes(file, text, why);
+  missing = read == FileRead::Missing;
+  if (read != FileRead::Read) return false;
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    why = "is not valid JSON (byte " + std::to_string(e.byte) + ")";
-    return false;
-  } catch (const Json::exception&) {  // a number out of range and the like
-    why = "is not valid JSON";
-    return false;
-  }
-  // Every file this store writes ends in a newline after the closing brace, so any cut is seen
-  // (a proper prefix of a JSON object is never a whole one, and the newline catches the rest).
-  if (text.back() != '\n') {
-    why = "is truncated";
-    return false;
-  }
-  auto field = [&](const char* name) -> const Json* {
-    auto it = doc.find(name);
-    return it == doc.end() ? nullptr : &*it;
-  };
-  if (!doc.is_object()) {
-    why = "is not a preference file";
-    return false;
-  }
-  const Json* format = field("format");
-  if (!format || !format->is_string() || format->get_ref<const std::string&>() != kFormat) {
-    why = "is not a preference file";
-    return false;
-  }
-  const Json* version = field("version");
-  if (!version || !version->is_number_integer() || version->get<int64_t>() != kVersion) {
-    why = "has an unknown version " +
-          (version ? shownText(version->dump(-1, ' ', true, Json::error_handler_t::replace))
-                   : std::string("(none)"));
-    return false;
-  }
-  const Json* crc = field("crc32");
-  const Json* stored = field("values");
-  if (doc.size() != 4 || !crc || !crc->is_string() || !stored || !stored->is_object()) {
-    why = "is not a preference file of version 1";
-    return false;
-  }
-  if (crc->get_ref<const std::string&>() != crc32Hex(stored->dump())) {
-    why = "fails its checksum";
-    return false;
-  }
-  for (const auto& [key, value] : stored->items()) {
-    if (refusal(key)) {
-      why = "holds a key that cannot be stored";
-      return false;
-    }
-    if (value.is_number_unsigned()) {
-      auto v = value.get<uint64_t>();
-      if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-        why = "holds an out-of-range number";
-        return false;
-      }
-      values.emplace(key, static_cast<int>(v));
-    } else if (value.is_number_integer()) {
-      auto v = value.get<int64_t>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        why = "holds an out-of-range number";
-        return false;
-      }
-      values.emplace(key, static_cast<int>(v));
-    } else if (value.is_string() && !refusal(value.get_ref<const std::string&>())) {
-      values.emplace(key, value.get<std::string>());
-    } else {
-      why = "holds a value that is neither an int nor a string";
-      return false;
-    }
-  }
-  return true;
+  if (!parseText(text, doc, why)) return false;
+  const Json* stored = checkEnvelope(doc, why);
+  return stored && readValues(*stored, values, why);
 }
 
 void PrefStore::moveAside(const std::filesystem::path& file, const std::string& why) {

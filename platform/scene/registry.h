@@ -25,10 +25,10 @@
 // HOW REGISTRATIONS ARE REACHED. Registration is an ordinary function call, not a static object:
 // a .cpp in a static library whose only content is a registrar object is dropped by the linker,
 // and the order of static initialisers across files is unspecified. So each module exposes
-// `void registerXxxComponents(platform::Registry&)` beside its code, each library has one
+// `void registerXxxComponents(platform::Registry&)` beside its code, each folder has one
 // function that calls those of its modules (the engine layer's is registerPlatformComponents in
-// platform/scene/platform_components.h), and the program calls the libraries' functions once at
-// start on componentRegistry(). Tests make their own Registry with their own small types.
+// platform/platform_components.h, above the modules it names), and the program calls the
+// folders' functions once at start on componentRegistry(). Tests make their own Registry with their own small types.
 //
 // Field value types the registry knows (and std::vector<> of any of them, to any depth):
 //   bool, int, float, double, std::string, Color, Vec2, Vec3, Quat (a rotation), enumerations

@@ -7,7 +7,7 @@
 #include "core/mission_scene.h"
 #include "core/smooth_follow.h"
 #include "core/texture_selection.h"
-#include "platform/scene/platform_components.h"
+#include "platform/platform_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 

@@ -6,7 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/platform_components.h"
+#include "platform/platform_components.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"

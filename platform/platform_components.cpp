@@ -1,4 +1,4 @@
-#include "platform/scene/platform_components.h"
+#include "platform/platform_components.h"
 
 #include "platform/anim/anim_registry.h"
 #include "platform/audio/audio_registry.h"

@@ -1,4 +1,5 @@
-// The engine layer's component registrations, in one call for the program's start.
+// The engine layer's component registrations, in one call for the program's start. It sits at
+// the top of platform/, above every module it names: no module of the engine includes it.
 #pragma once
 
 namespace platform {
