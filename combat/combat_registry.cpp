@@ -4,6 +4,8 @@
 #include "combat/damage_manager.h"
 #include "combat/game_play_handler.h"
 #include "combat/slow_motion_eft.h"
+#include "combat/time_manager.h"
+#include "combat/voice_alert.h"
 
 namespace sniper {
 
@@ -12,6 +14,8 @@ void registerCombatComponents(platform::Registry& reg) {
   registerDamageManagerComponents(reg);
   registerSlowMotionEftComponents(reg);
   registerCutScenChangingComponents(reg);
+  registerTimeManagerComponents(reg);
+  registerVoiceAlertComponents(reg);
 }
 
 }  // namespace sniper

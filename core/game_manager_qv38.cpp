@@ -87,6 +87,10 @@ void GameManager_QV38::StartGame() {
 }
 
 void GameManager_QV38::StartTheGamePlay() {
+  // Play starts once per scene: the intro's civilian reaching its trigger after the play
+  // control was used must not hand the player fresh health mid-mission.
+  if (playStarted_) return;
+  playStarted_ = true;
   for (const ObjectRef& panel : Panels) panel->setActive(true);
   for (const ObjectRef& object : Deactive_Obj) object->setActive(false);
   Dummy_Cam->setActive(false);

@@ -117,6 +117,7 @@ class GameManager_QV38 : public platform::Component {
 
   bool leaving() const;
   std::shared_ptr<platform::AsyncLoad> asyncOperation;
+  bool playStarted_ = false;
 };
 
 void registerGameManagerComponents(platform::Registry& reg);

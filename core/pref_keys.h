@@ -30,6 +30,8 @@ inline constexpr const char* ConsentValue = "ConsentValue";
 inline constexpr const char* ConsentAd = "ConsentAd";
 // String: the game identifier naming the folder of the splash and consent pictures.
 inline constexpr const char* GameId = "GameId";
+// 1: the kill camera is turned off and every last shot resolves at once.
+inline constexpr const char* KillCameraOff = "KillCameraOff";
 // The chosen character skin.
 inline constexpr const char* SelectedTexture = "SelectedTexture";
 

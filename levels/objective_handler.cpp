@@ -198,13 +198,17 @@ void ObjectiveHandler::Progressed() {
   int count = objectiveCount();
   if (count < 0) return;
   if (Progress < count) {
-    toFade->gameObject().setActive(true);
-    fading = true;
-    fadeIn = true;
-    fadeOut = false;
+    FadeToNextObjective();
   } else {
     finishMission();
   }
+}
+
+void ObjectiveHandler::FadeToNextObjective() {
+  toFade->gameObject().setActive(true);
+  fading = true;
+  fadeIn = true;
+  fadeOut = false;
 }
 
 void ObjectiveHandler::finishMission() {

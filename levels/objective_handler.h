@@ -57,6 +57,9 @@ class ObjectiveHandler : public platform::Component {
   void CalculateLevelTime();
   void EnemyKilled();
   void Progressed();
+  // The switch to objective `Progress` under the overlay, for a caller that has raised
+  // `Progress` itself (the bullet-time shot's arrival).
+  void FadeToNextObjective();
   void level_caseScenerio();
   // Moves the player to a random vantage point of the layout; `Position` is not used.
   void SwitchPlayerPosition(platform::Transform* Position);
