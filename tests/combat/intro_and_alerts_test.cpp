@@ -80,24 +80,26 @@ TEST_F(IntroTest, OnlyTheCivilianReachingTheTriggerStartsPlayAndOnlyOnce) {
 TEST_F(IntroTest, AnAlertZoneShowsItsTextFourSecondsForThePlayerOnlyThenGoes) {
   GameObject& zone = object("Zone");
   auto& alert = zone.addComponent<Voice_Alert>();
-  alert.AlertText = &object("AlertText");
-  alert.AlertText->setActive(false);
+  GameObject& text = object("AlertText");
+  alert.AlertText = &text;
+  text.setActive(false);
   engine.step(0.1);
   platform::ComponentHooks::triggerEnter(alert, collider("Guard", "Enemy"));
   EXPECT_THAT(debugLines(), ElementsAre("Enemy", "Guard"));
-  EXPECT_FALSE(alert.AlertText->activeSelf());
+  EXPECT_FALSE(text.activeSelf());
 
   engine.log().clearCapture();
   platform::Collider& me = collider("Me", "Player");
   platform::ComponentHooks::triggerEnter(alert, me);
   platform::ComponentHooks::triggerEnter(alert, me);
-  EXPECT_TRUE(alert.AlertText->activeSelf());
+  EXPECT_TRUE(text.activeSelf());
   run(3.9, 0.1);
-  EXPECT_TRUE(alert.AlertText->activeSelf());
+  EXPECT_TRUE(text.activeSelf());
   run(0.3, 0.1);
-  EXPECT_FALSE(alert.AlertText->activeSelf());
+  EXPECT_FALSE(text.activeSelf());
   EXPECT_EQ(engine.find("Zone"), nullptr);
-  EXPECT_EQ(std::count(debugLines().begin(), debugLines().end(), "Played Sound"), 2);
+  EXPECT_THAT(debugLines(), ElementsAre("Player", "Me", "Played Sound", "Player", "Me",
+                                        "Played Sound"));
 }
 
 class TimeManagerTest : public GameplayFixture {
@@ -120,7 +122,7 @@ TEST_F(TimeManagerTest, ADialogOrThePauseKeepsItsScaleAndAZeroLengthOrFactorIsSa
   buildScene(0);
   TimeManager& tm = manager_();
   engine.step(0.1);
-  manager->StartGame();
+  manager->StartTheGamePlay();
   manager->OnTapPause();
   run(1, 0.1);
   EXPECT_DOUBLE_EQ(engine.time().timeScale, 0.01);
