@@ -6,6 +6,7 @@
 #include "app/bot/autoplay_bot.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
+#include "services/fps_reader.h"
 
 namespace sniper {
 
@@ -72,6 +73,9 @@ void printRunSummary(const RunOptions& options, Engine& engine, std::int64_t fra
   if (options.stats && stats.frames > 0)
     out << "Frame time: mean " << fixed2(stats.meanMs()) << " ms, worst "
         << fixed2(stats.worstMs) << " ms over " << stats.frames << " frames\n";
+  if (options.stats)
+    if (const FPSReader* fps = FPSReader::_Instance.get())
+      out << "AvgFPS: " << fps->AvgFPS << "\n";
 }
 
 }  // namespace sniper

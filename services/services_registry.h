@@ -1,4 +1,4 @@
-// Scene-file names of the service components (analytics and push messages).
+// Scene-file names of the service components (analytics, push messages, ads, frame rate).
 #pragma once
 
 namespace platform {

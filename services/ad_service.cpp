@@ -1,0 +1,12 @@
+#include "services/ad_service.h"
+
+namespace sniper {
+
+AdService::AdService(platform::Engine& engine)
+    : EngineModule(engine), provider_(std::make_unique<AdProvider>(engine)) {}
+
+void AdService::setProvider(std::unique_ptr<AdProvider> provider) {
+  if (provider) provider_ = std::move(provider);
+}
+
+}  // namespace sniper
