@@ -2,13 +2,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/json/json_nesting.h"
 #include "platform/scene/internal/load_context.h"
 
 namespace platform::scene_internal {
-
-namespace {
-struct TooDeep {};
-}  // namespace
 
 bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
                   std::vector<SceneProblem>& problems) {
@@ -38,15 +35,12 @@ bool parseJson(const std::string& text, const std::string& file, const SceneLimi
   if (text.size() > limits.maxFileBytes)
     return fail("the text is " + std::to_string(text.size()) + " bytes, more than the " +
                 std::to_string(limits.maxFileBytes) + " allowed");
-  const int maxDepth = limits.maxDepth;
-  json::parser_callback_t guard = [maxDepth](int depth, json::parse_event_t, json&) {
-    if (depth > maxDepth) throw TooDeep{};
-    return true;
-  };
+  // The depth is checked on the bytes: a parse callback would do it too, but the library then
+  // rescans the parent container at every object's end, which is quadratic in an array's length.
+  if (!jsonNestingWithin(text, limits.maxDepth, /*comments=*/true))
+    return fail("the JSON is nested deeper than " + std::to_string(limits.maxDepth) + " levels");
   try {
-    out = json::parse(text, guard, true, /*ignore_comments=*/true);
-  } catch (const TooDeep&) {
-    return fail("the JSON is nested deeper than " + std::to_string(maxDepth) + " levels");
+    out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const json::exception& e) {
     return fail(std::string("not valid JSON: ") + e.what());
   }
