@@ -53,12 +53,19 @@ bool expect(LoadContext& ctx, bool ok, const json& v, const Where& w, const char
   return ok;
 }
 
+// A number a float holds without turning into an infinity (1e39 parses, but not as a float).
+bool fitsFloat(const json& v) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 // Numbers of a fixed-length array into `out`; false (with a problem) when it is not that.
 bool readFloats(LoadContext& ctx, const json& v, const Where& w, std::size_t minN,
                 std::size_t maxN, float* out, std::size_t& n, const char* what) {
   bool ok = v.is_array() && v.size() >= minN && v.size() <= maxN;
   for (std::size_t i = 0; ok && i < v.size(); ++i) {
-    ok = v[i].is_number() && std::isfinite(v[i].get<double>());
+    ok = fitsFloat(v[i]);
     if (ok) out[i] = v[i].get<float>();
   }
   n = ok ? v.size() : 0;
@@ -209,12 +216,16 @@ bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& 
     ok = fitsInt(*arg);
     if (ok) b.argument = arg->get<int>();
   }
-  if (ok && op.arg == OpArgKind::Float) b.argument = arg->get<float>();
+  if (ok && op.arg == OpArgKind::Float) {
+    ok = fitsFloat(*arg);
+    if (ok) b.argument = arg->get<float>();
+  }
   if (ok && op.arg == OpArgKind::Bool) b.argument = arg->get<bool>();
   if (ok && op.arg == OpArgKind::String) b.argument = arg->get<std::string>();
   if (!ok)
     ctx.problem(w, "operation '" + op.name + "' of '" + b.component + "' takes " +
-                       argKindName(op.arg) + ", got " + (arg ? describe(*arg) : "none"));
+                       argKindName(op.arg) + (op.arg == OpArgKind::Float ? " within float range" : "") +
+                    ", got " + (arg ? describe(*arg) : "none"));
   return ok;
 }
 
@@ -272,7 +283,9 @@ bool readScalar(LoadContext& ctx, const json& v, const ValueType& t, void* slot,
     case FieldKind::Float:
     case FieldKind::Double: {
       bool ok = expect(ctx, v.is_number(), v, w, "a number") &&
-                expect(ctx, std::isfinite(v.get<double>()), v, w, "a finite number");
+                expect(ctx, std::isfinite(v.get<double>()), v, w, "a finite number") &&
+                (t.kind == FieldKind::Double ||
+                 expect(ctx, fitsFloat(v), v, w, "a number within float range"));
       if (ok && t.kind == FieldKind::Float) *static_cast<float*>(slot) = v.get<float>();
       if (ok && t.kind == FieldKind::Double) *static_cast<double*>(slot) = v.get<double>();
       return true;
