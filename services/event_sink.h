@@ -2,11 +2,12 @@
 // record an event throws AnalyticsError, which the analytics wrapper reports and moves on.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sniper {
 
@@ -24,8 +25,9 @@ class EventSink {
 };
 
 // An append-only file of events, one JSON object per line: {"name":"...","time":12.5}. Events
-// are kept on disk while there is no network; each line is flushed as it is written, and a
-// line is never rewritten. The file is opened on the first event.
+// are kept on disk while there is no network; each line is written whole or not at all (a
+// write cut short by a full disk is taken back), and a line is never rewritten. The file is
+// opened on the first event, never through a symbolic link.
 class EventLogFile : public EventSink {
  public:
   explicit EventLogFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -38,7 +40,18 @@ class EventLogFile : public EventSink {
 
  private:
   std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool startOnNewLine_ = false;
 };
+
+struct LoggedEvent {
+  double time = 0;
+  std::string name;
+};
+
+// The events of an event log, in order. A line that is not a whole event (what a crash or a
+// full disk left before the log took its writes back) is skipped with one `report` line.
+std::vector<LoggedEvent> readEventLog(const std::filesystem::path& path,
+                                      const std::function<void(const std::string&)>& report);
 
 }  // namespace sniper
