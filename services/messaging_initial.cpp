@@ -57,16 +57,27 @@ void MessagingInitial::OnMessageReceived(const PushMessage& message) {
         std::string("Push messages: the messaging client is not usable in message handling: ") +
         e.what());
   }
+  int opened = 0, held = 0;
   try {
     for (const auto& [key, value] : message.data) {
       log.error("Received a new message Data Value: " + value);
       if (!message.notificationOpened) continue;
+      // One tap must not open a browser window per value of a flooded message.
+      if (opened == kMaxLinksPerMessage) {
+        ++held;
+        continue;
+      }
+      ++opened;
       CustomAnalytics::logNotificationOpened("Click");
       engine().app().openUrl(value);
     }
   } catch (const std::exception&) {
     log.error("OnMessageReceived Failed");
   }
+  if (held > 0)
+    log.warning("Push messages: " + std::to_string(held) + " more links of the message from " +
+                message.from + " are not opened (at most " + std::to_string(kMaxLinksPerMessage) +
+                " a message)");
 }
 
 void registerMessagingInitialComponents(platform::Registry& reg) {

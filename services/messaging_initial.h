@@ -18,6 +18,9 @@ struct PushMessage;
 
 class MessagingInitial : public platform::Component {
  public:
+  // Links opened for one tapped notification; the rest are logged and left.
+  static constexpr int kMaxLinksPerMessage = 3;
+
   void OnTokenReceived(const std::string& token);
   void OnMessageReceived(const PushMessage& message);
 

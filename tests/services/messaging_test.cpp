@@ -149,6 +149,49 @@ TEST_F(MessagingTest, DestroyingTheComponentUnsubscribes) {
   EXPECT_TRUE(events().empty());
 }
 
+TEST_F(MessagingTest, AMessageSeenAgainAfterACrashIsRemovedWithoutASecondDelivery) {
+  // A crash after delivery and before removal leaves the file with its id already recorded.
+  push("f.json", R"({"id": "m-1", "from": "x"})");
+  push("g.json", R"({"id": "m-1", "from": "x"})");
+  EXPECT_THAT(events(), ElementsAre("Open_Notification_Received"));
+  EXPECT_FALSE(fs::exists(data.path() / "push_inbox" / "g.json"));
+  // The record outlives the run: a new engine on the same folder still knows the id.
+  platform::Engine next(optionsFor(data.path()));
+  next.createObject("Services").addComponent<MessagingInitial>();
+  std::ofstream(data.path() / "push_inbox" / "h.json") << R"({"id": "m-1", "from": "x"})";
+  std::ofstream(data.path() / "push_inbox" / "i.json") << R"({"id": "m-2", "from": "x"})";
+  for (int i = 0; i < 60; ++i) next.step(0.02);
+  EXPECT_THAT(events(), ElementsAre("Open_Notification_Received", "Open_Notification_Received"));
+}
+
+TEST_F(MessagingTest, OneTapOpensAFewLinksAndLogsTheRest) {
+  std::string data_values;
+  for (int i = 0; i < 40; ++i)
+    data_values += (i ? "," : "") + ("\"k" + std::to_string(100 + i) + "\": \"https://example.org/" +
+                                   std::to_string(i) + "\"");
+  push("j.json", R"({"from": "flood", "opened": true, "data": {)" + data_values + "}}");
+  EXPECT_EQ(engine.app().recordedUrls().size(),
+            static_cast<std::size_t>(MessagingInitial::kMaxLinksPerMessage));
+  EXPECT_THAT(lines(platform::LogLevel::Warning),
+              ElementsAre(HasSubstr("37 more links of the message from flood are not opened")));
+}
+
+TEST(MessagingInboxLink, ALinkedInboxFolderIsRefusedAndNothingBehindItIsTouched) {
+  testsupport::TempFolder data{"sniper-push"}, elsewhere{"sniper-elsewhere"};
+  std::ofstream(elsewhere.path() / "keep.json") << R"({"from": "x"})";
+  fs::create_symlink(elsewhere.path(), data.path() / "push_inbox");
+  platform::Engine engine(optionsFor(data.path()));
+  engine.log().startCapture();
+  engine.createObject("Services").addComponent<MessagingInitial>();
+  for (int i = 0; i < 60; ++i) engine.step(0.02);
+  EXPECT_EQ(engine.module<AnalyticsClient>().subscriberCount(), 0u);
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "keep.json"));
+  bool refused = false;
+  for (const auto& l : engine.log().captured())
+    refused = refused || l.text.find("is a symbolic link; refused") != std::string::npos;
+  EXPECT_TRUE(refused);
+}
+
 TEST(MessagingWithoutDataFolder, TheServiceIsNotUsedAndNothingIsSubscribed) {
   platform::Engine engine;
   engine.log().startCapture();
