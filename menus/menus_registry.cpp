@@ -3,13 +3,27 @@
 #include "menus/ads_consent_first_controller.h"
 #include "menus/game_id.h"
 #include "menus/guns_selection.h"
+#include "menus/level_pulse.h"
+#include "menus/level_selection.h"
 #include "menus/main_scene_qv38.h"
+#include "menus/menu_manager.h"
+#include "menus/menu_panel.h"
+#include "menus/player_selection.h"
+#include "menus/privacypolicy.h"
+#include "menus/setting_panel.h"
 
 namespace sniper {
 
 void registerMenusComponents(platform::Registry& reg) {
   registerMainSceneComponents(reg);
+  registerLevelSelectionComponents(reg);
+  registerLevelPulseComponents(reg);
   registerGunsSelectionComponents(reg);
+  registerPlayerSelectionComponents(reg);
+  registerMenuManagerComponents(reg);
+  registerPrivacyPolicyComponents(reg);
+  registerSettingPanelComponents(reg);
+  registerMenuPanelComponents(reg);
   registerGameIdComponents(reg);
   registerAdsConsentComponents(reg);
 }

@@ -1,0 +1,48 @@
+#include "menus/setting_panel.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/slider.h"
+
+namespace sniper {
+
+bool SettingPanel::issound = false;
+bool SettingPanel::ismusic = false;
+
+void SettingPanel::QualityFun() {
+  const int level = static_cast<int>(std::trunc(MySLider->value()));
+  engine().log().debug(std::to_string(level));
+  engine().app().setQualityLevel(level);
+}
+
+void SettingPanel::Soundfun() {
+  auto& audio = engine().module<platform::Audio>();
+  if (issound) {
+    audio.resumeAll();
+    issound = false;
+  } else {
+    issound = true;
+    audio.pauseAll();
+  }
+}
+
+void SettingPanel::Musicfun() { ismusic = !ismusic; }
+
+void registerSettingPanelComponents(platform::Registry& reg) {
+  using S = SettingPanel;
+  reg.component<S>("SettingPanel")
+      .field("MySLider", &S::MySLider)
+      .op("QualityFun", &S::QualityFun)
+      .op("Soundfun", &S::Soundfun)
+      .op("Musicfun", &S::Musicfun)
+      .check([](const S& s, platform::CheckReport& r) {
+        if (!s.MySLider) r.problem("MySLider", "must be set");
+      });
+}
+
+}  // namespace sniper

@@ -1,0 +1,31 @@
+// The settings panel of the menu: graphics quality from a slider, a sound switch that pauses
+// all audio, and a music switch.
+#pragma once
+
+#include "platform/object/component.h"
+#include "platform/object/ref.h"
+
+namespace platform {
+class Registry;
+class Slider;
+}  // namespace platform
+
+namespace sniper {
+
+class SettingPanel : public platform::Component {
+ public:
+  // True while the sound switch has paused all audio; false at launch.
+  static bool issound;
+  // Nothing in the game reads it; false at launch.
+  static bool ismusic;
+
+  platform::Ref<platform::Slider> MySLider;
+
+  void QualityFun();
+  void Soundfun();
+  void Musicfun();
+};
+
+void registerSettingPanelComponents(platform::Registry& reg);
+
+}  // namespace sniper
