@@ -1,5 +1,8 @@
 #include "app/cli.h"
 
+#include "app/build_info.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -88,6 +91,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cl.command = Command::Version;
     return {cl, {}};
   }
+  const auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+  if ((first == "run" || first == "check") && args.size() > 1 &&
+      std::find_if(args.begin() + 1, args.end(), isHelp) != args.end()) {
+    cl.command = Command::Help;
+    cl.helpFor = first;
+    return {cl, {}};
+  }
   if (first == "check") {
     cl.command = Command::Check;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -108,15 +118,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   return {cl, {}};
 }
 
-std::string helpText() {
-  return R"(sniper - a single-player 3D sniper game
+namespace {
 
-Usage:
+constexpr const char* kUsage = R"(Usage:
   sniper [run] [options]       play (in a window; --headless runs without one)
   sniper check [PATHS...]      check scene, template and build-list files
   sniper --help | --version
+  sniper run --help | sniper check --help
+)";
 
-Options of run:
+constexpr const char* kRunOptions = R"(Options of run:
   --headless           no window: fixed 1/60 s frames, as fast as the machine allows
   --scene NAME         start in this scene of the build list (default: the first)
   --frames N           stop after N frames
@@ -136,11 +147,40 @@ Options of run:
   --autoplay           a bot plays the mission: presses Play, takes the targets down one by
                        one and ends the run a few seconds after the mission's end dialog
   --verbose            echo the development log to the terminal
-
-Exit codes: 0 success, 1 failure (check found problems, a scene failed), 2 bad arguments.
 )";
+
+constexpr const char* kCheckHelp = R"(sniper check [PATHS...] - check scene, template and build-list files
+
+Checks every scene, template and build list of the given files and folders (none given: the
+game's assets folder), and the rules the shipped content must meet. Prints one line per problem,
+or one summary line when there is none.
+)";
+
+constexpr const char* kEnvironment = R"(Environment:
+  SNIPER_ASSETS_DIR    the game's assets folder (default: beside the program, else the
+                       installed share/sniper)
+  SNIPER_DATA_DIR      the data folder, as --data-dir
+  XDG_DATA_HOME, XDG_STATE_HOME, XDG_CONFIG_HOME   where progress, the log and the settings
+                       live (defaults ~/.local/share, ~/.local/state, ~/.config)
+)";
+
+constexpr const char* kExitCodes =
+    "Exit codes: 0 success, 1 failure (check found problems, a scene failed), 2 bad "
+    "arguments.\n";
+
+}  // namespace
+
+std::string helpText(const std::string& command) {
+  if (command == "check") return std::string(kCheckHelp) + "\n" + kExitCodes;
+  if (command == "run")
+    return std::string("sniper run [options] - play the game\n\n") + kRunOptions + "\n" +
+           kEnvironment + "\n" + kExitCodes;
+  return std::string("sniper - a single-player 3D sniper game\n\n") + kUsage + "\n" +
+         kRunOptions + "\n" + kEnvironment + "\n" + kExitCodes;
 }
 
-std::string versionText() { return "sniper 0.1.0\n"; }
+std::string versionText() {
+  return std::string("sniper ") + kBuildVersion + "\ncommit " + kBuildCommit + "\n";
+}
 
 }  // namespace sniper

@@ -32,6 +32,8 @@ struct RunOptions {
 
 struct CommandLine {
   Command command = Command::Help;
+  // With Help: the command whose help was asked for ("run", "check"), empty for the program's.
+  std::string helpFor;
   RunOptions run;
   std::vector<std::string> checkPaths;
 };
@@ -42,7 +44,8 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string helpText();
+// The program's help, or one command's ("run", "check") when `command` names it.
+std::string helpText(const std::string& command = {});
 std::string versionText();
 
 }  // namespace sniper

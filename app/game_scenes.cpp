@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/assets_location.h"
 #include "app/demo_scene.h"
 #include "app/registration.h"
 #include "platform/log/log.h"
@@ -24,9 +25,15 @@ void registerGameScenes(platform::Engine& engine) {
   addCodeDemoScene(engine);
 }
 
-int runCheck(const std::vector<std::string>& paths, std::ostream& out) {
+int runCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
   registerAllComponents();
-  return platform::runCheckCommand(paths, out);
+  std::optional<std::filesystem::path> assets = findGameAssets();
+  if (paths.empty() && !assets) {
+    err << "sniper: " << missingAssetsMessage() << '\n';
+    return 1;
+  }
+  return platform::runCheckCommand(paths, out, platform::componentRegistry(),
+                                   assets.value_or("assets"));
 }
 
 }  // namespace sniper

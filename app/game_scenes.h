@@ -13,7 +13,7 @@ namespace sniper {
 // Adds the shipped build list (when its files are there) and the code demo to the engine.
 void registerGameScenes(platform::Engine& engine);
 
-// `sniper check`: returns the exit code.
-int runCheck(const std::vector<std::string>& paths, std::ostream& out);
+// `sniper check`: returns the exit code. Without paths it checks the assets the game would use.
+int runCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
 
 }  // namespace sniper

@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
   const sniper::CommandLine& cl = *parsed.commandLine;
   switch (cl.command) {
     case sniper::Command::Help:
-      std::cout << sniper::helpText();
+      std::cout << sniper::helpText(cl.helpFor);
       return 0;
     case sniper::Command::Version:
       std::cout << sniper::versionText();
       return 0;
     case sniper::Command::Check:
-      return sniper::runCheck(cl.checkPaths, std::cout);
+      return sniper::runCheck(cl.checkPaths, std::cout, std::cerr);
     case sniper::Command::Run:
       if (cl.run.headless)
         return sniper::runHeadless(cl.run, sniper::registerGameScenes, std::cout, std::cerr);

@@ -1,9 +1,12 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
+#include "app/assets_location.h"
 #include "app/bot/autoplay_bot.h"
+#include "app/build_info.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
 #include "services/fps_reader.h"
@@ -11,6 +14,35 @@
 namespace sniper {
 
 using namespace platform;
+
+namespace {
+
+// A run named its own data folder (the command line or $SNIPER_DATA_DIR): everything it writes
+// stays in that folder, so tests and experiments never touch the player's real ones. Otherwise
+// the log goes where the desktop keeps logs.
+bool resolveRunFolders(const RunOptions& options, EngineOptions& eo, std::string& error) {
+  std::error_code ec;
+  eo.dataDir = resolveDataDir(options.dataDir, &ec);
+  if (ec) {
+    error = "cannot use the data folder '" + eo.dataDir.string() + "': " + ec.message();
+    return false;
+  }
+  const char* envData = std::getenv("SNIPER_DATA_DIR");
+  if (options.dataDir || (envData && *envData)) return true;
+  std::filesystem::path state = resolveStateDir(&ec);
+  // A state folder that cannot be written costs only the log file: it then stays in the data one.
+  if (!ec) eo.logFile = state / "sniper.log";
+  return true;
+}
+
+}  // namespace
+
+std::string runStartLine(const RunOptions& options, bool headless) {
+  return std::string("Run started: sniper ") + kBuildVersion + " (" + kBuildCommit + "), " +
+         (headless ? "headless" : "window") + ", scene '" +
+         (options.scene.empty() ? std::string("first of the build list") : options.scene) +
+         "', seed " + std::to_string(options.seed);
+}
 
 int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool headless,
                 Session& session, std::ostream& out, std::ostream& err) {
@@ -24,21 +56,25 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
     session.player.emplace(std::move(*script));
   }
 
-  std::error_code dirError;
-  EngineOptions eo;
-  eo.seed = options.seed;
-  eo.dataDir = resolveDataDir(options.dataDir, &dirError);
-  if (dirError) {
-    err << "sniper: cannot use the data folder '" << eo.dataDir.string()
-        << "': " << dirError.message() << '\n';
+  std::optional<std::filesystem::path> assets = findGameAssets();
+  if (!assets) {
+    err << "sniper: " << missingAssetsMessage() << '\n';
     return 1;
   }
-  eo.assetsDir = resolveAssetsDir();
+  EngineOptions eo;
+  std::string dirError;
+  if (!resolveRunFolders(options, eo, dirError)) {
+    err << "sniper: " << dirError << '\n';
+    return 1;
+  }
+  eo.seed = options.seed;
+  eo.assetsDir = *assets;
   eo.logToTerminal = options.verbose;
   eo.headless = headless;
 
   session.engine = std::make_unique<Engine>(eo);
   Engine& engine = *session.engine;
+  engine.log().fileOnly(runStartLine(options, headless));
   engine.log().startCapture();
   registerScenes(engine);
   bool loaded = options.scene.empty() ? engine.scenes().loadNow(0)

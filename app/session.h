@@ -28,6 +28,10 @@ struct Session {
 int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool headless,
                 Session& session, std::ostream& out, std::ostream& err);
 
+// The line each run writes first to the log file: version, commit, window or headless, scene and
+// seed, so that a player's log shows where each run starts.
+std::string runStartLine(const RunOptions& options, bool headless);
+
 // Prints the log lines captured since the last call, each with its frame number.
 void printLogLines(platform::Log& log, std::int64_t frame, std::ostream& out);
 

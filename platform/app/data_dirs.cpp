@@ -45,6 +45,17 @@ std::error_code checkWritable(const std::filesystem::path& dir) {
   return {};
 }
 
+// Creates the folder with its parents and checks that it takes new files.
+std::error_code makeWritableDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && !std::filesystem::is_directory(dir, ec) && !ec) {
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (!ec) ec = checkWritable(dir);
+  return ec;
+}
+
 }  // namespace
 
 std::filesystem::path resolveDataDir(std::optional<std::string> cliDir, std::error_code* error) {
@@ -60,12 +71,7 @@ std::filesystem::path resolveDataDir(std::optional<std::string> cliDir, std::err
   } else {
     dir = "sniper-data";
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!ec && !std::filesystem::is_directory(dir, ec) && !ec) {
-    ec = std::make_error_code(std::errc::not_a_directory);
-  }
-  if (!ec) ec = checkWritable(dir);
+  std::error_code ec = makeWritableDir(dir);
   if (error) *error = ec;
   return dir;
 }
@@ -91,10 +97,30 @@ std::optional<std::filesystem::path> findAssetsDirFrom(const std::filesystem::pa
   return std::nullopt;
 }
 
-std::filesystem::path resolveAssetsDir() {
-  if (auto fromEnv = env("SNIPER_ASSETS_DIR")) return *fromEnv;
-  if (auto found = findAssetsDirFrom(executableDir())) return *found;
-  return "assets";
+std::optional<std::filesystem::path> resolveAssetsDir(
+    const std::vector<std::filesystem::path>& fallbacks) {
+  if (auto fromEnv = env("SNIPER_ASSETS_DIR")) return std::filesystem::path(*fromEnv);
+  if (auto found = findAssetsDirFrom(executableDir())) return found;
+  for (const std::filesystem::path& dir : fallbacks) {
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_regular_file(dir / "build_list.json", ec))
+      return dir.lexically_normal();
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path resolveStateDir(std::error_code* error) {
+  std::filesystem::path dir;
+  if (auto xdg = env("XDG_STATE_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
+    dir = std::filesystem::path(*xdg) / "sniper";
+  } else if (auto home = homeDir()) {
+    dir = std::filesystem::path(*home) / ".local" / "state" / "sniper";
+  } else {
+    dir = "sniper-state";
+  }
+  std::error_code ec = makeWritableDir(dir);
+  if (error) *error = ec;
+  return dir;
 }
 
 }  // namespace platform

@@ -24,7 +24,10 @@ Engine::Engine(EngineOptions options)
   previous_ = gCurrent;
   gCurrent = this;
   log_->setTerminal(options_.logToTerminal);
-  if (!options_.dataDir.empty()) log_->setFile(options_.dataDir / "sniper.log");
+  if (!options_.logFile.empty())
+    log_->setFile(options_.logFile);
+  else if (!options_.dataDir.empty())
+    log_->setFile(options_.dataDir / "sniper.log");
   prefs_ = std::make_unique<PrefStore>(options_.dataDir, *log_);
   if (!options_.dataDir.empty()) prefs_->load();
   random_ = std::make_unique<Random>(options_.seed);

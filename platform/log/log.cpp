@@ -1,7 +1,9 @@
 #include "platform/log/log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
@@ -48,18 +50,36 @@ bool needsEscape(std::string_view text) {
   return false;
 }
 
-// Writes "L text\n" in one stdio call sequence; returns false when the stream reports an error.
-bool writeLine(std::FILE* stream, LogLevel level, std::string_view text) {
+// "2026-12-23T20:51:02.123Z ", the UTC time of now.
+std::string utcStamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t secs = system_clock::to_time_t(now);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  ::gmtime_r(&secs, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return buf;
+}
+
+// Writes "[stamp]L text\n" in one stdio call sequence; returns false when the stream reports
+// an error. Adds the bytes written to `bytes` when given.
+bool writeLine(std::FILE* stream, LogLevel level, std::string_view text,
+               std::string_view stamp = {}, std::uintmax_t* bytes = nullptr) {
   std::string escaped;
   if (needsEscape(text)) {
     escaped = escapeControl(text);
     text = escaped;
   }
   char prefix[2] = {logLevelLetter(level), ' '};
-  bool ok = std::fwrite(prefix, 1, 2, stream) == 2;
+  bool ok = stamp.empty() || std::fwrite(stamp.data(), 1, stamp.size(), stream) == stamp.size();
+  ok = ok && std::fwrite(prefix, 1, 2, stream) == 2;
   ok = ok && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
   ok = ok && std::fputc('\n', stream) != EOF;
   ok = std::fflush(stream) == 0 && ok;
+  if (bytes) *bytes += stamp.size() + 2 + text.size() + 1;
   return ok;
 }
 
@@ -71,28 +91,69 @@ void Log::write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
   if (capturing_) captured_.push_back(LogLine{level, std::string(text)});
   if (terminal_) writeLine(stderr, level, text);
-  if (file_ && !writeLine(file_, level, text)) {
+  writeToFile(level, text);
+}
+
+void Log::fileOnly(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  writeToFile(LogLevel::Debug, text);
+}
+
+// Called with mutex_ held.
+void Log::writeToFile(LogLevel level, std::string_view text) {
+  if (!file_) return;
+  const std::string stamp = utcStamp();
+  // A line is at most a few hundred bytes, so measuring it unescaped is close enough for a cap.
+  if (fileRegular_ && fileBytes_ > 0 && fileBytes_ + stamp.size() + text.size() + 3 > fileCap_) {
+    rotate();
+    if (!file_) return;
+  }
+  if (!writeLine(file_, level, text, stamp, &fileBytes_)) {
     int err = errno;
     std::clearerr(file_);
     reportOnce("log: cannot write " + filePath_.string() + ": " + std::strerror(err));
   }
 }
 
-bool Log::setFile(const std::filesystem::path& path) {
+bool Log::setFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
   std::lock_guard lock(mutex_);
   if (file_) {
     std::fclose(file_);
     file_ = nullptr;
   }
   filePath_ = path;
+  fileCap_ = capBytes;
+  if (!openFile()) return false;
+  if (fileRegular_ && fileBytes_ >= fileCap_) rotate();
+  reported_ = false;  // a new file gets its own report of a later write failure
+  return file_ != nullptr;
+}
+
+// Called with mutex_ held.
+bool Log::openFile() {
   // "e": close on exec, so that a spawned helper (xdg-open) does not inherit the log.
-  file_ = std::fopen(path.c_str(), "ae");
+  file_ = std::fopen(filePath_.c_str(), "ae");
   if (!file_) {
-    reportOnce("log: cannot open " + path.string() + ": " + std::strerror(errno));
+    reportOnce("log: cannot open " + filePath_.string() + ": " + std::strerror(errno));
     return false;
   }
-  reported_ = false;  // a new file gets its own report of a later write failure
+  std::error_code ec;
+  fileRegular_ = std::filesystem::is_regular_file(filePath_, ec);
+  fileBytes_ = fileRegular_ ? std::filesystem::file_size(filePath_, ec) : 0;
+  if (ec) fileBytes_ = 0;
   return true;
+}
+
+// Called with mutex_ held: the full file becomes "<name>.1" and a new one is started.
+void Log::rotate() {
+  std::fclose(file_);
+  file_ = nullptr;
+  std::filesystem::path old = filePath_;
+  old += ".1";
+  std::error_code ec;
+  std::filesystem::rename(filePath_, old, ec);
+  if (ec) reportOnce("log: cannot rotate " + filePath_.string() + ": " + ec.message());
+  if (openFile() && ec) fileRegular_ = false;  // cannot rotate: go on growing rather than lose lines
 }
 
 void Log::closeFile() {

@@ -2,9 +2,16 @@
 //
 // The capture buffer keeps the exact text of every line (tests assert exact debug lines). The
 // file and the terminal get the same text behind a level letter ("D ", "W ", "E "), with control
-// characters escaped so that one call is always one line there.
+// characters escaped so that one call is always one line there; the file also puts the UTC time
+// in front of each line ("2026-12-23T20:51:02.123Z D text"), so that lines of separate runs and
+// a report from a player can be placed in time.
+//
+// The file is capped: when a line would take it past its size limit it becomes "<name>.1"
+// (replacing an older one) and a fresh file starts, so the log never fills the disk and keeps
+// the latest lines of two files at most.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -42,10 +49,15 @@ class Log {
   void error(std::string_view text) { write(LogLevel::Error, text); }
   void write(LogLevel level, std::string_view text);
 
+  static constexpr std::uintmax_t kDefaultFileCap = 1024 * 1024;
+
   // Appends every later line to `path` (created when missing). Returns false when the file
   // cannot be opened: that is reported once on stderr, and the log goes on without a file.
   // Each line is flushed as it is written, so a crash loses nothing that was logged.
-  bool setFile(const std::filesystem::path& path);
+  bool setFile(const std::filesystem::path& path, std::uintmax_t capBytes = kDefaultFileCap);
+  // Writes one line to the file only (not the capture, not the terminal): the marks of a run's
+  // start, which would otherwise show in every headless run's output.
+  void fileOnly(std::string_view text);
   void closeFile();
   bool hasFile() const;
 
@@ -62,10 +74,16 @@ class Log {
 
  private:
   void reportOnce(const std::string& message);
+  void writeToFile(LogLevel level, std::string_view text);
+  bool openFile();
+  void rotate();
 
   mutable std::mutex mutex_;
   std::FILE* file_ = nullptr;
   std::filesystem::path filePath_;
+  std::uintmax_t fileCap_ = kDefaultFileCap;
+  std::uintmax_t fileBytes_ = 0;
+  bool fileRegular_ = false;  // a device such as /dev/full is never rotated
   bool terminal_ = false;
   bool capturing_ = false;
   bool reported_ = false;

@@ -118,12 +118,31 @@ TEST(DataDirsTest, AFolderThatCannotBeWrittenIsReported) {
 TEST(DataDirsTest, AssetsDirFromTheEnvironmentFirst) {
   EnvGuard env;
   env.set("SNIPER_ASSETS_DIR", "/somewhere/assets");
-  EXPECT_EQ(resolveAssetsDir(), fs::path("/somewhere/assets"));
+  EXPECT_EQ(resolveAssetsDir({"/elsewhere"}), fs::path("/somewhere/assets"));
   env.set("SNIPER_ASSETS_DIR", std::nullopt);
-  const fs::path found = resolveAssetsDir();
-  if (found != fs::path("assets")) {
-    EXPECT_TRUE(fs::is_regular_file(found / "build_list.json")) << found;
+
+  // Without the variable and with nothing near this test program, the fallbacks are tried in
+  // order and only one holding the build list counts.
+  TempDir tmp;
+  const fs::path empty = tmp.path() / "empty", second = tmp.path() / "second";
+  fs::create_directories(empty);
+  fs::create_directories(second);
+  std::ofstream(second / "build_list.json") << "{}";
+  if (!findAssetsDirFrom(executableDir())) {
+    EXPECT_EQ(resolveAssetsDir({empty, second}), second);
+    EXPECT_EQ(resolveAssetsDir({empty}), std::nullopt);
   }
+}
+
+TEST(DataDirsTest, StateDirFollowsXdgStateHome) {
+  EnvGuard env;
+  TempDir tmp;
+  env.set("XDG_STATE_HOME", tmp.path().string());
+  EXPECT_EQ(resolveStateDir(), tmp.path() / "sniper");
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "sniper"));
+  env.set("XDG_STATE_HOME", "relative/state");  // not absolute: ignored, as for the data folder
+  env.set("HOME", tmp.path().string());
+  EXPECT_EQ(resolveStateDir(), tmp.path() / ".local" / "state" / "sniper");
 }
 
 TEST(DataDirsTest, AssetsDirIsFoundWalkingUpFromTheExecutable) {

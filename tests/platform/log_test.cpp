@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/temp_folder.h"
@@ -26,6 +27,20 @@ std::string readAll(const fs::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The file's text with the UTC time in front of each line taken off; a line without a well
+// formed time fails the test.
+std::string withoutStamps(const std::string& text) {
+  static const std::regex stamp(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z )");
+  std::istringstream in(text);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(line, m, stamp)) << line;
+    out += (m.empty() ? line : m.suffix().str()) + '\n';
+  }
+  return out;
 }
 
 TEST(LogTest, CapturesTheExactTextAndLevel) {
@@ -68,12 +83,37 @@ TEST(LogTest, FileGetsOneLinePerCallWithALevelLetter) {
     Log log;  // a second run appends
     ASSERT_TRUE(log.setFile(file));
     log.debug("second run");
+    log.fileOnly("a run's mark");
   }
-  EXPECT_EQ(readAll(file),
+  EXPECT_EQ(withoutStamps(readAll(file)),
             "D first\n"
             "W tab\\there\\nand a second line\n"
             "E back\\\\slash \\x1b[31m\n"
-            "D second run\n");
+            "D second run\n"
+            "D a run's mark\n");
+}
+
+TEST(LogTest, AFullFileIsRotatedOnceAndTheNewestLinesKept) {
+  TempDir dir;
+  const fs::path file = dir.path() / "sniper.log";
+  const fs::path rotated = dir.path() / "sniper.log.1";
+  Log log;
+  log.startCapture();
+  ASSERT_TRUE(log.setFile(file, 200));
+  for (int i = 0; i < 20; ++i) log.debug("line " + std::to_string(i) + " of the run");
+  EXPECT_LE(fs::file_size(file), 200u);
+  EXPECT_LE(fs::file_size(rotated), 200u);
+  const std::string newest = withoutStamps(readAll(file));
+  EXPECT_NE(newest.find("D line 19 of the run\n"), std::string::npos) << newest;
+  EXPECT_EQ(withoutStamps(readAll(rotated)).find("line 19"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "sniper.log.2"));
+  EXPECT_EQ(log.captured().size(), 20u) << "the capture is never capped";
+
+  log.closeFile();  // a file already over its cap when opened is rotated first
+  std::ofstream(file, std::ios::app) << std::string(300, 'x') << '\n';
+  ASSERT_TRUE(log.setFile(file, 200));
+  log.debug("fresh");
+  EXPECT_EQ(withoutStamps(readAll(file)), "D fresh\n");
 }
 
 TEST(LogTest, AFileThatCannotBeOpenedIsReportedOnceAndNeverStopsTheLog) {
