@@ -26,7 +26,7 @@ std::optional<fs::path> findGameAssets() {
   if (!exeDir.empty() && isInside(exeDir, kBuildTreeDir)) fallbacks.emplace_back(kSourceAssetsDir);
   if (!exeDir.empty()) fallbacks.push_back(exeDir / kInstalledAssetsFromBin);
   fallbacks.emplace_back(kInstalledAssetsDir);
-  std::optional<fs::path> found = platform::resolveAssetsDir(fallbacks);
+  std::optional<fs::path> found = platform::findAssetsDir(fallbacks);
   std::error_code ec;
   // A named folder that is not the assets fails here rather than as a missing scene later.
   if (found && !fs::is_regular_file(*found / "build_list.json", ec)) return std::nullopt;

@@ -23,6 +23,9 @@ function(sniper_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE sniper_warnings GTest::gtest_main GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # Parameterised cases are named by index: their values print as raw bytes otherwise.
-  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Parameterised cases are named by index: their values print as raw bytes otherwise. The
+  # source tree's assets are named for the tests, so that a build outside the source tree
+  # (cmake -S . -B elsewhere) tests the same as one inside it.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT SNIPER_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets)
 endfunction()

@@ -97,7 +97,9 @@ std::optional<std::filesystem::path> findAssetsDirFrom(const std::filesystem::pa
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> resolveAssetsDir(
+std::filesystem::path resolveAssetsDir() { return findAssetsDir({}).value_or("assets"); }
+
+std::optional<std::filesystem::path> findAssetsDir(
     const std::vector<std::filesystem::path>& fallbacks) {
   if (auto fromEnv = env("SNIPER_ASSETS_DIR")) return std::filesystem::path(*fromEnv);
   if (auto found = findAssetsDirFrom(executableDir())) return found;

@@ -17,14 +17,17 @@ namespace platform {
 std::filesystem::path resolveDataDir(std::optional<std::string> cliDir,
                                      std::error_code* error = nullptr);
 
-// The assets folder: $SNIPER_ASSETS_DIR when set and not empty (whatever it holds: the caller
-// checks it), else the first `assets` folder holding build_list.json found in the executable's
-// folder or up to 4 levels above it (a copy with its assets beside the binary, a build in
-// build/<preset>/app/ of the source tree), else the first of `fallbacks` holding
-// build_list.json (the program passes the source tree of its build and its install prefix).
-// Nothing when none of them has the assets.
-std::optional<std::filesystem::path> resolveAssetsDir(
-    const std::vector<std::filesystem::path>& fallbacks = {});
+// The assets folder: $SNIPER_ASSETS_DIR when set and not empty, else the first `assets`
+// folder holding build_list.json found in the executable's folder or up to 4 levels above it
+// (an installed game has it beside the binary, a build in build/<preset>/app/ finds the one of
+// the source tree), else "assets".
+std::filesystem::path resolveAssetsDir();
+
+// The same search, then the first of `fallbacks` holding build_list.json (the program passes
+// the source tree of its build and its install prefix); nothing when none has the assets.
+// $SNIPER_ASSETS_DIR is taken whatever it holds: the caller checks it.
+std::optional<std::filesystem::path> findAssetsDir(
+    const std::vector<std::filesystem::path>& fallbacks);
 
 // The state folder, where the development log lives: $XDG_STATE_HOME/sniper (absolute only),
 // else $HOME/.local/state/sniper, else "./sniper-state". Created with its parents; `error` as

@@ -22,7 +22,7 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, con
 }
 
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out) {
-  return runCheckCommand(args, out, componentRegistry(), resolveAssetsDir().value_or("assets"));
+  return runCheckCommand(args, out, componentRegistry(), resolveAssetsDir());
 }
 
 }  // namespace platform

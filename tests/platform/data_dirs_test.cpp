@@ -118,7 +118,8 @@ TEST(DataDirsTest, AFolderThatCannotBeWrittenIsReported) {
 TEST(DataDirsTest, AssetsDirFromTheEnvironmentFirst) {
   EnvGuard env;
   env.set("SNIPER_ASSETS_DIR", "/somewhere/assets");
-  EXPECT_EQ(resolveAssetsDir({"/elsewhere"}), fs::path("/somewhere/assets"));
+  EXPECT_EQ(resolveAssetsDir(), fs::path("/somewhere/assets"));
+  EXPECT_EQ(findAssetsDir({"/elsewhere"}), fs::path("/somewhere/assets"));
   env.set("SNIPER_ASSETS_DIR", std::nullopt);
 
   // Without the variable and with nothing near this test program, the fallbacks are tried in
@@ -129,8 +130,9 @@ TEST(DataDirsTest, AssetsDirFromTheEnvironmentFirst) {
   fs::create_directories(second);
   std::ofstream(second / "build_list.json") << "{}";
   if (!findAssetsDirFrom(executableDir())) {
-    EXPECT_EQ(resolveAssetsDir({empty, second}), second);
-    EXPECT_EQ(resolveAssetsDir({empty}), std::nullopt);
+    EXPECT_EQ(findAssetsDir({empty, second}), second);
+    EXPECT_EQ(findAssetsDir({empty}), std::nullopt);
+    EXPECT_EQ(resolveAssetsDir(), fs::path("assets"));
   }
 }
 
