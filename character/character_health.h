@@ -1,13 +1,22 @@
-// A character's health, on every character (player, enemies, civilians, animals).
+// A character's health, on every character (player, enemies, civilians, animals): takes the
+// shots' "OnHit", sends "OnDead" to its own object at zero, heals, and shows itself on an
+// optional gauge and an optional world-space bar.
 #pragma once
 
+#include <functional>
+
 #include "platform/object/component.h"
+#include "platform/object/ref.h"
 
 namespace platform {
+class GameObject;
+class Image;
 class Registry;
-}
+}  // namespace platform
 
 namespace sniper {
+
+struct HitRecord;
 
 class CharacterHealth : public platform::Component {
  public:
@@ -15,6 +24,33 @@ class CharacterHealth : public platform::Component {
   // characters keep what the scene gives them.
   float Health = 100;
   float MaxHealth = 100;
+  // Optional gauge (fill = Health / MaxHealth).
+  platform::Ref<platform::Image> HealthImage;
+  // Optional world-space bar (x scale = Health / MaxHealth); its parent is hidden at death.
+  platform::Ref<platform::GameObject> bar;
+  bool Player = false;
+  // Optional full-screen blood overlay, the player's only.
+  platform::Ref<platform::GameObject> bloodimage;
+
+  void OnHit(const HitRecord& hit);
+  // No upper limit at MaxHealth.
+  void Heal(float addhealth);
+  void bloodClear();
+
+  // True while the player takes no damage (the kill camera's first moments); set by the kill
+  // camera's code.
+  static inline std::function<bool()> PlayerShielded;
+  // Blows up an explosive or mission object whose health ran out; set by the combat code.
+  static inline std::function<void(platform::GameObject&)> BlowUp;
+
+ protected:
+  void onLateUpdate() override;
+  bool onMessage(std::string_view name, const platform::MessageArg& arg) override;
+
+ private:
+  void showBlood();
+  void dieAsPlayer();
+  float fraction() const;
 };
 
 void registerCharacterHealthComponents(platform::Registry& reg);

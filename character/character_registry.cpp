@@ -3,7 +3,9 @@
 #include "character/ai_controller.h"
 #include "character/character_health.h"
 #include "character/character_motor.h"
+#include "character/gun.h"
 #include "character/player_controller.h"
+#include "character/third_person_camera.h"
 
 namespace sniper {
 
@@ -12,6 +14,8 @@ void registerCharacterComponents(platform::Registry& reg) {
   registerCharacterMotorComponents(reg);
   registerAIControllerComponents(reg);
   registerPlayerControllerComponents(reg);
+  registerGunComponents(reg);
+  registerThirdPersonCameraComponents(reg);
 }
 
 }  // namespace sniper

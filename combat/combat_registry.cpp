@@ -1,5 +1,6 @@
 #include "combat/combat_registry.h"
 
+#include "combat/civilian_detection.h"
 #include "combat/cut_scen_changing.h"
 #include "combat/damage_manager.h"
 #include "combat/game_play_handler.h"
@@ -16,6 +17,7 @@ void registerCombatComponents(platform::Registry& reg) {
   registerCutScenChangingComponents(reg);
   registerTimeManagerComponents(reg);
   registerVoiceAlertComponents(reg);
+  registerCivilianDetectionComponents(reg);
 }
 
 }  // namespace sniper

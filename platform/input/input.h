@@ -54,6 +54,9 @@ class Input {
 
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  // The window has the keyboard focus; always true headless.
+  bool focused() const { return focused_; }
+  void setFocused(bool focused) { focused_ = focused; }
 
   // Called by the engine at the start of a frame.
   void snapshot();
@@ -72,6 +75,7 @@ class Input {
   std::vector<PointerClick> frameClicks_;
   Vec2 screenSize_{1280, 720};
   bool cursorVisible_ = true;
+  bool focused_ = true;
 };
 
 }  // namespace platform

@@ -1,0 +1,258 @@
+#include "character/third_person_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/character_motor.h"
+#include "character/gun.h"
+#include "combat/game_play_handler.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/object/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace sniper {
+
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kSenseRange = 40;
+constexpr float kFarRange = 2000;
+constexpr float kMinPitch = -45, kMaxPitch = 70;
+constexpr float kFovEase = 6;
+constexpr float kPulseStep = 0.002f, kPulseTop = 0.2f, kPulseBase = 0.14f;
+constexpr double kMarkerSeconds = 0.25;
+
+bool isScopeState(const std::string& s) { return s == "Zoom" || s == "CrouchZoom"; }
+
+}  // namespace
+
+void ThirdPersonCamera::onStart() {
+  thirdpersoncam = this;
+  camera_ = gameObject().getComponent<platform::Camera>();
+  Vec3 e = transform().eulerAngles();
+  yaw_ = e.y;
+  pitch_ = std::remainder(e.x, 360.0f);
+  breath_ = BreathSeconds;
+}
+
+void ThirdPersonCamera::setAngles(float horizontal, float vertical) {
+  yaw_ = horizontal;
+  pitch_ = std::clamp(vertical, kMinPitch, kMaxPitch);
+}
+
+CameraState* ThirdPersonCamera::findState(const std::string& name) {
+  for (CameraState& s : States)
+    if (s.Name == name) return &s;
+  return nullptr;
+}
+
+float ThirdPersonCamera::stateFieldOfView() const {
+  for (const CameraState& s : States)
+    if (s.Name == state_) return s.FieldOfView;
+  return camera_ ? camera_->fieldOfView() : 60;
+}
+
+CharacterMotor* ThirdPersonCamera::motor() const {
+  return Target ? Target->getComponentInChildren<CharacterMotor>(true) : nullptr;
+}
+
+void ThirdPersonCamera::onLateUpdate() {
+  // The player character in use is activated after the camera starts, and may be swapped.
+  if (!Target || !Target->activeInHierarchy()) Target = engine().findWithTag("Player");
+  auto scale = static_cast<float>(engine().time().timeScale);
+  if (scale <= 0 || !Target) return;
+  CharacterMotor* m = motor();
+  bool crouched = m && m->crouching();
+  if (GamePlay_Handler::iszoomed) state_ = crouched ? "CrouchZoom" : "Zoom";
+  else state_ = crouched ? "Crouch" : "Normal";
+  auto dt = static_cast<float>(engine().time().unscaledDeltaTime);
+  aim(scale);
+  updateSway(dt);
+  follow();
+  Vec3 origin = transform().position();
+  Vec3 dir = transform().forward();
+  senseBodyPart(origin, dir);
+  senseEnemy(origin, dir);
+  senseRange(origin, dir);
+  updateScope(static_cast<float>(engine().time().deltaTime));
+  showHitMarker();
+}
+
+void ThirdPersonCamera::aim(float timeScale) {
+  if (!RotateWhenUnlocked) return;
+  const platform::Input& in = engine().input();
+  // The same hand movement crosses the same share of the screen at every zoom.
+  float zoom = 1;
+  if (camera_) {
+    const CameraState* normal = nullptr;
+    for (const CameraState& s : States)
+      if (s.Name == "Normal") normal = &s;
+    if (normal && normal->FieldOfView > 0) zoom = camera_->fieldOfView() / normal->FieldOfView;
+  }
+  yaw_ += in.axis("MX") * HorizontalRotateSpeed * timeScale * zoom;
+  pitch_ -= in.axis("MY") * VerticalRotateSpeed * timeScale * zoom;
+  yaw_ = std::remainder(yaw_, 360.0f);
+  pitch_ = std::clamp(pitch_, kMinPitch, kMaxPitch);
+}
+
+void ThirdPersonCamera::updateSway(float dt) {
+  if (SwayDegrees <= 0 || !isScopeState(state_)) {
+    sway_ = {};
+    return;
+  }
+  if (holding_ && breath_ > 0) {
+    breath_ = std::max(0.0f, breath_ - dt);
+    return;
+  }
+  breath_ = std::min(BreathSeconds, breath_ + 0.5f * dt);
+  swayClock_ += dt;
+  sway_ = {std::sin(swayClock_ * 0.9f) * SwayDegrees,
+           std::sin(swayClock_ * 1.7f) * SwayDegrees * 0.6f};
+}
+
+void ThirdPersonCamera::follow() {
+  CharacterMotor* m = motor();
+  float eye = m && m->crouching() ? CrouchEyeHeight : EyeHeight;
+  transform().setPosition(Target->transform().position() + Vec3{0, eye, 0});
+  transform().setEulerAngles({pitch_ + sway_.y, yaw_ + sway_.x, 0});
+  Target->transform().setEulerAngles({0, yaw_, 0});
+}
+
+void ThirdPersonCamera::senseBodyPart(Vec3 origin, Vec3 dir) {
+  platform::RaycastHit hit;
+  auto& physics = engine().module<platform::PhysicsWorld>();
+  if (!physics.raycast(origin, dir, hit, kSenseRange) || !Bodydetection) return;
+  if (!GamePlay_Handler::iszoomed) {
+    Bodydetection->setEnabled(false);
+    return;
+  }
+  Bodydetection->setEnabled(true);
+  const std::string& name = hit.gameObject->name();
+  Bodydetection->setText(name == "Head" || name == "Body" ? name : std::string());
+}
+
+void ThirdPersonCamera::senseEnemy(Vec3 origin, Vec3 dir) {
+  platform::RaycastHit hit;
+  auto& physics = engine().module<platform::PhysicsWorld>();
+  if (!physics.raycast(origin, dir, hit, kSenseRange, HitLayer)) {
+    GotEnemy = GotCivilian = false;
+    sensed_ = nullptr;
+    return;
+  }
+  GameObject* o = hit.hitObject();
+  sensed_ = o;
+  sensedDistance_ = platform::distance(o->transform().position(), origin);
+  if (o->compareTag("Head")) engine().log().debug("Head");
+  GotEnemy = o->compareTag("Enemy");
+  if (GotEnemy) tempPosition = hit.point;
+  GotCivilian = GotEnemy && o->name() == "Civilian";
+  if (stopCivilian) stopCivilian->setActive(GotCivilian);
+}
+
+void ThirdPersonCamera::senseRange(Vec3 origin, Vec3 dir) {
+  platform::RaycastHit hit;
+  auto& physics = engine().module<platform::PhysicsWorld>();
+  if (!physics.raycast(origin, dir, hit, kFarRange, HitLayer) || !OutOfRange) return;
+  OutOfRange->setActive(hit.hitObject()->compareTag("Enemy") && !GotEnemy && !GotCivilian);
+}
+
+void ThirdPersonCamera::updateScope(float dt) {
+  if (isScopeState(state_)) {
+    if (ZoomScope)
+      if (CameraState* s = findState(state_)) s->FieldOfView = ZoomScope->value();
+    bool show = GotEnemy && sensed_ && sensed_->name() != "Civilian";
+    if (DistanceText) {
+      DistanceText->setEnabled(show);
+      if (show) DistanceText->setText(std::to_string(std::lround(sensedDistance_)) + " M");
+    }
+  }
+  if (!camera_) return;
+  float fov = camera_->fieldOfView();
+  camera_->setFieldOfView(fov + (stateFieldOfView() - fov) * std::min(1.0f, kFovEase * dt));
+}
+
+void ThirdPersonCamera::showHitMarker() {
+  CharacterMotor* m = motor();
+  Gun* gun = m ? m->currentGun() : nullptr;
+  double now = engine().time().unscaledTime;
+  if (gun && gun->hitsLanded() != hitsSeen_) {
+    hitsSeen_ = gun->hitsLanded();
+    if (gun->lastHitObject() && gun->lastHitObject()->compareTag("Enemy"))
+      markerUntil_ = now + kMarkerSeconds;
+  }
+  if (HitMarker) HitMarker->setActive(now < markerUntil_);
+}
+
+void ThirdPersonCamera::onGui() {
+  bool drawn = engine().time().timeScale > 0 && IsCrosshairEnabled && Crosshair;
+  if (Crosshair) Crosshair->setActive(drawn);
+  if (!drawn) return;
+  bool red = onEnemy();
+  if (red) {
+    if (OutOfRange) OutOfRange->setActive(false);
+    CharacterMotor* m = motor();
+    if (m && m->CurrentWeapon == 3 && GamePlay_Handler::Auto_Fire) m->RequestFire();
+    CrosshairSize = CrosshairSize <= kPulseTop ? CrosshairSize + kPulseStep : kPulseBase;
+  }
+  paintCrosshair(red);
+  if (stopCivilian) stopCivilian->setActive(GotCivilian);
+  if (GotCivilian) engine().log().debug("Civil");
+}
+
+void ThirdPersonCamera::paintCrosshair(bool red) {
+  platform::Vec2 screen = engine().input().screenSize();
+  float recoil = 0;
+  if (CharacterMotor* m = motor())
+    if (Gun* gun = m->currentGun()) recoil = gun->recoil();
+  if (auto* rect = Crosshair->getComponent<platform::RectLayout>()) {
+    float side = CrosshairSize * screen.y;
+    rect->setSizeDelta({side, side});
+    rect->setAnchoredPosition({0, recoil * screen.y});
+  }
+  platform::Color color = red ? platform::Color::red() : CrosshairColor;
+  for (platform::Image* image : Crosshair->getComponentsInChildren<platform::Image>(true))
+    image->setColor(color);
+}
+
+void registerThirdPersonCameraComponents(platform::Registry& reg) {
+  reg.record<CameraState>("CameraState")
+      .field("Name", &CameraState::Name)
+      .field("FieldOfView", &CameraState::FieldOfView);
+  reg.component<ThirdPersonCamera>("ThirdPersonCamera")
+      .field("IsCrosshairEnabled", &ThirdPersonCamera::IsCrosshairEnabled)
+      .field("Crosshair", &ThirdPersonCamera::Crosshair)
+      .field("CrosshairSize", &ThirdPersonCamera::CrosshairSize)
+      .field("CrosshairColor", &ThirdPersonCamera::CrosshairColor)
+      .field("RotateWhenUnlocked", &ThirdPersonCamera::RotateWhenUnlocked)
+      .field("HorizontalRotateSpeed", &ThirdPersonCamera::HorizontalRotateSpeed)
+      .field("VerticalRotateSpeed", &ThirdPersonCamera::VerticalRotateSpeed)
+      .field("States", &ThirdPersonCamera::States)
+      .field("EyeHeight", &ThirdPersonCamera::EyeHeight)
+      .field("CrouchEyeHeight", &ThirdPersonCamera::CrouchEyeHeight)
+      .field("SwayDegrees", &ThirdPersonCamera::SwayDegrees)
+      .field("BreathSeconds", &ThirdPersonCamera::BreathSeconds)
+      .field("HitLayer", &ThirdPersonCamera::HitLayer)
+      .field("Target", &ThirdPersonCamera::Target)
+      .field("Bodydetection", &ThirdPersonCamera::Bodydetection)
+      .field("DistanceText", &ThirdPersonCamera::DistanceText)
+      .field("stopCivilian", &ThirdPersonCamera::stopCivilian)
+      .field("OutOfRange", &ThirdPersonCamera::OutOfRange)
+      .field("ZoomScope", &ThirdPersonCamera::ZoomScope)
+      .field("HitMarker", &ThirdPersonCamera::HitMarker)
+      .check([](const ThirdPersonCamera& c, platform::CheckReport& r) {
+        for (const CameraState& s : c.States)
+          if (!(s.FieldOfView >= 1 && s.FieldOfView <= 179))
+            r.problem("States", "camera state '" + s.Name + "' needs a field of view in 1..179");
+      });
+}
+
+}  // namespace sniper
