@@ -60,6 +60,7 @@ bool parseRunOption(Cursor& c, RunOptions& run) {
   else if (a == "--sensitivity")
     return number(run.mouseSensitivity, 0.0f, "a number of at least 0");
   else if (a == "--scene") return c.value(a, run.scene);
+  else if (a == "--mission") return number(run.mission, 0, "a mission number of at least 0");
   else if (a == "--frames") return number(run.frames, std::int64_t{0}, "a whole number of frames");
   else if (a == "--seed") return number(run.seed, std::uint64_t{0}, "a whole number");
   else if (a == "--width") return number(run.width, 64, "a width of at least 64");
@@ -144,6 +145,8 @@ constexpr const char* kRunOptions = R"(Options of run:
   --sensitivity X      aim per pixel of mouse motion (default 0.1)
   --invert-y           moving the mouse up aims down
   --fixed-step         window: fixed 1/60 s frames as headless runs use, for comparisons
+  --mission N          the mission the gameplay scene plays (from 0), as the level selection
+                       would pick it
   --autoplay           a bot plays the mission: presses Play, takes the targets down one by
                        one and ends the run a few seconds after the mission's end dialog
   --verbose            echo the development log to the terminal

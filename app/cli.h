@@ -28,6 +28,7 @@ struct RunOptions {
   bool invertY = false;           // moving the mouse up aims down
   bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
   bool autoplay = false;          // the bot plays the mission
+  int mission = -1;               // -1: the stored progress decides; else the gameplay scene plays it
 };
 
 struct CommandLine {

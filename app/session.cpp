@@ -7,6 +7,7 @@
 #include "app/assets_location.h"
 #include "app/bot/autoplay_bot.h"
 #include "app/build_info.h"
+#include "core/global_scripts.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
 #include "services/fps_reader.h"
@@ -77,6 +78,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   engine.log().fileOnly(runStartLine(options, headless));
   engine.log().startCapture();
   registerScenes(engine);
+  if (options.mission >= 0) GlobalScripts::CurrLevelIndex = options.mission;
   bool loaded = options.scene.empty() ? engine.scenes().loadNow(0)
                                       : engine.scenes().loadNow(options.scene);
   printLogLines(engine.log(), 0, out);
