@@ -12,6 +12,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_nesting.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -22,6 +23,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kFormat = "sniper-prefs";
 constexpr int kVersion = 1;
+// The envelope holds the values object, whose values are ints and strings: two levels.
+constexpr int kMaxNesting = 2;
 constexpr off_t kMaxFileSize = 16 << 20;
 // After this many identical save failures in a row, the next ones are not logged again.
 constexpr int kLoggedRepeats = 3;
@@ -214,6 +217,12 @@ bool parseText(const std::string& text, Json& doc, std::string& why) {
     why = "is all NUL bytes";  // what a crash can leave of blocks that were never written
     return false;
   }
+  // The store's values are flat; a deeper file is refused on its bytes, before the parser or
+  // the checksum's serialisation could recurse through it.
+  if (!jsonNestingWithin(text, kMaxNesting, /*comments=*/false)) {
+    why = "is nested deeper than a preference file can be";
+    return false;
+  }
   try {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
@@ -310,8 +319,15 @@ PrefSource PrefStore::load() {
   dirty_ = false;
   mainGood_ = false;
   // Leftovers of a save that was cut short; the files they would have replaced are intact.
-  ::unlink(withSuffix(path_, ".tmp").c_str());
-  ::unlink(withSuffix(path_, ".bak.tmp").c_str());
+  for (const char* suffix : {".tmp", ".bak.tmp"}) {
+    const std::filesystem::path leftover = withSuffix(path_, suffix);
+    if (::unlink(leftover.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) {
+      // A folder at that name would block every save for good.
+      std::error_code ec;
+      if (std::filesystem::is_directory(std::filesystem::symlink_status(leftover, ec)))
+        moveAside(leftover, "is a folder where the store writes its files");
+    }
+  }
 
   Values values;
   bool missing = false;

@@ -418,6 +418,43 @@ TEST(PrefStoreTest, LeftoversOfAnInterruptedSaveAreIgnored) {
   EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
 }
 
+TEST(PrefStoreTest, AFolderAtTheTemporaryNameIsSetAsideSoSavesWorkAgain) {
+  TempDir dir;
+  makeTwoGenerations(dir.path());
+  fs::create_directories(dir.path() / "prefs.json.tmp" / "inside");
+  Log log;
+  log.startCapture();
+  PrefStore store(dir.path(), log);
+  EXPECT_EQ(store.load(), PrefSource::File);
+  EXPECT_TRUE(anyLineHas(log, LogLevel::Warning,
+                         "prefs.json.tmp is a folder where the store writes its files; moved it to "
+                         "prefs.json.tmp.corrupt-1"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.json.tmp.corrupt-1" / "inside"));
+  store.setInt("a", 5);
+  ASSERT_TRUE(store.flush());
+  PrefStore reread(dir.path(), log);
+  ASSERT_EQ(reread.load(), PrefSource::File);
+  EXPECT_EQ(reread.getInt("a"), 5);
+}
+
+TEST(PrefStoreTest, AFileNestedTensOfThousandsDeepIsSetAsideAndTheGameStarts) {
+  TempDir dir;
+  const int levels = 80'000;  // 160 kB of brackets: enough to overflow a recursive walk
+  writeBytes(dir.path() / "prefs.json", "{\"format\": \"sniper-prefs\", \"version\": 1, "
+                                        "\"crc32\": \"0\", \"values\": {\"a\": " +
+                                            std::string(levels, '[') + std::string(levels, ']') +
+                                            "}}\n");
+  Log log;
+  log.startCapture();
+  PrefStore store(dir.path(), log);
+  EXPECT_EQ(store.load(), PrefSource::Defaults);
+  EXPECT_TRUE(anyLineHas(log, LogLevel::Warning,
+                         "prefs.json is nested deeper than a preference file can be; moved it to "
+                         "prefs.json.corrupt-1"));
+  store.setInt("a", 1);
+  EXPECT_TRUE(store.flush());
+}
+
 TEST(PrefStoreTest, AFailedFlushIsLoggedAndRetriedByTheNextFlush) {
   TempDir dir;
   const fs::path folder = dir.path() / "data";
