@@ -10,6 +10,7 @@
 #include "core/global_scripts.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
 #include "services/fps_reader.h"
 
 namespace sniper {
@@ -73,10 +74,21 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   eo.logToTerminal = options.verbose;
   eo.headless = headless;
 
+  // A second copy on the same folder plays on but saves nothing, so neither copy's progress
+  // is written over by the other's.
+  std::string lockError;
+  const DataFolderLock::Result lock = session.dataLock.take(eo.dataDir, lockError);
+  if (lock == DataFolderLock::Result::HeldByAnother)
+    err << "sniper: another copy of the game is using the data folder '"
+        << escapeControl(eo.dataDir.string()) << "'; this copy runs without saving progress\n";
+
   session.engine = std::make_unique<Engine>(eo);
   Engine& engine = *session.engine;
   engine.log().fileOnly(runStartLine(options, headless));
   engine.log().startCapture();
+  if (lock == DataFolderLock::Result::HeldByAnother) engine.prefs().disableSaving();
+  if (lock == DataFolderLock::Result::Failed)
+    engine.log().warning("Data folder: " + lockError + "; two copies of the game could share it");
   registerScenes(engine);
   if (options.mission >= 0) GlobalScripts::CurrLevelIndex = options.mission;
   bool loaded = options.scene.empty() ? engine.scenes().loadNow(0)

@@ -12,11 +12,14 @@
 #include "app/cli.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "platform/app/data_lock.h"
 #include "platform/engine/engine.h"
 
 namespace sniper {
 
 struct Session {
+  // Held for the whole run; declared first so that it is let go after the engine's last save.
+  platform::DataFolderLock dataLock;
   std::unique_ptr<platform::Engine> engine;
   std::optional<InputPlayer> player;  // set when the options name an input script
 };

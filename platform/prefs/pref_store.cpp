@@ -444,6 +444,7 @@ void PrefStore::deleteAll() {
 }
 
 bool PrefStore::flush() {
+  if (savingDisabled_) dirty_ = false;
   if (!dirty_) return true;
   std::string text;
   Failure failure;

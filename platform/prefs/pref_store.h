@@ -57,6 +57,10 @@ class PrefStore {
   // save failed; that is logged, and the store stays dirty so that the next flush retries.
   bool flush();
   bool dirty() const { return dirty_; }
+  // From now on the values change in memory only and flush() writes nothing: for a copy of the
+  // game that shares its data folder with another one that is running.
+  void disableSaving() { savingDisabled_ = true; }
+  bool savingDisabled() const { return savingDisabled_; }
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path backupPath() const;
@@ -89,6 +93,7 @@ class PrefStore {
   Values values_;
   FaultHook faultHook_;
   bool dirty_ = false;
+  bool savingDisabled_ = false;
   // The file on disk is one this store loaded or wrote, so it may become the backup.
   bool mainGood_ = false;
   bool backupWarned_ = false;

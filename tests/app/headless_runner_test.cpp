@@ -6,6 +6,7 @@
 
 #include "app/demo_scene.h"
 #include "app/headless_runner.h"
+#include "platform/app/data_lock.h"
 
 using namespace sniper;
 
@@ -47,6 +48,28 @@ TEST(HeadlessRunner, StopsAfterTheFramesAsked) {
   o.frames = 10;
   o.dataDir = freshFolder("d").string();
   EXPECT_THAT(run(o), ::testing::HasSubstr("Ran 10 frames in scene 'code_demo'"));
+}
+
+TEST(HeadlessRunner, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
+  RunOptions o;
+  o.headless = true;
+  o.frames = 600;
+  o.dataDir = freshFolder("f").string();
+  EXPECT_THAT(run(o), ::testing::HasSubstr("demo runs so far: 1"));
+  {
+    std::filesystem::create_directories(*o.dataDir);
+    platform::DataFolderLock first;  // the copy that is already running
+    std::string why;
+    ASSERT_EQ(first.take(*o.dataDir, why), platform::DataFolderLock::Result::Taken) << why;
+    std::ostringstream out, err;
+    ASSERT_EQ(runHeadless(o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err), 0);
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("another copy of the game is using the data "
+                                                "folder"));
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("this copy runs without saving progress"));
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("demo runs so far: 2"));
+  }
+  EXPECT_THAT(run(o), ::testing::HasSubstr("demo runs so far: 2"))
+      << "the second copy's run was not stored; the lock went with the first copy";
 }
 
 TEST(HeadlessRunner, UnknownSceneAndBadScriptFail) {
