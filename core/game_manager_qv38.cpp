@@ -9,6 +9,7 @@
 #include "core/game_dialogs_qv38.h"
 #include "core/global_scripts.h"
 #include "core/held_sum.h"
+#include "core/load_watch.h"
 #include "core/mission_report.h"
 #include "core/pref_keys.h"
 #include "levels/entry_check.h"
@@ -271,18 +272,31 @@ platform::Routine GameManager_QV38::restartRoutine() {
 
 // ---- Leaving the scene ----------------------------------------------------------------------
 
+// A menu that cannot be loaded leaves the player where the button was pressed: the engine logs
+// why, and the time scale goes back to what the open dialog had set, so a pause stays a pause.
+void GameManager_QV38::stayAfterFailedLeave(double timeScale) {
+  engine().log().error(std::string("The mission stays: the menu '") + kMainMenuScene +
+                       "' could not be loaded");
+  engine().time().timeScale = timeScale;
+}
+
 void GameManager_QV38::OnTapMain() {
   if (reloadPending()) return;
   dialogs().Btn_Main();
+  const double timeScale = engine().time().timeScale;
   engine().scenes().load(kMainMenuScene);
+  if (!leaving()) return stayAfterFailedLeave(timeScale);
   engine().time().timeScale = 1;
   reportMission("GamePlay_Home");
+  startRoutine(restoreIfStillHere([this, timeScale] { stayAfterFailedLeave(timeScale); }));
 }
 
 void GameManager_QV38::OnTapNext() {
   if (reloadPending()) return;
   platform::Log& log = engine().log();
   const int mission = GlobalScripts::CurrLevelIndex;
+  const double timeScale = engine().time().timeScale;
+  const bool levelNext = MainScene_QV38::levelNext;
   log.debug("next_0");
   if (mission < 10) {
     MainScene_QV38::levelNext = true;
@@ -293,6 +307,14 @@ void GameManager_QV38::OnTapNext() {
     MainScene_QV38::levelNext = false;
     engine().scenes().load(kMainMenuScene);
   }
+  // The success dialog stays up, with its buttons, when the menu cannot be loaded.
+  auto stay = [this, timeScale, levelNext] {
+    MainScene_QV38::levelNext = levelNext;
+    dialogs().successPanel->setActive(true);
+    stayAfterFailedLeave(timeScale);
+  };
+  if (!leaving()) return stay();
+  startRoutine(restoreIfStillHere(stay));
   engine().time().timeScale = 1;
   dialogs().successPanel->setActive(false);
   auto* controller = engine().findObjectOfType<PlayerController>();

@@ -116,6 +116,7 @@ class GameManager_QV38 : public platform::Component {
   void feedbackStar(int k);
 
   bool leaving() const;
+  void stayAfterFailedLeave(double timeScale);
   std::shared_ptr<platform::AsyncLoad> asyncOperation;
   bool playStarted_ = false;
 };

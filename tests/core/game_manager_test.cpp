@@ -294,6 +294,31 @@ TEST_F(MissionSceneTest, AMenuThatCannotLoadLeavesTheRestartsWorking) {
   EXPECT_NE(&manager(), old);
 }
 
+// A menu that fails to build puts the screen back as it was before Main or Next was pressed:
+// the pause stays a pause, the success dialog comes back with its buttons.
+TEST_F(MissionSceneTest, AMenuThatFailsToBuildPutsThePauseOrTheSuccessDialogBack) {
+  menuBroken = true;
+  loadMission(3);
+  manager().StartTheGamePlay();
+  manager().OnTapPause();
+  manager().OnTapMain();
+  run(0.5);
+  EXPECT_EQ(engine.scenes().activeName(), kMissionScene);
+  EXPECT_TRUE(active("PausedPanel"));
+  EXPECT_DOUBLE_EQ(scale(), 0.01) << "the countdown would run behind the pause panel";
+  EXPECT_TRUE(engine.log().capturedContains("The mission stays: the menu 'MainScene_QV38' could not be loaded"));
+
+  manager().OnTapResume();
+  obj("SuccessPanel").setActive(true);
+  MainScene_QV38::levelNext = false;
+  manager().OnTapNext();
+  EXPECT_FALSE(active("SuccessPanel"));
+  run(0.5);
+  EXPECT_EQ(engine.scenes().activeName(), kMissionScene);
+  EXPECT_TRUE(active("SuccessPanel"));
+  EXPECT_FALSE(MainScene_QV38::levelNext) << "a later menu load would open on the levels";
+}
+
 TEST_F(MissionSceneTest, NextOpensTheLevelSelectionBelowMissionTenAndTheMenuPanelAbove) {
   for (int mission : {9, 10}) {
     SCOPED_TRACE(mission);
