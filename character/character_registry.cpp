@@ -3,6 +3,7 @@
 #include "character/ai_controller.h"
 #include "character/character_health.h"
 #include "character/character_motor.h"
+#include "character/character_pose.h"
 #include "character/gun.h"
 #include "character/player_controller.h"
 #include "character/third_person_camera.h"
@@ -15,6 +16,7 @@ void registerCharacterComponents(platform::Registry& reg) {
   registerAIControllerComponents(reg);
   registerPlayerControllerComponents(reg);
   registerGunComponents(reg);
+  registerCharacterPoseComponents(reg);
   registerThirdPersonCameraComponents(reg);
 }
 

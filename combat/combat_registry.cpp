@@ -3,6 +3,9 @@
 #include "combat/civilian_detection.h"
 #include "combat/cut_scen_changing.h"
 #include "combat/damage_manager.h"
+#include "combat/pickups_and_parts.h"
+#include "combat/rocket_colision_checker.h"
+#include "combat/scope_views.h"
 #include "combat/game_play_handler.h"
 #include "combat/slow_motion_eft.h"
 #include "combat/time_manager.h"
@@ -18,6 +21,9 @@ void registerCombatComponents(platform::Registry& reg) {
   registerTimeManagerComponents(reg);
   registerVoiceAlertComponents(reg);
   registerCivilianDetectionComponents(reg);
+  registerRocketColisionCheckerComponents(reg);
+  registerPickupsAndPartsComponents(reg);
+  registerScopeViewsComponents(reg);
 }
 
 }  // namespace sniper

@@ -1,10 +1,14 @@
 #include "combat/game_play_handler.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 
+#include "character/character_motor.h"
 #include "character/third_person_camera.h"
+#include "combat/damage_manager.h"
 #include "core/global_scripts.h"
 #include "core/pref_keys.h"
 #include "menus/guns_selection.h"
@@ -13,6 +17,7 @@
 #include "platform/object/game_object.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/renderer.h"
+#include "platform/render/textures.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -60,10 +65,32 @@ void armFamily(platform::PrefStore& prefs, int s, const char* k1, const char* k2
   for (int i = 0; i < 3; ++i) setActive(family[static_cast<std::size_t>(i)], i == pick);
 }
 
+// Black outside a circle that touches the picture's edges, clear inside, with a soft rim.
+platform::TextureRef scopeRing(platform::Engine& engine) {
+  auto& textures = engine.module<platform::Textures>();
+  if (auto found = textures.find("Scope Ring")) return found;
+  constexpr int kSize = 256;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4), 0);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp((r - 0.94f) / 0.05f, 0.0f, 1.0f);
+      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(a * 255);
+    }
+  auto ring = std::make_shared<platform::Texture>("Scope Ring", kSize, kSize, std::move(pixels));
+  textures.add(ring);
+  return ring;
+}
+
 }  // namespace
 
 void GamePlay_Handler::onStart() {
+  // A pool spent in an earlier mission must not fail this one at its first hit.
+  DamageManager::plHP = DamageManager::kPlayerPool;
   arm();
+  if (ScopeRing) ScopeRing->setSprite(scopeRing(engine()));
   auto& shaders = engine().module<platform::Shaders>();
   T_shader = shaders.find("Two Sided 2");
   S_shader = shaders.find("Standard");
@@ -177,6 +204,12 @@ void GamePlay_Handler::Map_Hide() {
   engine().log().debug(std::string("Map ") + (Hidemap ? "True" : "False"));
 }
 
+void GamePlay_Handler::Fire() {
+  ThirdPersonCamera* cam = ThirdPersonCamera::thirdpersoncam.get();
+  platform::GameObject* player = cam && cam->Target ? cam->Target.get() : nullptr;
+  if (auto* motor = player ? player->getComponent<CharacterMotor>() : nullptr) motor->RequestFire();
+}
+
 void GamePlay_Handler::restoreSkins() { setSkins(S_shader); }
 
 void GamePlay_Handler::setSkins(const platform::ShaderRef& shader) {
@@ -207,6 +240,7 @@ void registerGamePlayHandlerComponents(platform::Registry& reg) {
       .field("AutoShootTimer", &G::AutoShootTimer)
       .field("AutoShootText", &G::AutoShootText)
       .field("CashReward", &G::CashReward)
+      .field("ScopeRing", &G::ScopeRing)
       .field("enemyskins", &G::enemyskins)
       .field("Buildings", &G::Buildings)
       .field("Pistol1", &G::Pistol1)
@@ -222,6 +256,7 @@ void registerGamePlayHandlerComponents(platform::Registry& reg) {
       .op("Thermal_effect", &G::Thermal_effect)
       .op("AutoShoot", &G::AutoShoot)
       .op("Map_Hide", &G::Map_Hide)
+      .op("Fire", &G::Fire)
       .check([](const G& g, platform::CheckReport& r) {
         if (g.z == 0) r.problem("z", "the zoom readout's divisor must not be 0");
       });

@@ -55,12 +55,16 @@ class GamePlay_Handler : public platform::Component {
   platform::ShaderRef S_shader, T_shader;
   std::vector<platform::MaterialRef> Buildings;
   platform::ShaderRef StandardBuilding_shader, custBuilding_shader;
+  // The scope's dark ring; its picture is made when the HUD starts.
+  platform::Ref<platform::Image> ScopeRing;
   ObjectRef Pistol1, pistal2, pistal3, Gun1, Gun2, Gun3, Rifle1, Rifle2, Rifle3;
 
   void Zoom();
   void Thermal_effect();
   void AutoShoot();
   void Map_Hide();
+  // The FIRE button: the player's motor shoots at its next step.
+  void Fire();
   // Every enemy skin back to the normal look.
   void restoreSkins();
 

@@ -151,6 +151,7 @@ void GameManager_QV38::closeCAdds() {
 // ---- The mission's end ----------------------------------------------------------------------
 
 void GameManager_QV38::OnFailAfter(float time) {
+  failurePending_ = true;
   invoke("OnFail", time, [this] { OnFail(); });
 }
 
@@ -161,12 +162,14 @@ void GameManager_QV38::OnFail() {
 }
 
 void GameManager_QV38::OnSuccessAfter() {
+  if (failurePending_) return;
   dialogs().PauseBtn->setActive(false);
   checkRatePrompt();
   invoke("OnSuccess", 5, [this] { OnSuccess(); });
 }
 
 void GameManager_QV38::OnSuccessAfter(bool NoNext) {
+  if (failurePending_) return;
   if (NoNext) {
     GlobalScripts::CurrLevelIndex -= 1;
     ContinueBtn->setActive(false);
@@ -177,6 +180,7 @@ void GameManager_QV38::OnSuccessAfter(bool NoNext) {
 }
 
 void GameManager_QV38::OnSuccess() {
+  if (failurePending_) return;
   State = GameStates::Paused;
   const int mission = GlobalScripts::CurrLevelIndex;
   OnSuccesTxt->setText(missionControllerOn(*Missionhandler).GetMissionText(heldSum(mission, 1)));

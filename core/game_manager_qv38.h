@@ -69,7 +69,9 @@ class GameManager_QV38 : public platform::Component {
   void TutorialPlay();
   void closeCAdds();
   // Opens the failure dialog after `time` seconds of scaled time; every call schedules one more.
+  // From then on no success is announced: a civilian shot with the last enemy fails the mission.
   void OnFailAfter(float time);
+  bool failurePending() const { return failurePending_; }
   void OnFail();
   void OnSuccessAfter();
   void OnSuccessAfter(bool NoNext);
@@ -118,6 +120,7 @@ class GameManager_QV38 : public platform::Component {
   bool leaving() const;
   void stayAfterFailedLeave(double timeScale);
   std::shared_ptr<platform::AsyncLoad> asyncOperation;
+  bool failurePending_ = false;
   bool playStarted_ = false;
 };
 

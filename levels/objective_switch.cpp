@@ -75,8 +75,11 @@ void ObjectiveHandler::OutOfViewProcess() {
   if (currentLevel == kRetunedMission) applyTuning(false, Progress);
   if (current && current->type == ObjectiveTypes::Kill)
     Enemies = static_cast<int>(current->AsociatedObjects.size());
-  // Leaving anything but a rescue, the player takes the one rescued on their back.
-  if (previous) setCarrying(previous->type != ObjectiveTypes::Rescue);
+  // A rescue is fought unarmed with the rescued on the player's back; leaving it gives the
+  // weapon back. Any other switch keeps the weapon in hand (a second wave is fought armed).
+  bool carry = current && current->type == ObjectiveTypes::Rescue;
+  bool carried = previous && previous->type == ObjectiveTypes::Rescue;
+  if (carry != carried) setCarrying(carry);
   if (current) {
     if (current->SwitchPlayer)
       SwitchPlayerPosition(current->PositionRef ? &current->PositionRef->transform() : nullptr);

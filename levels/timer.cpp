@@ -27,12 +27,13 @@ int truncated(float v) {
   return static_cast<int>(v);
 }
 
-std::string minutesOf(float time) { return std::to_string(truncated(time) / 60); }
+// The whole seconds are rounded first and then split, so that 59.5 s reads one minute, never
+// ":60" beside the minute below.
+int wholeSeconds(float time) { return truncated(std::round(time)); }
 
-// The remainder of a minute, rounded half away from zero.
-std::string secondsOf(float time) {
-  return std::to_string(truncated(std::round(std::fmod(time, 60.0f))));
-}
+std::string minutesOf(float time) { return std::to_string(wholeSeconds(time) / 60); }
+
+std::string secondsOf(float time) { return std::to_string(wholeSeconds(time) % 60); }
 
 // The countdown display pads one-digit seconds with a zero; the mirror label does not.
 std::string paddedLabel(const std::string& minutes, const std::string& seconds) {

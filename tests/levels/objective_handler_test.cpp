@@ -273,6 +273,32 @@ TEST_F(ObjectiveTest, ANextObjectiveIsSwitchedInUnderTheFade) {
   EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A second kill wave is fought with the weapon in hand; a rescue between two kill objectives
+// takes it away and gives it back.
+TEST_F(ObjectiveTest, OnlyARescueTakesTheWeaponAndLeavingItGivesItBack) {
+  startMission(0, [&](ObjectiveHandler& h) {
+    for (ObjectiveTypes type : {ObjectiveTypes::Kill, ObjectiveTypes::Rescue, ObjectiveTypes::Kill}) {
+      Objective next = objective(type, 0);
+      next.AsociatedObjects = {enemy(&place("Place", {7, 0, 7}))};
+      h.AllObjectives[0].All.push_back(next);
+    }
+  });
+  auto* motor = player->getComponent<CharacterMotor>();
+  auto* animator = player->getComponent<platform::Animator>();
+  const struct {
+    int weapon;
+    bool carry;
+  } expected[] = {{3, false}, {0, true}, {3, false}};
+  for (const auto& e : expected) {
+    handler->EnemyKilled();
+    handler->Progressed();
+    for (int i = 0; i < 10; ++i) engine.step(kQuarter);
+    EXPECT_EQ(motor->CurrentWeapon, e.weapon) << "objective " << handler->Progress;
+    EXPECT_EQ(animator->getBool("Carry"), e.carry) << "objective " << handler->Progress;
+  }
+  EXPECT_THAT(errors(), IsEmpty());
+}
+
 TEST_F(ObjectiveTest, TheLastObjectiveOfTheLastMissionReportsTheWinWithoutNext) {
   startMission(14);
   handler->EnemyKilled();

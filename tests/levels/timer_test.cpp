@@ -14,8 +14,8 @@ struct FormatCase {
 
 TEST(CountdownFormat, MinutesAndRoundedSecondsWithAndWithoutThePaddingZero) {
   const FormatCase cases[] = {
-      {600.0f, "10:00", "10:0"}, {65.0f, "1:05", "1:5"},  {59.7f, "0:60", "0:60"},
-      {125.4f, "2:05", "2:5"},   {59.2f, "0:59", "0:59"}, {119.5f, "1:60", "1:60"},
+      {600.0f, "10:00", "10:0"}, {65.0f, "1:05", "1:5"},  {59.7f, "1:00", "1:0"},
+      {125.4f, "2:05", "2:5"},   {59.2f, "0:59", "0:59"}, {119.5f, "2:00", "2:0"}, {359.6f, "6:00", "6:0"}, {59.4f, "0:59", "0:59"},
       {0.5f, "0:01", "0:1"},     {0.01f, "0:00", "0:0"},  {3600.0f, "60:00", "60:0"},
   };
   for (const FormatCase& c : cases) {
@@ -70,8 +70,8 @@ TEST_F(TimerTest, TheLastMinuteTurnsRedForGood) {
   EXPECT_EQ(timer->timerText->color(), platform::Color::red());
   timer->time = 59.7f;
   engine.step(0.01);
-  EXPECT_EQ(shown(), "0:60");
-  EXPECT_EQ(timer->BestTime->text(), "0:60");
+  EXPECT_EQ(shown(), "1:00") << "the rounded seconds make a whole minute";
+  EXPECT_EQ(timer->BestTime->text(), "1:0");
   timer->time = 500;
   engine.step(0.01);
   EXPECT_EQ(timer->timerText->color(), platform::Color::red());
