@@ -219,8 +219,9 @@ void ThirdPersonCamera::paintCrosshair(bool red) {
     rect->setAnchoredPosition({0, recoil * screen.y});
   }
   platform::Color color = red ? platform::Color::red() : CrosshairColor;
+  // The crosshair's own object only places it; its children draw it.
   for (platform::Image* image : Crosshair->getComponentsInChildren<platform::Image>(true))
-    image->setColor(color);
+    if (&image->gameObject() != Crosshair.get()) image->setColor(color);
 }
 
 void registerThirdPersonCameraComponents(platform::Registry& reg) {
