@@ -65,6 +65,15 @@ bool InputBridge::handle(const SDL_Event& e, platform::Input& input, float pixel
       motionY_ += static_cast<float>(e.motion.yrel);
       input.setPointer(at(e.motion.x, e.motion.y));
       break;
+    case SDL_MOUSEWHEEL:
+      wheel_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                               : e.wheel.y);
+      break;
+    case SDL_WINDOWEVENT:
+      // Losing the focus releases the mouse and pauses play; the game reads it from the input.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.setFocused(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.setFocused(true);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -85,7 +94,9 @@ void InputBridge::endOfEvents(platform::Input& input) {
   float y = aim_.invertY ? motionY_ : -motionY_;
   input.setAxis("MX", motionX_ * aim_.sensitivity);
   input.setAxis("MY", y * aim_.sensitivity);
-  motionX_ = motionY_ = 0;
+  // Wheel notches of this frame; positive rolls away from the player.
+  input.setAxis("Wheel", wheel_);
+  motionX_ = motionY_ = wheel_ = 0;
 }
 
 void InputBridge::applyCursor(const platform::Input& input) {

@@ -37,7 +37,7 @@ class InputBridge {
 
  private:
   AimSettings aim_;
-  float motionX_ = 0, motionY_ = 0;
+  float motionX_ = 0, motionY_ = 0, wheel_ = 0;
   std::optional<bool> cursorShown_;
 };
 
