@@ -3,6 +3,7 @@
 #include <string>
 
 #include "levels/levels_contoller.h"
+#include "levels/mission_content_check.h"
 #include "levels/objective_handler.h"
 #include "levels/objective_tuning.h"
 #include "platform/object/game_object.h"
@@ -103,6 +104,7 @@ void checkObjectiveHandler(const ObjectiveHandler& h, platform::CheckReport& r) 
   }
   for (int mission : {11, 12, 14}) checkNamedEntry(h, mission, 0, 1, false, r);
   for (int entry : {2, 3}) checkNamedEntry(h, 13, 0, entry, false, r);
+  checkMissionContent(h, r);
 }
 
 }  // namespace
