@@ -484,9 +484,36 @@ TEST_F(ObjectiveTest, TheSceneCheckNamesContentTheMissionsCannotPlay) {
       o.AsociatedObjects.push_back(enemy(&object("EditorPlace"), disableOnNext));
     return o;
   };
+  // A checkpoint on every vantage point of the fixture, where the moved player lands.
+  auto checkpoints = [&](ObjectiveTypes type) {
+    Objective o;
+    o.type = type;
+    o.SwitchPlayer = true;
+    for (int i = 0; i < kSpots; ++i) {
+      GameObject& c = place("CheckPoint", {10.0f * i, 0, 0});
+      c.addComponent<CheckPoint>();
+      o.AsociatedObjects.push_back(AssociatedObject{true, nullptr, &c, nullptr});
+    }
+    return o;
+  };
+  auto missionObject = [&] {
+    GameObject& drum = object("Drum");
+    drum.setTag("MissionObj");
+    drum.addComponent<CharacterHealth>();
+    Objective o;
+    o.type = ObjectiveTypes::Kill;
+    o.AsociatedObjects.push_back(AssociatedObject{false, nullptr, &drum, nullptr});
+    return o;
+  };
   buildScene(0, [&](ObjectiveHandler& h) {
     for (Level& level : h.AllObjectives) level.All[0] = placed(5);
     h.AllObjectives[4].All = {placed(13, false), placed(17, false), placed(1), placed(1)};
+    // The objectives the scripted steps of missions 1, 2, 11 and 12 speak of.
+    h.AllObjectives[1].All = {placed(5), placed(1), placed(1), missionObject(),
+                              checkpoints(ObjectiveTypes::Secure)};
+    h.AllObjectives[2].All = {placed(5), placed(1), checkpoints(ObjectiveTypes::Rescue),
+                              Objective{}};
+    for (int m : {11, 12}) h.AllObjectives[m].All = {placed(5), placed(1), Objective{}};
     for (int i = 0; i < 13 - kSpots; ++i) object("Spot", layout->ForestEnemy_PositionHolder.get());
   });
   EXPECT_THAT(checkProblems(reg, *handler), IsEmpty());
