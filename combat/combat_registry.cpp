@@ -1,12 +1,15 @@
 #include "combat/combat_registry.h"
 
+#include "combat/as_rotation.h"
 #include "combat/civilian_detection.h"
 #include "combat/cut_scen_changing.h"
 #include "combat/damage_manager.h"
+#include "combat/find_enemy.h"
 #include "combat/pickups_and_parts.h"
 #include "combat/rocket_colision_checker.h"
 #include "combat/scope_views.h"
 #include "combat/game_play_handler.h"
+#include "combat/rotate_cam.h"
 #include "combat/slow_motion_eft.h"
 #include "combat/time_manager.h"
 #include "combat/voice_alert.h"
@@ -19,6 +22,9 @@ void registerCombatComponents(platform::Registry& reg) {
   registerSlowMotionEftComponents(reg);
   registerCutScenChangingComponents(reg);
   registerTimeManagerComponents(reg);
+  registerAsRotationComponents(reg);
+  registerRotateCamComponents(reg);
+  registerFindEnemyComponents(reg);
   registerVoiceAlertComponents(reg);
   registerCivilianDetectionComponents(reg);
   registerRocketColisionCheckerComponents(reg);

@@ -3,6 +3,7 @@
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
 #include "core/pref_keys.h"
+#include "menus/setting_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
@@ -35,5 +36,7 @@ bool killCameraSkipPressed(platform::Engine& engine) {
 bool killCameraOff(platform::Engine& engine) {
   return engine.prefs().getInt(prefkeys::KillCameraOff, 0) == 1;
 }
+
+bool soundSwitchedOff() { return SettingPanel::issound; }
 
 }  // namespace sniper

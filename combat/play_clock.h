@@ -20,4 +20,7 @@ bool killCameraSkipPressed(platform::Engine& engine);
 // every shot then resolves at once, as if skipped.
 bool killCameraOff(platform::Engine& engine);
 
+// The menu's sound switch has paused all audio: nothing may resume it behind the player's back.
+bool soundSwitchedOff();
+
 }  // namespace sniper

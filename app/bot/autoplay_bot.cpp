@@ -147,7 +147,7 @@ void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
   target->sendMessage("OnDead");
   handler.EnemyKilled();
   target->setActive(false);
-  if (handler.Enemies == 0 && Slow_Motion_Eft::BulletActive) {
+  if (handler.Enemies == 0) {
     say("the kill shot is in flight");
     phase_ = Phase::ShotInFlight;
     nextAction_ = engine().time().time + shotFlight;
@@ -155,10 +155,12 @@ void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
 }
 
 void AutoplayBot::landShot(ObjectiveHandler& handler) {
-  say("the kill shot lands, objective " + std::to_string(handler.Progress + 1) + " done");
+  // The shot's own arrival moves the objective on; the bot only waits for it.
+  auto* shot = engine().findObjectOfType<Slow_Motion_Eft>();
+  if (shot && shot->shot() == Slow_Motion_Eft::Shot::Flying) return;
+  say("the kill shot lands, objective " + std::to_string(handler.Progress) + " done");
   phase_ = Phase::Playing;
   nextAction_ = engine().time().time + killInterval;
-  handler.Progressed();
 }
 
 bool AutoplayBot::noticeEndDialog() {

@@ -12,6 +12,7 @@
 #include "character/character_health.h"
 #include "character/character_motor.h"
 #include "character/player_controller.h"
+#include "combat/as_rotation.h"
 #include "combat/slow_motion_eft.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
@@ -49,7 +50,10 @@ class GameplayFixture : public LevelsFixture {
                                                                 GameObject& o =
                                                                     e.createObject("Enemy");
                                                                 o.setTag("Enemy");
-                                                                o.addComponent<AIController>();
+                                                                // Settings only: these
+                                                                // enemies do not think.
+                                                                o.addComponent<AIController>()
+                                                                    .setEnabled(false);
                                                                 o.addComponent<CharacterMotor>();
                                                                 return &o;
                                                               }});
@@ -219,6 +223,19 @@ class GameplayFixture : public LevelsFixture {
     GameObject& dummy = object("DummyPlayer");
     dummy.addComponent<platform::PathFollower>().setEnabled(false);
     l.DummyPlayer = &dummy;
+  }
+
+  // The bullet-time shot flies a bullet too slow to land before its 8 s are up, so that the
+  // window between the last kill and the arrival stays open.
+  void giveTheShotASlowBullet() {
+    auto* shot = engine.findObjectOfType<Slow_Motion_Eft>(true);
+    shot->Bullet = std::make_shared<platform::Template>(platform::Template{
+        "Bullet", [](platform::Engine& e) {
+          GameObject& b = e.createObject("Bullet");
+          b.addComponent<AS_rotation>().Movingspeed = 0.001f;
+          return &b;
+        }});
+    shot->spawnposition = &place("Far", {0, 0, 500});
   }
 
   bool active(const std::string& name) { return engine.find(name) != nullptr; }

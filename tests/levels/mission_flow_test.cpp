@@ -52,8 +52,10 @@ TEST_F(MissionFlowTest, AWinThroughKillsAndACheckpointPaysAndStoresTheMission) {
 
   handler->EnemyKilled();
   handler->EnemyKilled();
-  EXPECT_TRUE(Slow_Motion_Eft::BulletActive);
-  handler->Progressed();  // the bullet's arrival with an objective left
+  // The scene has no bullet to fly: the shot lands at once, with an objective left, and play
+  // goes on.
+  EXPECT_FALSE(Slow_Motion_Eft::BulletActive);
+  EXPECT_EQ(handler->Progress, 1);
   run(2.5, 0.25);
   EXPECT_FALSE(handler->toFade->gameObject().activeSelf());
   EXPECT_EQ(handler->Progress, 1);

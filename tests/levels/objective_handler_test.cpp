@@ -216,6 +216,7 @@ TEST_F(ObjectiveTest, KillsCountUpAndTheLastStartsTheBulletTimeShotOnce) {
   startMission(0, [&](ObjectiveHandler& h) {
     h.AllObjectives[0].All[0] = objective(ObjectiveTypes::Kill, 3);
   });
+  giveTheShotASlowBullet();
   handler->EnemyKilled();
   handler->EnemyKilled();
   EXPECT_EQ(handler->killedEnemies->text(), "2/3");
@@ -243,10 +244,8 @@ TEST_F(ObjectiveTest, ANextObjectiveIsSwitchedInUnderTheFade) {
     rescue.AsociatedObjects = {enemy(a), enemy(b)};
     h.AllObjectives[0].All.push_back(rescue);
   });
-  handler->EnemyKilled();
   engine.log().clearCapture();
-
-  handler->Progressed();
+  handler->EnemyKilled();  // the shot lands at once: this scene has no bullet to fly
   EXPECT_TRUE(handler->toFade->gameObject().activeSelf());
   EXPECT_TRUE(handler->fadingNow());
   for (int i = 0; i < 5; ++i) engine.step(kQuarter);
@@ -301,7 +300,6 @@ TEST_F(ObjectiveTest, OnlyARescueTakesTheWeaponAndLeavingItGivesItBack) {
 
 TEST_F(ObjectiveTest, TheLastObjectiveOfTheLastMissionReportsTheWinWithoutNext) {
   startMission(14);
-  handler->EnemyKilled();
   handler->Progressed();
   EXPECT_EQ(GlobalScripts::CurrLevelIndex, 13) << "OnSuccessAfter(NoNext) steps back";
   EXPECT_FALSE(manager->ContinueBtn->activeSelf());
@@ -313,7 +311,6 @@ TEST_F(ObjectiveTest, TheLastObjectiveOfTheLastMissionReportsTheWinWithoutNext) 
 
 TEST_F(ObjectiveTest, TheLastObjectiveWithAMissionAfterItReportsThePlainWin) {
   startMission(0);
-  handler->EnemyKilled();
   handler->Progressed();
   EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0);
   EXPECT_TRUE(manager->ContinueBtn->activeSelf());
