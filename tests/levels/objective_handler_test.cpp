@@ -289,8 +289,12 @@ TEST_F(ObjectiveTest, OnlyARescueTakesTheWeaponAndLeavingItGivesItBack) {
     bool carry;
   } expected[] = {{3, false}, {0, true}, {3, false}};
   for (const auto& e : expected) {
-    handler->EnemyKilled();
-    handler->Progressed();
+    // A kill objective ends with its last kill (the shot lands at once: no bullet here).
+    if (handler->AllObjectives[0].All[static_cast<std::size_t>(handler->Progress)].type ==
+        ObjectiveTypes::Kill)
+      handler->EnemyKilled();
+    else
+      handler->Progressed();
     for (int i = 0; i < 10; ++i) engine.step(kQuarter);
     EXPECT_EQ(motor->CurrentWeapon, e.weapon) << "objective " << handler->Progress;
     EXPECT_EQ(animator->getBool("Carry"), e.carry) << "objective " << handler->Progress;
