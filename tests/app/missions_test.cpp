@@ -117,9 +117,12 @@ protected:
       GameObject *drum = o.AsociatedObjects[0].AObject.get();
       EXPECT_TRUE(drum && drum->activeInHierarchy() &&
                   drum->compareTag("MissionObj"));
-      // What the blow-up rule does with a destroyed mission object.
-      drum->setActive(false);
-      handler->Progressed();
+      // A shot on the drum blows it up together with the mission's object (the tank, the van).
+      HitRecord hit;
+      hit.Damage = 10;
+      drum->sendMessage(kOnHit, platform::MessageArg::of(hit));
+      EXPECT_FALSE(drum->activeSelf());
+      EXPECT_EQ(handler->Progress, k + 1);
       return "mission object";
     }
     for (int i = 0; i < 300 && handler->Progress == k; ++i)
@@ -236,6 +239,19 @@ TEST_F(MissionsTest, TheCountdownRunningOutFailsTheMissionASecondLater) {
   EXPECT_NEAR(after, 1.0, 2 * kFrame);
   EXPECT_TRUE(GameDialogs_QV38::instance->timefailedtext->activeSelf());
   EXPECT_EQ(engine->prefs().getInt("CurrentMission", -1), -1);
+}
+
+TEST_F(MissionsTest, ACivilianHitFailsTheMissionThreeSecondsLater) {
+  start(0);
+  GameObject* civilian = engine->find("Missions/Enemy Group 0/Civilian Walk/Walker/Civilian");
+  ASSERT_NE(civilian, nullptr);
+  ASSERT_TRUE(civilian->activeInHierarchy()) << "the civilian walks among the enemies";
+  HitRecord hit;
+  hit.Damage = 1;
+  civilian->sendMessage(kOnHit, platform::MessageArg::of(hit));
+  double after = secondsToFailure(*engine, 5);
+  EXPECT_NEAR(after, 3.0, 2 * kFrame);
+  EXPECT_TRUE(GameDialogs_QV38::instance->Civiliankilledtext->activeSelf());
 }
 
 TEST_F(MissionsTest, ThePlayersDeathFailsTheMissionAfterNineTenthsOfASecond) {
