@@ -109,8 +109,13 @@ protected:
         run(0.5);
       }
       EXPECT_TRUE(Slow_Motion_Eft::BulletActive);
-      run(1.5);
-      handler->Progressed(); // the kill shot's arrival
+      // The kill shot's bullet lands and moves the objective on by itself.
+      auto *shot = engine->findObjectOfType<Slow_Motion_Eft>();
+      for (int i = 0; i < 600 && shot &&
+                      shot->shot() == Slow_Motion_Eft::Shot::Flying;
+           ++i)
+        engine->step(kFrame);
+      EXPECT_EQ(handler->Progress, k + 1) << "the bullet landed";
       return "kill " + std::to_string(killed);
     }
     if (handler->Progress == k && o.type == ObjectiveTypes::Kill) {
