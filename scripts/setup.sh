@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
-  libepoxy-dev libstb-dev xvfb xauth imagemagick
+  libepoxy-dev libstb-dev xvfb xauth imagemagick fonts-dejavu-core
 )
 
 missing=()

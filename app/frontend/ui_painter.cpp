@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -20,10 +21,6 @@ namespace sniper::frontend {
 using namespace platform;
 
 namespace {
-
-// The atlas holds the font at these pixel sizes; each label uses the nearest one at or above
-// its size, scaled down, so text stays sharp from small captions to big counters.
-constexpr float kFontSizes[] = {13, 20, 26, 39, 52, 78};
 
 ImU32 toImColor(Color c) {
   return ImGui::ColorConvertFloat4ToU32(
@@ -72,12 +69,7 @@ bool UiPainter::init(std::string& error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  for (float size : kFontSizes) {
-    ImFontConfig config;
-    config.SizePixels = size;
-    fonts_.push_back(io.Fonts->AddFontDefault(&config));
-    fontSizes_.push_back(size);
-  }
+  fontProblem_ = fonts_.init();
   if (!ImGui_ImplOpenGL3_Init("#version 330")) {
     ImGui::DestroyContext();
     error = "the interface renderer cannot start on this OpenGL";
@@ -87,17 +79,15 @@ bool UiPainter::init(std::string& error) {
   return true;
 }
 
-ImFont* UiPainter::fontFor(float pixels, float& drawSize) const {
-  drawSize = std::max(pixels, 1.0f);
-  for (std::size_t i = 0; i < fonts_.size(); ++i)
-    if (fontSizes_[i] >= drawSize) return fonts_[i];
-  return fonts_.back();
-}
-
 void UiPainter::paint(Engine& engine, int width, int height) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;
+  if (!fontProblem_.empty()) {
+    engine.log().warning(fontProblem_);
+    fontProblem_.clear();
+  }
+  fonts_.prepareFrame();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   list_ = ImGui::GetBackgroundDrawList();
@@ -229,7 +219,7 @@ void UiPainter::layoutText(const Text& text, float scale, float wrapWidth) {
   lines_.clear();
   for (const TextRun& run : text.richTextRuns()) {
     float size = 0;
-    ImFont* font = fontFor(static_cast<float>(run.size) * scale, size);
+    ImFont* font = fonts_.fontFor(static_cast<float>(run.size) * scale, size);
     const char* p = run.text.data();
     const char* end = p + run.text.size();
     while (p < end) {

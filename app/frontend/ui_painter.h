@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/frontend/texture_cache.h"
+#include "app/frontend/ui_fonts.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_rect.h"
 
@@ -60,13 +61,12 @@ class UiPainter {
   void drawSlider(const platform::Slider& slider, const platform::UiRect& rect);
   void drawText(const platform::Text& text, const platform::UiRect& rect, float scale);
   void layoutText(const platform::Text& text, float scale, float wrapWidth);
-  ImFont* fontFor(float pixels, float& drawSize) const;
 
   TextureCache& textures_;
   bool initialised_ = false;
   ImDrawList* list_ = nullptr;
-  std::vector<ImFont*> fonts_;  // ascending sizes
-  std::vector<float> fontSizes_;
+  UiFonts fonts_;
+  std::string fontProblem_;  // logged at the first frame
   std::vector<Layer> layers_;
   std::vector<Piece> pieces_;
   std::vector<Line> lines_;

@@ -136,7 +136,7 @@ TEST_F(MenuJourneyTest, FromTheStartScreenToAWonMissionAndBackKeptAcrossARestart
 
   tap(kShop + "Pistols Buttons/Weapon 1");
   EXPECT_EQ(text(kShop + "Weapons/Price"), "$5,000");
-  tap(kShop + "Pistols Buy");
+  tap(kShop + "Pistols Buttons/Buy");
   EXPECT_TRUE(shown(kShop + "Purchased"));
   EXPECT_EQ(text(kShop + "Cash Box/Cash"), "$ 100");
   EXPECT_EQ(pref("Pistol1"), 1);
@@ -180,7 +180,7 @@ TEST_F(MenuJourneyTest, FromTheStartScreenToAWonMissionAndBackKeptAcrossARestart
   EXPECT_EQ(text(kShop + "Cash Box/Cash"), "$ " + std::to_string(cash));
   tap(kShop + "Pistols Buttons/Weapon 1");
   EXPECT_TRUE(shown(kShop + "Select")) << "the bought pistol is owned";
-  EXPECT_FALSE(shown(kShop + "Pistols Buy"));
+  EXPECT_FALSE(shown(kShop + "Pistols Buttons/Buy"));
 }
 
 }  // namespace
