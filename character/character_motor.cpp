@@ -100,7 +100,8 @@ void CharacterMotor::SetCrouch(bool crouched) {
 bool CharacterMotor::frozen() {
   if (GameManager_QV38::charactersFrozen()) return true;
   if (FrameRule) FrameRule(*this);
-  return false;
+  // Frozen in its pose by the last kill's shot: it neither walks nor fires until given back.
+  return updatecalledonce;
 }
 
 void CharacterMotor::onUpdate() {

@@ -8,7 +8,7 @@
 //   onLateUpdate  the fire request: the current gun shoots, from the aiming camera's centre when
 //                 AimFromCamera is set, else from the muzzle toward the fire target.
 // Both return at once while the gameplay manager is Paused, so nobody moves or fires while a
-// dialog or the pause is open.
+// dialog or the pause is open, and while the last kill's shot holds the character in its pose.
 //
 // Hooks for the kill camera: FrameRule runs first in every unfrozen frame step (the scene's
 // freeze at the last kill), BulletArrival when a collider tagged "Bullet" enters one of the

@@ -214,7 +214,10 @@ bool Slow_Motion_Eft::playKillCamera(platform::GameObject& v) {
 void Slow_Motion_Eft::finishKill(platform::GameObject& v) {
   if (auto* motor = v.getComponent<CharacterMotor>()) motor->IsAlive = false;
   // Its death pose plays, although the freeze held its animator.
-  if (auto* animator = v.getComponent<platform::Animator>()) animator->setEnabled(true);
+  if (auto* animator = v.getComponent<platform::Animator>()) {
+    animator->setEnabled(true);
+    animator->setBool("Dead", true);
+  }
 }
 
 void Slow_Motion_Eft::advanceObjective() {
