@@ -292,7 +292,8 @@ void GameManager_QV38::OnTapMain() {
   if (!leaving()) return stayAfterFailedLeave(timeScale);
   engine().time().timeScale = 1;
   reportMission("GamePlay_Home");
-  startRoutine(restoreIfStillHere([this, timeScale] { stayAfterFailedLeave(timeScale); }));
+  startRoutine(restoreIfStillHere(engine().scenes(),
+                                  [this, timeScale] { stayAfterFailedLeave(timeScale); }));
 }
 
 void GameManager_QV38::OnTapNext() {
@@ -318,7 +319,7 @@ void GameManager_QV38::OnTapNext() {
     stayAfterFailedLeave(timeScale);
   };
   if (!leaving()) return stay();
-  startRoutine(restoreIfStillHere(stay));
+  startRoutine(restoreIfStillHere(engine().scenes(), stay));
   engine().time().timeScale = 1;
   dialogs().successPanel->setActive(false);
   auto* controller = engine().findObjectOfType<PlayerController>();

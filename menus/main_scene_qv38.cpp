@@ -186,7 +186,7 @@ void MainScene_QV38::startScene() { loadContinueScene(); }
 // When the scene cannot be loaded the loading panel goes and the menu is usable again.
 void MainScene_QV38::loadContinueScene() {
   engine().scenes().load(kContinueSceneIndex);
-  startRoutine(restoreIfStillHere([this] {
+  startRoutine(restoreIfStillHere(engine().scenes(), [this] {
     engine().log().error("The menu stays: build index " + std::to_string(kContinueSceneIndex) +
                          " could not be loaded");
     if (loading) loading->setActive(false);

@@ -23,7 +23,7 @@ void MenuManager::loadNextScene() {
   mainmenufirst = false;
   const int next = engine().scenes().activeIndex() + 1;
   engine().scenes().load(next);
-  startRoutine(restoreIfStillHere([this, next] {
+  startRoutine(restoreIfStillHere(engine().scenes(), [this, next] {
     engine().log().error("The menu stays: build index " + std::to_string(next) +
                          " could not be loaded");
   }));

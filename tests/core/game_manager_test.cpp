@@ -355,6 +355,9 @@ TEST_F(MissionSceneTest, MainLoadsTheMenuAtFullSpeed) {
   EXPECT_EQ(events().back(), "level_started_GamePlay_Home_6");
   engine.step(kFrame);
   EXPECT_EQ(engine.scenes().activeIndex(), 1);
+  run(0.5);
+  EXPECT_EQ(scale(), 1) << "the menu took the pause's time scale";
+  EXPECT_FALSE(engine.log().capturedContains("The mission stays"));
 }
 
 TEST_F(MissionSceneTest, PromotionalPanelAndTutorial) {
