@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/custom_analytics.h"
+#include "services/zorvane_ads.h"
 
 namespace sniper {
 
@@ -108,14 +109,22 @@ void MainScene_QV38::ChangePlayer() {
   click();
 }
 
+// The ad facade supplies the store and developer pages when the scene has one; the scene's own
+// addresses stand in otherwise. Both open only through the platform's http/https opener.
 void MainScene_QV38::OnRateButtonClicked() {
-  engine().app().openUrl(storeUrl);
+  if (ZorvaneAds* ads = ZorvaneAds::Instance())
+    ads->RateUs();
+  else
+    engine().app().openUrl(storeUrl);
   click();
   report("Rate ", "MainMenu");
 }
 
 void MainScene_QV38::OnMoreButtonClicked() {
-  engine().app().openUrl(developerUrl);
+  if (ZorvaneAds* ads = ZorvaneAds::Instance())
+    ads->MoreApps();
+  else
+    engine().app().openUrl(developerUrl);
   click();
   report("More ", "MainMenu");
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/global_scripts.h"
 #include "menus/guns_selection.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/custom_analytics.h"
+#include "services/services_registry.h"
 #include "support/engine_options.h"
 #include "support/temp_folder.h"
 
@@ -44,6 +46,7 @@ const platform::Registry& menuRegistry() {
     auto* r = new platform::Registry;
     platform::registerPlatformComponents(*r);
     registerMenusComponents(*r);
+    registerServicesComponents(*r);
     return r;
   }();
   return *reg;
@@ -253,6 +256,18 @@ TEST_F(MenuSceneTest, ContinueAndNewGameLoadIndexFiveAndAFailureGivesTheMenuBack
   EXPECT_EQ(engine.scenes().activeName(), "MainScene_QV38");
   EXPECT_FALSE(shown("Canvas/Loading")) << "the player is stranded on the loading panel";
   EXPECT_TRUE(shown("Canvas/MainMenuPanel"));
+}
+
+TEST_F(MenuSceneTest, RateAndMoreOpenTheAdFacadesPagesThroughTheSafeOpener) {
+  openMenu();
+  call("Canvas/MainMenuPanel/Rate");
+  call("Canvas/MainMenuPanel/More");
+  const std::vector<std::string>& opened = engine.app().recordedUrls();
+  ASSERT_EQ(opened.size(), 2u);
+  for (const std::string& url : opened) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+  EXPECT_NE(opened[0], opened[1]);
+  EXPECT_TRUE(engine.log().capturedContains("ZorvaneAds.RateUs"));
+  EXPECT_TRUE(engine.log().capturedContains("ZorvaneAds.MoreApps"));
 }
 
 // ---- Level selection ------------------------------------------------------------------------------
