@@ -68,6 +68,8 @@ bool parseRunOption(Cursor& c, RunOptions& run) {
   else if (a == "--data-dir") return c.value(a, v) && (run.dataDir = v, true);
   else if (a == "--input") return c.value(a, v) && (run.inputScript = v, true);
   else if (a == "--screenshot") return c.value(a, v) && (run.screenshot = v, true);
+  else if (a == "--record") return c.value(a, v) && (run.record = v, true);
+  else if (a == "--record-every") return number(run.recordEvery, 1, "a whole number of at least 1");
   else {
     c.error = "unknown option '" + a + "' for 'run'";
     return false;
@@ -93,7 +95,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return {cl, {}};
   }
   const auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
-  if ((first == "run" || first == "check") && args.size() > 1 &&
+  if ((first == "run" || first == "check" || first == "replay") && args.size() > 1 &&
       std::find_if(args.begin() + 1, args.end(), isHelp) != args.end()) {
     cl.command = Command::Help;
     cl.helpFor = first;
@@ -106,6 +108,18 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "unknown option '" + args[i] + "' for 'check'"};
       cl.checkPaths.push_back(args[i]);
     }
+    return {cl, {}};
+  }
+  if (first == "replay") {
+    cl.command = Command::Replay;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--window") cl.replayWindow = true;
+      else if (args[i].rfind("--", 0) == 0)
+        return {std::nullopt, "unknown option '" + args[i] + "' for 'replay'"};
+      else if (cl.replayPath.empty()) cl.replayPath = args[i];
+      else return {std::nullopt, "'replay' takes one file, not also '" + args[i] + "'"};
+    }
+    if (cl.replayPath.empty()) return {std::nullopt, "'replay' needs a replay file"};
     return {cl, {}};
   }
   // `run` may be left out: a first word that is an option starts the options of run.
@@ -124,8 +138,9 @@ namespace {
 constexpr const char* kUsage = R"(Usage:
   sniper [run] [options]       play (in a window; --headless runs without one)
   sniper check [PATHS...]      check scene, template and build-list files
+  sniper replay FILE [--window]   play a recorded run again and check it plays the same
   sniper --help | --version
-  sniper run --help | sniper check --help
+  sniper run --help | sniper check --help | sniper replay --help
 )";
 
 constexpr const char* kRunOptions = R"(Options of run:
@@ -149,7 +164,18 @@ constexpr const char* kRunOptions = R"(Options of run:
                        would pick it
   --autoplay           a bot plays the mission: presses Play, takes the targets down one by
                        one and ends the run a few seconds after the mission's end dialog
+  --record FILE        write the run to a replay file (see sniper replay --help)
+  --record-every N     check the game's state every N frames of the replay (default 60)
   --verbose            echo the development log to the terminal
+)";
+
+constexpr const char* kReplayHelp = R"(sniper replay FILE [--window] - play a recorded run again
+
+Plays a run recorded with `sniper run ... --record FILE`: the same seed, scene, starting
+progress and every frame's input, headless (or in a window with --window), in a data folder of
+its own. Every few frames the game's state is checked against the recording; the first frame and
+the first value that differ are named, and the exit code is then 1. A replay recorded by another
+version of the program says so.
 )";
 
 constexpr const char* kCheckHelp = R"(sniper check [PATHS...] - check scene, template and build-list files
@@ -175,6 +201,7 @@ constexpr const char* kExitCodes =
 
 std::string helpText(const std::string& command) {
   if (command == "check") return std::string(kCheckHelp) + "\n" + kExitCodes;
+  if (command == "replay") return std::string(kReplayHelp) + "\n" + kExitCodes;
   if (command == "run")
     return std::string("sniper run [options] - play the game\n\n") + kRunOptions + "\n" +
            kEnvironment + "\n" + kExitCodes;

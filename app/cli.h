@@ -8,7 +8,9 @@
 
 namespace sniper {
 
-enum class Command { Help, Version, Run, Check };
+enum class Command { Help, Version, Run, Check, Replay };
+
+struct ReplayFile;
 
 struct RunOptions {
   bool headless = false;
@@ -29,6 +31,10 @@ struct RunOptions {
   bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
   bool autoplay = false;          // the bot plays the mission
   int mission = -1;               // -1: the stored progress decides; else the gameplay scene plays it
+  std::optional<std::string> record;  // write the run to this replay file
+  int recordEvery = 60;               // frames between two checkpoints of the game's state
+  // Set by `sniper replay` (never by the parser): the recording this run plays and checks.
+  const ReplayFile* replay = nullptr;
 };
 
 struct CommandLine {
@@ -37,6 +43,8 @@ struct CommandLine {
   std::string helpFor;
   RunOptions run;
   std::vector<std::string> checkPaths;
+  std::string replayPath;     // `sniper replay FILE`
+  bool replayWindow = false;  // ... --window: play it in a window
 };
 
 struct ParseResult {

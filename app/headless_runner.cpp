@@ -18,15 +18,17 @@ int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes,
   while (options.frames < 0 || frame < options.frames) {
     ++frame;
     bool quit = session.player && session.player->apply(frame, engine.input());
+    const double seconds = session.frameSeconds(frame, kHeadlessFrameSeconds);
     auto start = std::chrono::steady_clock::now();
-    engine.step(kHeadlessFrameSeconds);
+    engine.step(seconds);
     auto end = std::chrono::steady_clock::now();
     stats.add(std::chrono::duration<double, std::milli>(end - start).count());
     printLogLines(engine.log(), frame, out);
+    if (!session.afterFrame(frame, seconds, err)) return 1;
     if (quit || engine.app().quitRequested()) break;
   }
   printRunSummary(options, engine, frame, stats, out);
-  return 0;
+  return session.finish(frame, err);
 }
 
 }  // namespace sniper

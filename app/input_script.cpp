@@ -49,6 +49,10 @@ std::string parseLine(const std::vector<std::string_view>& w, InputEvent& ev) {
     if (w.size() != 4 || !toFloat(w[3], ev.x)) return "expected 'axis NAME VALUE'";
     ev.kind = InputEvent::Kind::Axis;
     ev.axis = std::string(w[2]);
+  } else if (kind == "screen") {
+    if (w.size() != 4 || !toFloat(w[2], ev.x) || !toFloat(w[3], ev.y) || ev.x < 1 || ev.y < 1)
+      return "expected 'screen WIDTH HEIGHT' in pixels";
+    ev.kind = InputEvent::Kind::Screen;
   } else if (kind == "pointer" || kind == "click") {
     if (w.size() != 4 || !toFloat(w[2], ev.x) || !toFloat(w[3], ev.y))
       return "expected '" + std::string(kind) + " X Y'";
@@ -57,7 +61,7 @@ std::string parseLine(const std::vector<std::string_view>& w, InputEvent& ev) {
     if (w.size() != 2) return "expected nothing after 'quit'";
     ev.kind = InputEvent::Kind::Quit;
   } else {
-    return "unknown event '" + std::string(kind) + "' (key, axis, pointer, click or quit)";
+    return "unknown event '" + std::string(kind) + "' (key, axis, pointer, click, screen or quit)";
   }
   return {};
 }
@@ -137,6 +141,9 @@ bool InputPlayer::apply(std::int64_t frame, platform::Input& input) {
       case InputEvent::Kind::Click:
         input.setPointer({ev.x, ev.y});
         input.click({ev.x, ev.y});
+        break;
+      case InputEvent::Kind::Screen:
+        input.setScreenSize({ev.x, ev.y});
         break;
       case InputEvent::Kind::Quit:
         quit = true;

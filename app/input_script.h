@@ -3,6 +3,7 @@
 // One event a line, applied just before the numbered frame (frames count from 1):
 //   120 key Space down        120 axis MX 0.25        130 pointer 640 360
 //   130 click 640 360         900 quit                # comments and blank lines
+//   1 screen 1280 720         (the window's size in pixels, which the interface lays out in)
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,13 @@
 namespace sniper {
 
 struct InputEvent {
-  enum class Kind { Key, Axis, Pointer, Click, Quit };
+  enum class Kind { Key, Axis, Pointer, Click, Screen, Quit };
   std::int64_t frame = 0;
   Kind kind = Kind::Key;
   platform::Key key = platform::Key::A;
   bool down = false;
   std::string axis;
-  float x = 0, y = 0;  // axis value in x; pointer and click position in pixels
+  float x = 0, y = 0;  // axis value in x; pointer and click position, screen size in pixels
 };
 
 struct InputScript {

@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
+#include "app/replay/replay_command.h"
 #include "app/window.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
       return 0;
     case sniper::Command::Check:
       return sniper::runCheck(cl.checkPaths, std::cout, std::cerr);
+    case sniper::Command::Replay:
+      return sniper::runReplay(cl.replayPath, cl.replayWindow, sniper::registerGameScenes,
+                               sniper::runWindowed, std::cout, std::cerr);
     case sniper::Command::Run:
       if (cl.run.headless)
         return sniper::runHeadless(cl.run, sniper::registerGameScenes, std::cout, std::cerr);

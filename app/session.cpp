@@ -57,6 +57,15 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
     }
     session.player.emplace(std::move(*script));
   }
+  if (options.replay) {
+    std::string error;
+    auto script = parseInputScript(options.replay->inputScript, "the replay's input", error);
+    if (!script) {
+      err << "sniper: " << error << '\n';
+      return 1;
+    }
+    session.player.emplace(std::move(*script));
+  }
 
   std::optional<std::filesystem::path> assets = findGameAssets();
   if (!assets) {
@@ -89,6 +98,21 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   if (lock == DataFolderLock::Result::HeldByAnother) engine.prefs().disableSaving();
   if (lock == DataFolderLock::Result::Failed)
     engine.log().warning("Data folder: " + lockError + "; two copies of the game could share it");
+  if (options.replay) {
+    session.replay = std::make_unique<ReplayCheck>(*options.replay);
+    session.replay->begin(engine);
+  }
+  if (options.record) {
+    std::string error;
+    session.recorder = ReplayRecorder::open(*options.record, error);
+    if (!session.recorder) {
+      err << "sniper: " << error << '\n';
+      return 1;
+    }
+    session.recorder->begin({options.seed, options.scene, options.autoplay, options.recordEvery,
+                             options.mission},
+                            engine);
+  }
   registerScenes(engine);
   if (options.mission >= 0) GlobalScripts::CurrLevelIndex = options.mission;
   bool loaded = options.scene.empty() ? engine.scenes().loadNow(0)
@@ -99,6 +123,40 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
     return 1;
   }
   if (options.autoplay) addAutoplayBot(engine);
+  if (session.recorder) session.recorder->afterLoad(engine);
+  if (session.replay) {
+    std::string report;
+    if (!session.replay->check(0, engine, report)) {
+      err << "sniper: " << report << '\n';
+      return 1;
+    }
+  }
+  return 0;
+}
+
+double Session::frameSeconds(std::int64_t frame, double measured) const {
+  return replay ? replay->frameSeconds(frame) : measured;
+}
+
+bool Session::afterFrame(std::int64_t frame, double seconds, std::ostream& err) {
+  if (recorder) recorder->afterFrame(frame, seconds, *engine);
+  if (!replay) return true;
+  std::string report;
+  if (replay->check(frame, *engine, report)) return true;
+  err << "sniper: " << report << '\n';
+  return false;
+}
+
+int Session::finish(std::int64_t frame, std::ostream& err) {
+  std::string error;
+  if (recorder && !recorder->finish(frame, *engine, error)) {
+    err << "sniper: " << error << '\n';
+    return 1;
+  }
+  if (replay && !replay->endedWhereRecorded(frame, error)) {
+    err << "sniper: " << error << '\n';
+    return 1;
+  }
   return 0;
 }
 

@@ -13,6 +13,8 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "platform/app/data_lock.h"
+#include "app/replay/recorder.h"
+#include "app/replay/replay_check.h"
 #include "platform/engine/engine.h"
 
 namespace sniper {
@@ -21,7 +23,18 @@ struct Session {
   // Held for the whole run; declared first so that it is let go after the engine's last save.
   platform::DataFolderLock dataLock;
   std::unique_ptr<platform::Engine> engine;
-  std::optional<InputPlayer> player;  // set when the options name an input script
+  std::optional<InputPlayer> player;  // set when the options name an input script or a replay
+  std::unique_ptr<ReplayRecorder> recorder;  // --record
+  std::unique_ptr<ReplayCheck> replay;       // `sniper replay`
+
+  // The length to step frame `frame` by: the recorded one in a replay, else `measured`.
+  double frameSeconds(std::int64_t frame, double measured) const;
+  // After each frame's step: records it, or checks it against the replay. Returns false when
+  // the replay diverged, which is said on `err` in one line.
+  bool afterFrame(std::int64_t frame, double seconds, std::ostream& err);
+  // After the last frame: ends the recording, or checks that the replay ended where the
+  // recording did. Returns the exit code (0, or 1 with the reason on `err`).
+  int finish(std::int64_t frame, std::ostream& err);
 };
 
 // Reads the input script, resolves the data folder, makes the engine, registers the scenes and

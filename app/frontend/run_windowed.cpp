@@ -2,6 +2,7 @@
 // by fixed 1/60 s frames with --fixed-step), drawn and played every frame.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 
 #include "app/frontend/front_end.h"
@@ -53,13 +54,19 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
   while (options.frames < 0 || frame < options.frames) {
     ++frame;
     Clock::time_point start = Clock::now();
+    // A replay feeds the game the recorded input alone: what the devices said is dropped.
+    std::optional<platform::Input> replayed;
+    if (session.replay) replayed = engine.input();
     bool open = frontEnd.beginFrame(engine);
+    if (replayed) engine.input() = *replayed;
     bool quit = session.player && session.player->apply(frame, engine.input());
     double real = std::chrono::duration<double>(start - last).count();
     last = start;
-    engine.step(options.fixedStep ? kHeadlessFrameSeconds
-                                  : std::clamp(real, 0.0, kMaxFrameSeconds));
+    const double seconds = session.frameSeconds(
+        frame, options.fixedStep ? kHeadlessFrameSeconds : std::clamp(real, 0.0, kMaxFrameSeconds));
+    engine.step(seconds);
     printLogLines(engine.log(), frame, out);
+    if (!session.afterFrame(frame, seconds, err)) return 1;
     frontEnd.endFrame(engine);
     frontEnd.present();
     stats.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -77,6 +84,7 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
   }
   printRunSummary(options, engine, frame, stats, out);
   if (options.stats) printWindowStats(stats, out);
+  if (int finished = session.finish(frame, err)) return finished;
   return code;
 }
 

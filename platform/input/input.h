@@ -48,6 +48,9 @@ class Input {
   bool keyDown(Key key) const { return frame_.keys[index(key)] && !previousKeys_[index(key)]; }
   bool keyUp(Key key) const { return !frame_.keys[index(key)] && previousKeys_[index(key)]; }
   float axis(std::string_view name) const;
+  using AxisValues = std::map<std::string, float, std::less<>>;
+  // Every axis this frame has a value for, by name (a recorder writes them down).
+  const AxisValues& axes() const { return frame_.axes; }
   Vec2 pointer() const { return frame_.pointer; }
   const std::vector<PointerClick>& clicks() const { return frameClicks_; }
   Vec2 screenSize() const { return screenSize_; }
@@ -65,7 +68,7 @@ class Input {
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
   struct State {
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
-    std::map<std::string, float, std::less<>> axes;
+    AxisValues axes;
     Vec2 pointer;
   };
   State live_;

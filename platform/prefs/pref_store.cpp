@@ -563,4 +563,21 @@ void PrefStore::rotateBackup() {
   }
 }
 
+std::vector<PrefStore::Entry> PrefStore::entries() const {
+  std::vector<Entry> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    Entry e;
+    e.key = key;
+    if (const int* i = std::get_if<int>(&value)) {
+      e.intValue = *i;
+    } else {
+      e.isString = true;
+      e.stringValue = std::get<std::string>(value);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +53,15 @@ class PrefStore {
   void deleteKey(std::string_view key);
   void deleteAll();
   std::size_t size() const { return values_.size(); }
+
+  struct Entry {
+    std::string key;
+    bool isString = false;
+    int intValue = 0;
+    std::string stringValue;
+  };
+  // Every stored value, in key order (a replay starts from them, a state hash covers them).
+  std::vector<Entry> entries() const;
 
   // Saves the values when anything changed since the last good save. Returns false when the
   // save failed; that is logged, and the store stays dirty so that the next flush retries.

@@ -64,6 +64,12 @@ TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
       {{"run", "--sensitivity", "inf"},
        "option '--sensitivity' needs a number of at least 0, not 'inf'"},
       {{"check", "--all"}, "unknown option '--all' for 'check'"},
+      {{"replay"}, "'replay' needs a replay file"},
+      {{"replay", "a", "b"}, "'replay' takes one file, not also 'b'"},
+      {{"replay", "a", "--fast"}, "unknown option '--fast' for 'replay'"},
+      {{"run", "--record"}, "option '--record' needs a value"},
+      {{"run", "--record-every", "0"},
+       "option '--record-every' needs a whole number of at least 1, not '0'"},
   };
   for (const Case& c : cases) {
     auto r = parseCommandLine(c.args);
@@ -89,6 +95,17 @@ TEST(CommandLine, RunIsTheCommandWhenOnlyOptionsAreGiven) {
 TEST(CommandLine, HelpVersionAndCheckPaths) {
   EXPECT_EQ(parseCommandLine({"--help"}).commandLine->command, Command::Help);
   EXPECT_EQ(parseCommandLine({"--version"}).commandLine->command, Command::Version);
+  for (std::string command : {"run", "check", "replay"}) {
+    auto help = parseCommandLine({command, "--help"});
+    ASSERT_TRUE(help.commandLine) << command;
+    EXPECT_EQ(help.commandLine->command, Command::Help);
+    EXPECT_EQ(help.commandLine->helpFor, command);
+  }
+  auto replay = parseCommandLine({"replay", "run.replay", "--window"});
+  ASSERT_TRUE(replay.commandLine) << replay.error;
+  EXPECT_EQ(replay.commandLine->command, Command::Replay);
+  EXPECT_EQ(replay.commandLine->replayPath, "run.replay");
+  EXPECT_TRUE(replay.commandLine->replayWindow);
   auto check = parseCommandLine({"check", "a.json", "dir"});
   ASSERT_TRUE(check.commandLine);
   EXPECT_EQ(check.commandLine->checkPaths, (std::vector<std::string>{"a.json", "dir"}));

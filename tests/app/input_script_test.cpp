@@ -56,7 +56,7 @@ TEST(InputScript, BrokenLinesNameTheFileLineAndProblem) {
       {"1 key A sideways", "s.txt:1: expected 'down' or 'up', not 'sideways'"},
       {"1 axis MX nan", "s.txt:1: expected 'axis NAME VALUE'"},
       {"1 click 10", "s.txt:1: expected 'click X Y'"},
-      {"1 jump", "s.txt:1: unknown event 'jump' (key, axis, pointer, click or quit)"},
+      {"1 jump", "s.txt:1: unknown event 'jump' (key, axis, pointer, click, screen or quit)"},
       {"1", "s.txt:1: expected an event after the frame number"},
       {std::string("1 quit\0", 7), "s.txt:1: the line holds a NUL byte"},
   };
