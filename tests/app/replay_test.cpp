@@ -74,7 +74,7 @@ TEST_F(ReplayTest, AMissionPlaysAgainToTheSameStateAtEveryCheckpoint) {
   RunOptions o;
   o.scene = "demo_bank_01_QV38";
   o.autoplay = true;
-  o.frames = 1500;  // the bot ends the run before
+  o.frames = 3000;
   o.seed = 5;
   o.recordEvery = 250;
   const auto file = record(o, "10 axis MX 0.25\n11 axis MX 0\n40 key Space down\n41 key Space up\n"
@@ -84,8 +84,8 @@ TEST_F(ReplayTest, AMissionPlaysAgainToTheSameStateAtEveryCheckpoint) {
   ASSERT_TRUE(parsed) << error;
   EXPECT_EQ(parsed->seed, 5u);
   ASSERT_GT(parsed->endFrame, 600) << "the bot won the mission first";
-  const std::size_t checkpoints = 1 + parsed->endFrame / 250 + (parsed->endFrame % 250 != 0);
-  EXPECT_EQ(parsed->checkpoints.size(), checkpoints) << "frame 0, every 250th, the end";
+  const std::size_t checkpoints = 1 + parsed->endFrame / 250 + 1;
+  EXPECT_EQ(parsed->checkpoints.size(), checkpoints) << "frame 0, every 250th, and the end";
   EXPECT_THAT(parsed->inputScript, HasSubstr("10 axis MX 0.25\n"));
   EXPECT_THAT(parsed->inputScript, HasSubstr("40 key Space down\n"));
 
