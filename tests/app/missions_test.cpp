@@ -259,6 +259,22 @@ TEST_F(MissionsTest, ACivilianHitFailsTheMissionThreeSecondsLater) {
   EXPECT_TRUE(GameDialogs_QV38::instance->Civiliankilledtext->activeSelf());
 }
 
+TEST_F(MissionsTest, AHealthPackOnAVantagePointHealsThePlayerMovedThere) {
+  start(6);
+  GameObject* player = engine->findWithTag("Player");
+  GameObject* pack = engine->find("Missions/Enemy Group 6/Health Packs/Health Pack 2");
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(pack, nullptr);
+  ASSERT_TRUE(pack->activeInHierarchy());
+  run(0.5);
+  EXPECT_FLOAT_EQ(player->getComponent<CharacterHealth>()->Health, 1500) << "not there yet";
+  // Where the objective switch puts the player.
+  player->transform().setPosition(pack->transform().position());
+  run(0.1);
+  EXPECT_FLOAT_EQ(player->getComponent<CharacterHealth>()->Health, 1700);
+  EXPECT_FALSE(pack->activeSelf());
+}
+
 TEST_F(MissionsTest, ThePlayersDeathFailsTheMissionAfterNineTenthsOfASecond) {
   start(0);
   GameObject *player = engine->findWithTag("Player");
