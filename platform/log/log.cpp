@@ -1,5 +1,8 @@
 #include "platform/log/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -131,10 +134,18 @@ bool Log::setFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
 
 // Called with mutex_ held.
 bool Log::openFile() {
-  // "e": close on exec, so that a spawned helper (xdg-open) does not inherit the log.
-  file_ = std::fopen(filePath_.c_str(), "ae");
+  // Close on exec, so that a spawned helper (xdg-open) does not inherit the log; never through
+  // a symbolic link, which could make the game append to any file the player can write.
+  int fd = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && errno == ELOOP) {
+    reportOnce("log: " + filePath_.string() + " is a symbolic link; refused to write through it");
+    return false;
+  }
+  file_ = fd < 0 ? nullptr : ::fdopen(fd, "a");
   if (!file_) {
-    reportOnce("log: cannot open " + filePath_.string() + ": " + std::strerror(errno));
+    int err = errno;
+    if (fd >= 0) ::close(fd);
+    reportOnce("log: cannot open " + filePath_.string() + ": " + std::strerror(err));
     return false;
   }
   std::error_code ec;

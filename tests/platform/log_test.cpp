@@ -131,6 +131,20 @@ TEST(LogTest, AFileThatCannotBeOpenedIsReportedOnceAndNeverStopsTheLog) {
   EXPECT_EQ(log.captured().size(), 1u);
 }
 
+TEST(LogTest, ALinkInPlaceOfTheLogFileIsRefusedAndItsTargetUntouched) {
+  TempDir dir, elsewhere;
+  const fs::path target = elsewhere.path() / "bashrc";
+  std::ofstream(target) << "keep\n";
+  fs::create_symlink(target, dir.path() / "sniper.log");
+  Log log;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(log.setFile(dir.path() / "sniper.log"));
+  log.error("not appended anywhere");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is a symbolic link; refused to write through it"), std::string::npos) << err;
+  EXPECT_EQ(readAll(target), "keep\n");
+}
+
 TEST(LogTest, AFailingWriteIsReportedOnce) {
   Log log;
   testing::internal::CaptureStderr();
