@@ -13,4 +13,9 @@ namespace platform {
 std::optional<std::filesystem::path> safeChildPath(const std::filesystem::path& folder,
                                                    std::string_view name);
 
+// True for a path that stays inside whatever folder it is taken from: '/'-separated names,
+// nothing absolute, empty, "." or "..", and no NUL. ("pictures/splash.png" is one;
+// "/etc/passwd" and "../../x" are not.)
+bool isPlainRelativePath(std::string_view path);
+
 }  // namespace platform

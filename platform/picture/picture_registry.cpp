@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/app/safe_path.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/picture/pictures.h"
@@ -21,7 +22,12 @@ bool looksLikePictureFile(const std::string& name) {
 bool resolveTexture(Engine& e, const std::string& name, TextureRef& out) {
   Textures& library = e.module<Textures>();
   if ((out = library.find(name))) return true;
-  if (!looksLikePictureFile(name) || name.find("..") != std::string::npos) return false;
+  if (!looksLikePictureFile(name)) return false;
+  // Scene files name pictures under the assets folder only, never elsewhere on the machine.
+  if (!isPlainRelativePath(name)) {
+    e.log().error("texture '" + name + "' is not a plain path inside the assets folder");
+    return false;
+  }
   Pictures& pictures = e.module<Pictures>();
   DecodedPicture d = readPicture(pictures.folder() / name, pictures.limits(), name);
   if (!d.error.empty()) {

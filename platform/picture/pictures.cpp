@@ -2,27 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/app/safe_path.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
-
-namespace {
-
-// '/'-separated names only: nothing absolute, empty, "." or ".." that could leave the folder.
-bool plainRelative(std::string_view path) {
-  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 Pictures::Pictures(Engine& engine)
     : EngineModule(engine), folder_(engine.options().assetsDir), wait_(engine.options().headless) {}
@@ -40,7 +23,7 @@ PictureHandle Pictures::load(std::string_view relativePath) {
   auto load = std::make_shared<PictureLoad>();
   load->path_ = std::string(relativePath);
   waiting_.push_back(load);
-  if (!plainRelative(relativePath)) {
+  if (!isPlainRelativePath(relativePath)) {
     load->error_ = "picture '" + load->path_ + "' is not a plain path inside the picture folder";
     return load;
   }

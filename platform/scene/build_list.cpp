@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/app/safe_path.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/internal/load_context.h"
 
@@ -27,9 +28,16 @@ bool readEntry(const json& e, const std::string& file, const std::string& where,
   if (!e.contains("file") || !e["file"].is_string()) return fail("/file", "expected a scene file path");
   if (e["index"].get<std::int64_t>() != expected)
     return fail("/index", "expected index " + std::to_string(expected) + " (indices run from 0 in order)");
+  const std::string& entry = e["file"].get_ref<const std::string&>();
+  // Entries are scene files beside the list or below it: never the list itself, a template,
+  // or a file elsewhere on the machine.
+  if (!isPlainRelativePath(entry))
+    return fail("/file", "the scene file '" + entry + "' is not a plain path inside the assets folder");
+  if (!entry.ends_with(".scene.json"))
+    return fail("/file", "the file '" + entry + "' is not a scene file (*.scene.json)");
   out.index = expected;
   out.name = e["name"].get<std::string>();
-  out.file = std::filesystem::path(file).parent_path() / e["file"].get<std::string>();
+  out.file = std::filesystem::path(file).parent_path() / entry;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(out.file, ec))
     return fail("/file", "the scene file '" + e["file"].get<std::string>() + "' does not exist");

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/picture/pictures.h"
+#include "platform/platform_components.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
 
 using namespace platform;
 using ::testing::HasSubstr;
@@ -104,6 +108,22 @@ TEST_F(PicturesTest, WithoutWaitingALoadCompletesOnSomeLaterFrame) {
   }
   ASSERT_TRUE(load->isDone());
   EXPECT_FALSE(load->failed()) << load->error();
+}
+
+TEST_F(PicturesTest, ASceneTextureOutsideTheAssetsFolderIsRefused) {
+  Registry reg;
+  registerPlatformComponents(reg);
+  engine.log().startCapture();
+  for (const std::string& name : {(dir / "wide.png").string(), std::string("../wide.png")}) {
+    SCOPED_TRACE(name);
+    SceneLoad load = loadSceneText(engine, reg, R"({"settings": {"materials": {"list": [
+        {"name": "M", "mainTexture": ")" + name + R"("}]}}, "objects": []})", "t.scene.json", dir);
+    EXPECT_FALSE(load.ok());
+  }
+  int refusals = 0;
+  for (const auto& line : engine.log().captured())
+    refusals += line.text.find("is not a plain path inside the assets folder") != std::string::npos;
+  EXPECT_EQ(refusals, 2);
 }
 
 TEST_F(PicturesTest, ShuttingDownWithLoadsInFlightIsSafe) {

@@ -96,6 +96,30 @@ TEST_F(SceneFiles, BuildListProblemsAddNoScene) {
   EXPECT_EQ(engine.scenes().count(), 0);
 }
 
+TEST_F(SceneFiles, BuildListEntriesMustBeSceneFilesInsideTheAssets) {
+  files.write("bad/t.template.json", R"({"objects": []})");
+  files.write("outside.scene.json", R"({"objects": []})");
+  const struct {
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"t.template.json", "'t.template.json' is not a scene file (*.scene.json)"},
+      {"build_list.json", "'build_list.json' is not a scene file"},
+      {"../outside.scene.json", "is not a plain path inside the assets folder"},
+      {"../../../../etc/passwd", "is not a plain path inside the assets folder"},
+      {"/etc/passwd", "is not a plain path inside the assets folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    files.write("bad/build_list.json", std::string(R"({"scenes": [{"index": 0, "name": "x", "file": ")") +
+                                           c.file + "\"}]}");
+    Engine engine;
+    std::string error;
+    EXPECT_FALSE(addBuildList(engine, reg, files.path() / "bad/build_list.json", error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
 TEST_F(SceneFiles, CheckCommandPrintsOneLinePerProblemOrASummary) {
   std::ostringstream good;
   EXPECT_EQ(runCheckCommand({}, good, reg, files.path()), 0) << good.str();
