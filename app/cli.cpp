@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "app/build_info.h"
+#include "platform/log/log.h"
 
 #include <algorithm>
 #include <charconv>
@@ -211,6 +212,10 @@ std::string helpText(const std::string& command) {
 
 std::string versionText() {
   return std::string("sniper ") + kBuildVersion + "\ncommit " + kBuildCommit + "\n";
+}
+
+std::string usageErrorLine(const std::string& error) {
+  return "sniper: " + platform::escapeControl(error) + " (see sniper --help)\n";
 }
 
 }  // namespace sniper

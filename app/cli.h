@@ -53,6 +53,11 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The line a usage error prints on standard error. Arguments reach the error as given, so the
+// line escapes them: a newline or an escape sequence in one can neither split the line nor
+// reach the terminal.
+std::string usageErrorLine(const std::string& error);
 // The program's help, or one command's ("run", "check") when `command` names it.
 std::string helpText(const std::string& command = {});
 std::string versionText();

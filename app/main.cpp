@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   sniper::ParseResult parsed = sniper::parseCommandLine(args);
   if (!parsed.commandLine) {
-    std::cerr << "sniper: " << parsed.error << " (see sniper --help)\n";
+    std::cerr << sniper::usageErrorLine(parsed.error);
     return 2;
   }
   const sniper::CommandLine& cl = *parsed.commandLine;

@@ -52,7 +52,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
     std::string error;
     auto script = loadInputScript(*options.inputScript, error);
     if (!script) {
-      err << "sniper: " << error << '\n';
+      err << "sniper: " << escapeControl(error) << '\n';
       return 2;
     }
     session.player.emplace(std::move(*script));
@@ -75,7 +75,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   EngineOptions eo;
   std::string dirError;
   if (!resolveRunFolders(options, eo, dirError)) {
-    err << "sniper: " << dirError << '\n';
+    err << "sniper: " << escapeControl(dirError) << '\n';
     return 1;
   }
   eo.seed = options.seed;
@@ -119,7 +119,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
                                       : engine.scenes().loadNow(options.scene);
   printLogLines(engine.log(), 0, out);
   if (!loaded) {
-    err << "sniper: " << engine.scenes().lastError() << '\n';
+    err << "sniper: " << escapeControl(engine.scenes().lastError()) << '\n';
     return 1;
   }
   if (options.autoplay) addAutoplayBot(engine);

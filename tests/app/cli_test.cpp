@@ -79,6 +79,14 @@ TEST(CommandLine, BadArgumentsGiveOneLineErrors) {
   }
 }
 
+TEST(CommandLine, AUsageErrorLineEscapesWhatTheArgumentsBring) {
+  auto r = parseCommandLine({"run", "--frames", "1\n\x1b[31mred\\"});
+  ASSERT_FALSE(r.commandLine);
+  EXPECT_EQ(usageErrorLine(r.error),
+            "sniper: option '--frames' needs a whole number of frames, not "
+            "'1\\n\\x1b[31mred\\\\' (see sniper --help)\n");
+}
+
 // The usage line is `sniper [run] [options]`: the options alone mean run.
 TEST(CommandLine, RunIsTheCommandWhenOnlyOptionsAreGiven) {
   auto r = parseCommandLine({"--headless", "--frames", "3", "--seed", "9"});
