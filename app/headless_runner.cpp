@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/session.h"
+#include "app/stop_signals.h"
 
 namespace sniper {
 
@@ -13,9 +14,10 @@ int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes,
   if (int code = openSession(options, registerScenes, true, session, out, err)) return code;
   platform::Engine& engine = *session.engine;
 
+  StopSignals signals;
   FrameStats stats;
   std::int64_t frame = 0;
-  while (options.frames < 0 || frame < options.frames) {
+  while ((options.frames < 0 || frame < options.frames) && !StopSignals::requested()) {
     ++frame;
     bool quit = session.player && session.player->apply(frame, engine.input());
     const double seconds = session.frameSeconds(frame, kHeadlessFrameSeconds);
@@ -27,6 +29,8 @@ int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes,
     if (!session.afterFrame(frame, seconds, err)) return 1;
     if (quit || engine.app().quitRequested()) break;
   }
+  if (int signal = StopSignals::requested())
+    out << "Stopped by " << StopSignals::name(signal) << " at the end of frame " << frame << '\n';
   printRunSummary(options, engine, frame, stats, out);
   return session.finish(frame, err);
 }

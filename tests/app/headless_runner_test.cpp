@@ -1,12 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/demo_scene.h"
 #include "app/headless_runner.h"
 #include "platform/app/data_lock.h"
+#include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
 
 using namespace sniper;
 
@@ -70,6 +77,40 @@ TEST(HeadlessRunner, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
   }
   EXPECT_THAT(run(o), ::testing::HasSubstr("demo runs so far: 2"))
       << "the second copy's run was not stored; the lock went with the first copy";
+}
+
+// A scene that never ends by itself and counts its runs in the store.
+bool buildIdleScene(platform::Engine& e, std::string&) {
+  int runs = e.prefs().getInt("IdleRuns", 0) + 1;
+  e.prefs().setInt("IdleRuns", runs);
+  e.log().debug("idle runs so far: " + std::to_string(runs));
+  e.createObject("Idle");
+  return true;
+}
+
+TEST(HeadlessRunner, ARunWithoutAFrameCountEndsCleanlyOnSigtermOrSigint) {
+  auto idle = [](platform::Engine& e) { e.scenes().add("idle", buildIdleScene); };
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    RunOptions o;
+    o.headless = true;
+    o.dataDir = freshFolder("g" + std::to_string(signal)).string();
+    std::thread sender([signal] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(::getpid(), signal);
+    });
+    std::ostringstream out, err;
+    EXPECT_EQ(runHeadless(o, idle, out, err), 0);  // no frame count: only the signal ends it
+    sender.join();
+    EXPECT_THAT(out.str(), ::testing::HasSubstr(std::string("Stopped by ") +
+                                                (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                                                " at the end of frame"));
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("Ran "));
+    o.frames = 1;
+    std::ostringstream again;
+    EXPECT_EQ(runHeadless(o, idle, again, err), 0);
+    EXPECT_THAT(again.str(), ::testing::HasSubstr("idle runs so far: 2")) << "the store was written";
+  }
 }
 
 TEST(HeadlessRunner, UnknownSceneAndBadScriptFail) {
