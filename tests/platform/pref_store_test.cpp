@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -208,7 +209,9 @@ TEST(PrefStoreTest, TheFileIsStableAndKeepsTheLastOneAsBackup) {
 TEST(PrefStoreTest, AKilledWriterLeavesTheLastConfirmedOrTheInFlightWrite) {
   TempDir dir;
   Random random(2024);
-  constexpr int kIterations = 200;
+  // 200 in every test run; scripts/kill_test.sh asks for more through SNIPER_KILL_TRIALS.
+  const char* asked = std::getenv("SNIPER_KILL_TRIALS");
+  const int kIterations = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 200;
   // Kills land anywhere from before the first write to a few writes in, whatever this disk's
   // fsync costs.
   int maxDelayUs = 0;
