@@ -41,6 +41,7 @@ struct Cursor {
 
 bool parseRunOption(Cursor& c, RunOptions& run) {
   const std::string& a = c.args[c.i];
+  run.given.insert(a);
   std::string v;
   auto number = [&](auto& out, auto min, const char* what) {
     if (!c.value(a, v)) return false;

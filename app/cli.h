@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct RunOptions {
   bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
   bool autoplay = false;          // the bot plays the mission
   int mission = -1;               // -1: the stored progress decides; else the gameplay scene plays it
+  // Every option given on the command line ("--sensitivity", ...): those override the
+  // settings file for this run only.
+  std::set<std::string> given;
   std::optional<std::string> record;  // write the run to this replay file
   int recordEvery = 60;               // frames between two checkpoints of the game's state
   // Set by `sniper replay` (never by the parser): the recording this run plays and checks.

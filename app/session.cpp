@@ -7,6 +7,7 @@
 #include "app/assets_location.h"
 #include "app/bot/autoplay_bot.h"
 #include "app/build_info.h"
+#include "app/settings/run_settings.h"
 #include "core/global_scripts.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
@@ -95,6 +96,10 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   Engine& engine = *session.engine;
   engine.log().fileOnly(runStartLine(options, headless));
   engine.log().startCapture();
+  std::filesystem::path settingsFile;
+  session.settings = settingsForRun(options, engine.log(), &settingsFile);
+  engine.log().fileOnly("Settings: " + settingsFile.string());
+  engine.app().setQualityLevel(session.settings.quality);
   if (lock == DataFolderLock::Result::HeldByAnother) engine.prefs().disableSaving();
   if (lock == DataFolderLock::Result::Failed)
     engine.log().warning("Data folder: " + lockError + "; two copies of the game could share it");

@@ -7,6 +7,8 @@
 
 #include "app/frontend/front_end.h"
 #include "app/session.h"
+#include "app/settings/run_settings.h"
+#include "platform/log/log.h"
 #include "app/window.h"
 
 namespace sniper {
@@ -18,15 +20,33 @@ constexpr double kMaxFrameSeconds = 0.25;
 
 using Clock = std::chrono::steady_clock;
 
-frontend::FrontEndOptions frontEndOptions(const RunOptions& o) {
+frontend::FrontEndOptions frontEndOptions(const RunOptions& o, const Settings& s) {
   frontend::FrontEndOptions f;
-  f.display.width = o.width;
-  f.display.height = o.height;
-  f.display.fullscreen = o.fullscreen;
-  f.aim.sensitivity = o.mouseSensitivity;
-  f.aim.invertY = o.invertY;
+  f.display.width = s.width;
+  f.display.height = s.height;
+  f.display.fullscreen = s.windowMode != WindowMode::Windowed;
+  f.display.exclusive = s.windowMode == WindowMode::Fullscreen;
+  f.display.vsync = s.vsync;
+  f.aim.sensitivity = s.mouseSensitivity;
+  f.aim.invertY = s.invertY;
   f.mute = o.mute;
   return f;
+}
+
+// The window's mode and size as the player left them.
+void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options,
+                      platform::Log& log) {
+  SDL_Window* window = frontEnd.display().window();
+  if (!window) return;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  WindowMode mode = WindowMode::Windowed;
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+    mode = WindowMode::Borderless;
+  else if (flags & SDL_WINDOW_FULLSCREEN)
+    mode = WindowMode::Fullscreen;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  rememberWindow(options, mode, width, height, log);
 }
 
 void printWindowStats(const FrameStats& stats, std::ostream& out) {
@@ -40,7 +60,9 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
                 std::ostream& out, std::ostream& err) {
   frontend::FrontEnd frontEnd;
   bool noDisplay = false;
-  if (!frontEnd.open(frontEndOptions(options), err, noDisplay)) return 1;
+  platform::Log settingsLog;  // the session's own reading says what is broken, in its log
+  const Settings settings = settingsForRun(options, settingsLog);
+  if (!frontEnd.open(frontEndOptions(options, settings), err, noDisplay)) return 1;
 
   // A fixed-step window run waits for pictures as a headless run does, so the two log alike.
   Session session;
@@ -84,6 +106,7 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
   }
   printRunSummary(options, engine, frame, stats, out);
   if (options.stats) printWindowStats(stats, out);
+  rememberWindowOf(frontEnd, options, engine.log());
   if (int finished = session.finish(frame, err)) return finished;
   return code;
 }

@@ -59,6 +59,7 @@ rm -rf "$tmp/state"
 expect 0 'Ran 2 frames' '' -- run --headless --frames 2 --scene demo --data-dir "$tmp/own"
 [[ -f $tmp/own/sniper.log ]] || fail "--data-dir run has no log in its folder"
 [[ ! -e $tmp/state ]] || fail "--data-dir run touched the state folder"
+[[ ! -e $tmp/config ]] || fail "--data-dir run touched the settings folder"
 
 if ((failures)); then
   echo "$failures failure(s)"

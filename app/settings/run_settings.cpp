@@ -1,0 +1,58 @@
+#include "app/settings/run_settings.h"
+
+#include <cstdlib>
+
+#include "app/settings/settings_file.h"
+#include "platform/app/data_dirs.h"
+#include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
+
+namespace sniper {
+
+namespace {
+
+// A run that names its data folder keeps its settings there too.
+std::filesystem::path settingsDirFor(const RunOptions& options) {
+  const char* envData = std::getenv("SNIPER_DATA_DIR");
+  if (options.dataDir || (envData && *envData))
+    return resolveSettingsDir(platform::resolveDataDir(options.dataDir));
+  return resolveSettingsDir(std::nullopt);
+}
+
+bool given(const RunOptions& o, const char* flag) { return o.given.count(flag) > 0; }
+
+}  // namespace
+
+Settings settingsForRun(const RunOptions& options, platform::Log& log,
+                        std::filesystem::path* file) {
+  platform::PrefStore store(settingsDirFor(options), log, "settings.json");
+  store.load();
+  if (file) *file = store.path();
+  Settings s = readSettings(store, log);
+  if (given(options, "--sensitivity")) s.mouseSensitivity = options.mouseSensitivity;
+  if (given(options, "--invert-y")) s.invertY = true;
+  if (given(options, "--fullscreen")) s.windowMode = WindowMode::Fullscreen;
+  if (given(options, "--width")) s.width = options.width;
+  if (given(options, "--height")) s.height = options.height;
+  if (given(options, "--mute")) s.masterVolume = 0;
+  return s;
+}
+
+void rememberWindow(const RunOptions& options, WindowMode mode, int width, int height,
+                    platform::Log& log) {
+  if (options.replay || given(options, "--width") || given(options, "--height") ||
+      given(options, "--fullscreen"))
+    return;
+  platform::PrefStore store(settingsDirFor(options), log, "settings.json");
+  store.load();
+  Settings s = readSettings(store, log);
+  s.windowMode = mode;
+  if (mode == WindowMode::Windowed && width > 0 && height > 0) {
+    s.width = width;
+    s.height = height;
+  }
+  writeSettings(s, store);
+  store.flush();
+}
+
+}  // namespace sniper
