@@ -55,7 +55,7 @@ grep -q "seed 7" "$log" || fail "the start line does not give the seed"
 [[ ! -e $tmp/data/sniper/sniper.log ]] || fail "the log is in the data folder too"
 
 # A named data folder keeps the run to itself.
-rm -rf "$tmp/state"
+rm -rf "$tmp/state" "$tmp/config"
 expect 0 'Ran 2 frames' '' -- run --headless --frames 2 --scene demo --data-dir "$tmp/own"
 [[ -f $tmp/own/sniper.log ]] || fail "--data-dir run has no log in its folder"
 [[ ! -e $tmp/state ]] || fail "--data-dir run touched the state folder"
