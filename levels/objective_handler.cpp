@@ -165,8 +165,10 @@ void ObjectiveHandler::applyTuning(bool firstObjective, int when) {
     std::string array = "AllObjectives[" + std::to_string(currentLevel) + "].All[" +
                         std::to_string(t.objective) + "].AsociatedObjects";
     if (!hasEntry(*this, array, objective->AsociatedObjects.size(), t.enemy)) continue;
-    GameObject* copy =
-        objective->AsociatedObjects[static_cast<std::size_t>(t.enemy)].Instanced.get();
+    const AssociatedObject& entry = objective->AsociatedObjects[static_cast<std::size_t>(t.enemy)];
+    GameObject* copy = entry.Instanced.get();
+    // An earlier wave's enemy may be dead and gone by now: nothing is left to tune.
+    if (!copy && entry.Prefab) continue;
     AIController* ai = copy ? aiOf(*copy) : nullptr;
     if (ai)
       applyAiSettings(*ai, t.settings);

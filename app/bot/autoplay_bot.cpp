@@ -6,6 +6,7 @@
 
 #include "character/character_health.h"
 #include "character/character_motor.h"
+#include "combat/rotate_cam.h"
 #include "combat/slow_motion_eft.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
@@ -59,6 +60,7 @@ void AutoplayBot::onUpdate() {
     return;
   }
   if (manager != scene_) startOver(*manager);
+  skipKillCamera();
   if (phase_ == Phase::Ended) {
     if (engine().time().unscaledTime < quitAt_) return;
     say("ends the run");
@@ -75,6 +77,19 @@ void AutoplayBot::onUpdate() {
     if (now >= nextAction_) landShot(*handler);
   } else if (now >= nextAction_ && GlobalScripts::GameStarted) {
     play(*handler);
+  }
+}
+
+// The orbiting kill cameras are skipped as a player tired of them would, with Space: a tap is
+// a press on one frame and a release on the next.
+void AutoplayBot::skipKillCamera() {
+  platform::Input& in = engine().input();
+  if (skipHeld_) {
+    in.setKey(platform::Key::Space, false);
+    skipHeld_ = false;
+  } else if (RotateCam::running() > 0) {
+    in.setKey(platform::Key::Space, true);
+    skipHeld_ = true;
   }
 }
 
@@ -122,8 +137,7 @@ void AutoplayBot::play(ObjectiveHandler& handler) {
   killNearest(handler, objective);
 }
 
-// A fatal hit as the damage rules report it: health to zero, the character dead, "OnDead" to
-// its object, the kill counted by the objective handler, and the body taken off the field.
+// A fatal hit as the damage rules report it: health to zero and "OnDead" to its object.
 void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
   platform::Vec3 from = lookout(engine());
   GameObject* target = nullptr;
@@ -142,11 +156,10 @@ void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
   const auto wave = static_cast<int>(objective.AsociatedObjects.size());
   say("takes down " + target->name() + " " + std::to_string(std::lround(best)) + " m away: " +
       std::to_string(wave - handler.Enemies + 1) + " of " + std::to_string(wave) + " targets down");
+  // The death rules count the kill, play its kill camera and start the last kill's shot, whose
+  // bullet lands on the body.
   target->getComponentInChildren<CharacterHealth>(true)->Health = 0;
-  if (auto* motor = target->getComponentInChildren<CharacterMotor>(true)) motor->IsAlive = false;
   target->sendMessage("OnDead");
-  handler.EnemyKilled();
-  target->setActive(false);
   if (handler.Enemies == 0) {
     say("the kill shot is in flight");
     phase_ = Phase::ShotInFlight;

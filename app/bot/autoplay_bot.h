@@ -32,6 +32,7 @@ class AutoplayBot : public platform::Component {
   void onUpdate() override;
 
  private:
+  void skipKillCamera();
   enum class Phase { Briefing, Playing, ShotInFlight, Ended };
 
   void startOver(GameManager_QV38& manager);
@@ -45,6 +46,7 @@ class AutoplayBot : public platform::Component {
   GameManager_QV38* scene_ = nullptr;
   bool saidNoMission_ = false;
   bool saidNotKill_ = false;
+  bool skipHeld_ = false;
   Phase phase_ = Phase::Briefing;
   double sceneStart_ = 0;
   double nextAction_ = 0;
