@@ -1,12 +1,11 @@
 #include "app/bot/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "character/character_health.h"
-#include "character/character_motor.h"
-#include "combat/rotate_cam.h"
 #include "combat/slow_motion_eft.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
@@ -60,7 +59,6 @@ void AutoplayBot::onUpdate() {
     return;
   }
   if (manager != scene_) startOver(*manager);
-  skipKillCamera();
   if (phase_ == Phase::Ended) {
     if (engine().time().unscaledTime < quitAt_) return;
     say("ends the run");
@@ -75,21 +73,8 @@ void AutoplayBot::onUpdate() {
     if (manager->State == GameStates::Start && now - sceneStart_ >= playDelay) pressPlay(*manager);
   } else if (phase_ == Phase::ShotInFlight) {
     if (now >= nextAction_) landShot(*handler);
-  } else if (now >= nextAction_ && GlobalScripts::GameStarted) {
+  } else if (GlobalScripts::GameStarted) {
     play(*handler);
-  }
-}
-
-// The orbiting kill cameras are skipped as a player tired of them would, with Space: a tap is
-// a press on one frame and a release on the next.
-void AutoplayBot::skipKillCamera() {
-  platform::Input& in = engine().input();
-  if (skipHeld_) {
-    in.setKey(platform::Key::Space, false);
-    skipHeld_ = false;
-  } else if (RotateCam::running() > 0) {
-    in.setKey(platform::Key::Space, true);
-    skipHeld_ = true;
   }
 }
 
@@ -98,6 +83,9 @@ void AutoplayBot::startOver(GameManager_QV38& manager) {
   phase_ = Phase::Briefing;
   saidNotKill_ = false;
   sceneStart_ = engine().time().time;
+  target_ = nullptr;
+  enemiesLeft_ = 0;
+  marksman_.release(engine());
 }
 
 void AutoplayBot::pressPlay(GameManager_QV38& manager) {
@@ -117,49 +105,101 @@ void AutoplayBot::pressPlay(GameManager_QV38& manager) {
   nextAction_ = engine().time().time + killInterval;
 }
 
-void AutoplayBot::play(ObjectiveHandler& handler) {
-  nextAction_ = engine().time().time + killInterval;
+// The kill objective under way, or nothing while another kind of objective runs.
+Objective* AutoplayBot::killObjective(ObjectiveHandler& handler) {
   if (handler.currentLevel < 0 ||
       static_cast<std::size_t>(handler.currentLevel) >= handler.AllObjectives.size())
-    return;
+    return nullptr;
   auto& objectives = handler.AllObjectives[static_cast<std::size_t>(handler.currentLevel)].All;
   if (handler.Progress < 0 || static_cast<std::size_t>(handler.Progress) >= objectives.size())
-    return;
+    return nullptr;
   Objective& objective = objectives[static_cast<std::size_t>(handler.Progress)];
   if (objective.type != ObjectiveTypes::Kill || handler.fadingNow()) {
     if (!saidNotKill_ && !handler.fadingNow())
       say("objective " + std::to_string(handler.Progress + 1) +
           " is not a kill objective, waiting");
     saidNotKill_ = true;
-    return;
+    return nullptr;
   }
   saidNotKill_ = false;
-  killNearest(handler, objective);
+  return &objective;
 }
 
-// A fatal hit as the damage rules report it: health to zero and "OnDead" to its object.
-void AutoplayBot::killNearest(ObjectiveHandler& handler, Objective& objective) {
+void AutoplayBot::play(ObjectiveHandler& handler) {
+  Objective* objective = killObjective(handler);
+  if (!objective) {
+    marksman_.release(engine());
+    target_ = nullptr;
+    return;
+  }
+  noticeKills(handler, *objective);
+  if (phase_ != Phase::Playing || engine().time().time < nextAction_) return;
+  if (!target_ || !target_->activeInHierarchy() ||
+      !target_->getComponentInChildren<CharacterHealth>(true) ||
+      target_->getComponentInChildren<CharacterHealth>(true)->Health <= 0)
+    pickTarget(handler, *objective);
+  if (!target_) {
+    marksman_.release(engine());
+    return;
+  }
+  if (marksman_.aimAndFire(engine(), *target_)) {
+    ++shotsAtTarget_;
+    say("fires at " + target_->name() + " (shot " + std::to_string(shotsAtTarget_) + ")");
+  } else if (marksman_.targetHidden()) {
+    say(target_->name() + " is out of sight, looks for another");
+    passedOver_.push_back(target_.get());
+    pickTarget(handler, *objective);
+  }
+}
+
+// The nearest live target not passed over as out of sight; once all were, every one gets
+// another look (they move).
+void AutoplayBot::pickTarget(ObjectiveHandler& handler, Objective& objective) {
+  target_ = nullptr;
+  shotsAtTarget_ = 0;
+  enemiesLeft_ = handler.Enemies;
+  for (int round = 0; round < 2 && !target_; ++round) {
+    if (round == 1) passedOver_.clear();
+    target_ = nearestTarget(objective);
+  }
+}
+
+GameObject* AutoplayBot::nearestTarget(Objective& objective) {
   platform::Vec3 from = lookout(engine());
   GameObject* target = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const AssociatedObject& a : objective.AsociatedObjects) {
-    if (!alive(a)) continue;
+    if (!alive(a) || std::find(passedOver_.begin(), passedOver_.end(), a.Instanced.get()) !=
+                         passedOver_.end())
+      continue;
     float d = platform::distance(from, a.Instanced->transform().position());
     if (d < best) {
       best = d;
       target = a.Instanced.get();
     }
   }
-  if (!target) return;
+  if (target)
+    say("takes aim at " + target->name() + " " + std::to_string(std::lround(best)) + " m away");
+  return target;
+}
+
+// The kills as the game counted them: the bot only watches the objective's count go down.
+void AutoplayBot::noticeKills(ObjectiveHandler& handler, Objective& objective) {
+  if (handler.Enemies >= enemiesLeft_) {
+    enemiesLeft_ = handler.Enemies;
+    return;
+  }
   // Counted within the objective: the handler's kill count runs on over a second wave while its
   // total stays that of the first.
   const auto wave = static_cast<int>(objective.AsociatedObjects.size());
-  say("takes down " + target->name() + " " + std::to_string(std::lround(best)) + " m away: " +
-      std::to_string(wave - handler.Enemies + 1) + " of " + std::to_string(wave) + " targets down");
-  // The death rules count the kill, play its kill camera and start the last kill's shot, whose
-  // bullet lands on the body.
-  target->getComponentInChildren<CharacterHealth>(true)->Health = 0;
-  target->sendMessage("OnDead");
+  for (int left = enemiesLeft_ - 1; left >= handler.Enemies; --left)
+    say("sees a target fall: " + std::to_string(wave - left) + " of " + std::to_string(wave) +
+        " targets down");
+  enemiesLeft_ = handler.Enemies;
+  target_ = nullptr;
+  passedOver_.clear();
+  marksman_.release(engine());
+  nextAction_ = engine().time().time + killInterval;
   if (handler.Enemies == 0) {
     say("the kill shot is in flight");
     phase_ = Phase::ShotInFlight;
@@ -190,6 +230,7 @@ bool AutoplayBot::noticeEndDialog() {
     return false;
   }
   phase_ = Phase::Ended;
+  marksman_.release(engine());
   quitAt_ = engine().time().unscaledTime + quitDelay;
   return true;
 }

@@ -1,15 +1,20 @@
-// The autoplay bot: plays a mission on its own, for demonstrations and end-to-end runs. It uses
-// only what the game offers a player and a scene: it presses the play control, then every few
-// seconds of game time takes down the nearest live enemy of the current kill objective the way
-// a fatal hit would be reported, and stands in for the kill shot's arrival. A few seconds of
-// real time after a mission's end dialog has opened it ends the run.
+// The autoplay bot: plays a mission on its own, for demonstrations and end-to-end runs. It plays
+// as a person does, through the input model only: it presses the play control, then picks the
+// nearest live enemy of the current kill objective and lets its marksman aim with the mouse
+// axes, raise the scope and fire once the crosshair is red over that enemy; the game's own
+// rules deal the damage and count the kill. It stands in only for the kill shot's arrival. A
+// few seconds of real time after a mission's end dialog has opened it ends the run.
 //
 // It lives on its own object, kept across scene loads, and starts over in every gameplay scene
 // it finds; in a scene without a mission it does nothing. Every line it logs starts with "Bot: ".
 #pragma once
 
+#include <vector>
+
+#include "app/bot/bot_marksman.h"
 #include "platform/engine/engine.h"
 #include "platform/object/component.h"
+#include "platform/object/ref.h"
 
 namespace sniper {
 
@@ -19,10 +24,10 @@ struct Objective;
 
 class AutoplayBot : public platform::Component {
  public:
-  // Seconds of game time: before the play control is pressed, between two kills, and the kill
-  // shot's flight.
+  // Seconds of game time: before the play control is pressed, a breath after each kill before
+  // the next target is picked, and the kill shot's flight.
   double playDelay = 2;
-  double killInterval = 2;
+  double killInterval = 1;
   double shotFlight = 1.5;
   // Real seconds between the end dialog opening and the end of the run (the failure dialogs
   // slow game time down to a crawl or stop it).
@@ -38,7 +43,10 @@ class AutoplayBot : public platform::Component {
   void startOver(GameManager_QV38& manager);
   void pressPlay(GameManager_QV38& manager);
   void play(ObjectiveHandler& handler);
-  void killNearest(ObjectiveHandler& handler, Objective& objective);
+  Objective* killObjective(ObjectiveHandler& handler);
+  void pickTarget(ObjectiveHandler& handler, Objective& objective);
+  platform::GameObject* nearestTarget(Objective& objective);
+  void noticeKills(ObjectiveHandler& handler, Objective& objective);
   void landShot(ObjectiveHandler& handler);
   bool noticeEndDialog();
   void say(const std::string& line);
@@ -52,6 +60,12 @@ class AutoplayBot : public platform::Component {
   double nextAction_ = 0;
   double quitAt_ = 0;
   int cashAtStart_ = 0;
+  BotMarksman marksman_;
+  platform::Ref<platform::GameObject> target_;
+  int enemiesLeft_ = 0;
+  int shotsAtTarget_ = 0;
+  // Targets found out of sight since the last kill.
+  std::vector<const platform::GameObject*> passedOver_;
 };
 
 // Adds the bot to the engine on an object of its own that outlives scene loads.

@@ -63,7 +63,8 @@ TEST_F(AutoplayTest, TheBotWinsMissionOneForEverySeedAndTheWinIsStored) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     BotRun run = play(seed);
     EXPECT_THAT(run.out, HasSubstr("D Bot: presses Play"));
-    EXPECT_THAT(run.out, HasSubstr("D Bot: takes down Enemy"));
+    EXPECT_THAT(run.out, HasSubstr("D Bot: takes aim at Enemy"));
+    EXPECT_THAT(run.out, HasSubstr("D Bot: fires at Enemy (shot 1)"));
     EXPECT_THAT(run.out, HasSubstr("3 of 3 targets down\n"));
     EXPECT_THAT(run.out, HasSubstr("D Bullet Instantiated\n"));
     EXPECT_THAT(run.out, HasSubstr("D Bot: the kill shot lands, objective 1 done\n"));
