@@ -6,7 +6,7 @@
 #include <string>
 
 #include "character/character_health.h"
-#include "combat/slow_motion_eft.h"
+#include "combat/rotate_cam.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
@@ -71,10 +71,12 @@ void AutoplayBot::onUpdate() {
   double now = engine().time().time;
   if (phase_ == Phase::Briefing) {
     if (manager->State == GameStates::Start && now - sceneStart_ >= playDelay) pressPlay(*manager);
-  } else if (phase_ == Phase::ShotInFlight) {
-    if (now >= nextAction_) landShot(*handler);
-  } else if (GlobalScripts::GameStarted) {
-    play(*handler);
+  } else {
+    if (skipKillCamera()) return;
+    if (GlobalScripts::GameStarted) {
+      noticeKills(*handler);
+      play(*handler);
+    }
   }
 }
 
@@ -83,9 +85,10 @@ void AutoplayBot::startOver(GameManager_QV38& manager) {
   phase_ = Phase::Briefing;
   saidNotKill_ = false;
   sceneStart_ = engine().time().time;
-  target_ = nullptr;
   enemiesLeft_ = 0;
-  marksman_.release(engine());
+  countedProgress_ = -1;
+  waveSize_ = 0;
+  forgetTarget();
 }
 
 void AutoplayBot::pressPlay(GameManager_QV38& manager) {
@@ -105,15 +108,21 @@ void AutoplayBot::pressPlay(GameManager_QV38& manager) {
   nextAction_ = engine().time().time + killInterval;
 }
 
-// The kill objective under way, or nothing while another kind of objective runs.
-Objective* AutoplayBot::killObjective(ObjectiveHandler& handler) {
+Objective* AutoplayBot::currentObjective(ObjectiveHandler& handler) {
   if (handler.currentLevel < 0 ||
       static_cast<std::size_t>(handler.currentLevel) >= handler.AllObjectives.size())
     return nullptr;
   auto& objectives = handler.AllObjectives[static_cast<std::size_t>(handler.currentLevel)].All;
   if (handler.Progress < 0 || static_cast<std::size_t>(handler.Progress) >= objectives.size())
     return nullptr;
-  Objective& objective = objectives[static_cast<std::size_t>(handler.Progress)];
+  return &objectives[static_cast<std::size_t>(handler.Progress)];
+}
+
+// The kill objective under way, or nothing while another kind of objective runs.
+Objective* AutoplayBot::killObjective(ObjectiveHandler& handler) {
+  Objective* current = currentObjective(handler);
+  if (!current) return nullptr;
+  Objective& objective = *current;
   if (objective.type != ObjectiveTypes::Kill || handler.fadingNow()) {
     if (!saidNotKill_ && !handler.fadingNow())
       say("objective " + std::to_string(handler.Progress + 1) +
@@ -132,8 +141,7 @@ void AutoplayBot::play(ObjectiveHandler& handler) {
     target_ = nullptr;
     return;
   }
-  noticeKills(handler, *objective);
-  if (phase_ != Phase::Playing || engine().time().time < nextAction_) return;
+  if (engine().time().time < nextAction_) return;
   if (!target_ || !target_->activeInHierarchy() ||
       !target_->getComponentInChildren<CharacterHealth>(true) ||
       target_->getComponentInChildren<CharacterHealth>(true)->Health <= 0)
@@ -184,36 +192,61 @@ GameObject* AutoplayBot::nearestTarget(Objective& objective) {
 }
 
 // The kills as the game counted them: the bot only watches the objective's count go down.
-void AutoplayBot::noticeKills(ObjectiveHandler& handler, Objective& objective) {
-  if (handler.Enemies >= enemiesLeft_) {
+// The kills as the game counted them: the bot only watches the objective's count go down, and
+// the objective move on once the last shot of a wave has landed.
+void AutoplayBot::noticeKills(ObjectiveHandler& handler) {
+  if (handler.Progress != countedProgress_) {
+    if (countedProgress_ >= 0 && waveSize_ > 0) {
+      reportFalls(enemiesLeft_, 0);
+      say("the kill shot lands, objective " + std::to_string(countedProgress_ + 1) + " done");
+    }
+    countedProgress_ = handler.Progress;
+    Objective* objective = currentObjective(handler);
+    waveSize_ = objective && objective->type == ObjectiveTypes::Kill
+                    ? static_cast<int>(objective->AsociatedObjects.size())
+                    : 0;
+    enemiesLeft_ = handler.Enemies;
+    forgetTarget();
+    return;
+  }
+  if (waveSize_ == 0 || handler.Enemies >= enemiesLeft_) {
     enemiesLeft_ = handler.Enemies;
     return;
   }
-  // Counted within the objective: the handler's kill count runs on over a second wave while its
-  // total stays that of the first.
-  const auto wave = static_cast<int>(objective.AsociatedObjects.size());
-  for (int left = enemiesLeft_ - 1; left >= handler.Enemies; --left)
-    say("sees a target fall: " + std::to_string(wave - left) + " of " + std::to_string(wave) +
-        " targets down");
+  reportFalls(enemiesLeft_, handler.Enemies);
   enemiesLeft_ = handler.Enemies;
+  forgetTarget();
+  nextAction_ = engine().time().time + killInterval;
+}
+
+// Counted within the objective: the handler's kill count runs on over a second wave while its
+// total stays that of the first.
+void AutoplayBot::reportFalls(int leftBefore, int leftNow) {
+  for (int left = leftBefore - 1; left >= std::max(leftNow, 0); --left)
+    say("sees a target fall: " + std::to_string(waveSize_ - left) + " of " +
+        std::to_string(waveSize_) + " targets down");
+}
+
+void AutoplayBot::forgetTarget() {
   target_ = nullptr;
   passedOver_.clear();
   marksman_.release(engine());
-  nextAction_ = engine().time().time + killInterval;
-  if (handler.Enemies == 0) {
-    say("the kill shot is in flight");
-    phase_ = Phase::ShotInFlight;
-    nextAction_ = engine().time().time + shotFlight;
-  }
 }
 
-void AutoplayBot::landShot(ObjectiveHandler& handler) {
-  // The shot's own arrival moves the objective on; the bot only waits for it.
-  auto* shot = engine().findObjectOfType<Slow_Motion_Eft>();
-  if (shot && shot->shot() == Slow_Motion_Eft::Shot::Flying) return;
-  say("the kill shot lands, objective " + std::to_string(handler.Progress) + " done");
-  phase_ = Phase::Playing;
-  nextAction_ = engine().time().time + killInterval;
+// The orbiting kill cameras are skipped as a player tired of them would, with Space: a tap is
+// a press on one frame and a release on the next.
+bool AutoplayBot::skipKillCamera() {
+  platform::Input& in = engine().input();
+  if (skipHeld_) {
+    in.setKey(SkipKey, false);
+    skipHeld_ = false;
+  } else if (RotateCam::running() > 0) {
+    in.setKey(SkipKey, true);
+    skipHeld_ = true;
+    say("skips the kill camera");
+    return true;
+  }
+  return false;
 }
 
 bool AutoplayBot::noticeEndDialog() {

@@ -2,8 +2,8 @@
 // as a person does, through the input model only: it presses the play control, then picks the
 // nearest live enemy of the current kill objective and lets its marksman aim with the mouse
 // axes, raise the scope and fire once the crosshair is red over that enemy; the game's own
-// rules deal the damage and count the kill. It stands in only for the kill shot's arrival. A
-// few seconds of real time after a mission's end dialog has opened it ends the run.
+// rules deal the damage, fly the kill shot and count the kill. A few seconds of real time after
+// a mission's end dialog has opened it ends the run.
 //
 // It lives on its own object, kept across scene loads, and starts over in every gameplay scene
 // it finds; in a scene without a mission it does nothing. Every line it logs starts with "Bot: ".
@@ -24,11 +24,12 @@ struct Objective;
 
 class AutoplayBot : public platform::Component {
  public:
-  // Seconds of game time: before the play control is pressed, a breath after each kill before
-  // the next target is picked, and the kill shot's flight.
+  // Seconds of game time: before the play control is pressed, and a breath after each kill
+  // before the next target is picked.
   double playDelay = 2;
   double killInterval = 1;
-  double shotFlight = 1.5;
+  // Skips the orbiting kill cameras.
+  platform::Key SkipKey = platform::Key::Space;
   // Real seconds between the end dialog opening and the end of the run (the failure dialogs
   // slow game time down to a crawl or stop it).
   double quitDelay = 3;
@@ -37,8 +38,7 @@ class AutoplayBot : public platform::Component {
   void onUpdate() override;
 
  private:
-  void skipKillCamera();
-  enum class Phase { Briefing, Playing, ShotInFlight, Ended };
+  enum class Phase { Briefing, Playing, Ended };
 
   void startOver(GameManager_QV38& manager);
   void pressPlay(GameManager_QV38& manager);
@@ -46,15 +46,17 @@ class AutoplayBot : public platform::Component {
   Objective* killObjective(ObjectiveHandler& handler);
   void pickTarget(ObjectiveHandler& handler, Objective& objective);
   platform::GameObject* nearestTarget(Objective& objective);
-  void noticeKills(ObjectiveHandler& handler, Objective& objective);
-  void landShot(ObjectiveHandler& handler);
+  void noticeKills(ObjectiveHandler& handler);
+  void reportFalls(int leftBefore, int leftNow);
+  void forgetTarget();
+  Objective* currentObjective(ObjectiveHandler& handler);
+  bool skipKillCamera();
   bool noticeEndDialog();
   void say(const std::string& line);
 
   GameManager_QV38* scene_ = nullptr;
   bool saidNoMission_ = false;
   bool saidNotKill_ = false;
-  bool skipHeld_ = false;
   Phase phase_ = Phase::Briefing;
   double sceneStart_ = 0;
   double nextAction_ = 0;
@@ -63,7 +65,11 @@ class AutoplayBot : public platform::Component {
   BotMarksman marksman_;
   platform::Ref<platform::GameObject> target_;
   int enemiesLeft_ = 0;
+  // The objective whose kills are being counted, and the size of its wave (0: not a kill).
+  int countedProgress_ = -1;
+  int waveSize_ = 0;
   int shotsAtTarget_ = 0;
+  bool skipHeld_ = false;
   // Targets found out of sight since the last kill.
   std::vector<const platform::GameObject*> passedOver_;
 };
