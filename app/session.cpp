@@ -11,7 +11,9 @@
 #include "core/global_scripts.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
+#include "core/pref_keys.h"
 #include "platform/prefs/pref_store.h"
+#include "services/ad_service.h"
 #include "services/fps_reader.h"
 
 namespace sniper {
@@ -103,6 +105,9 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   if (lock == DataFolderLock::Result::HeldByAnother) engine.prefs().disableSaving();
   if (lock == DataFolderLock::Result::Failed)
     engine.log().warning("Data folder: " + lockError + "; two copies of the game could share it");
+  // The ad provider starts from the player's stored choice; the consent screens change it.
+  if (engine.prefs().getInt(prefkeys::ConsentAd, 0) == 1)
+    engine.module<AdService>().setPlayerConsent(true);
   if (options.replay) {
     session.replay = std::make_unique<ReplayCheck>(*options.replay);
     session.replay->begin(engine);

@@ -31,6 +31,7 @@ void setActive(const Ref<GameObject>& object, bool active) {
 
 void AdsConsentFirstController::onStart() {
   if (engine().prefs().getInt(prefkeys::ConsentAd, 0) != 0) {
+    applyAdConsent(engine(), engine().prefs().getInt(prefkeys::ConsentAd, 0) == 1);
     setActive(consentad_untickpanel, false);
     startRoutine(LoadPicture(Picture::Splash, UserSplash));
     startRoutine(WaitForMainMenu());

@@ -9,4 +9,14 @@ void AdService::setProvider(std::unique_ptr<AdProvider> provider) {
   if (provider) provider_ = std::move(provider);
 }
 
+void AdService::setPlayerConsent(bool agreed) {
+  playerConsent_ = agreed;
+  provider_->setConsent(playerConsent_ && sceneConsent_);
+}
+
+void AdService::initialize(bool sceneConsent) {
+  sceneConsent_ = sceneConsent;
+  provider_->initialize(playerConsent_ && sceneConsent_);
+}
+
 }  // namespace sniper

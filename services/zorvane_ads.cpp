@@ -3,11 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "core/pref_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/scene/registry.h"
 #include "services/ad_service.h"
 
@@ -53,7 +51,7 @@ void ZorvaneAds::request(std::string_view operation, F&& call) {
 
 void ZorvaneAds::initializeAds() {
   request("initializeAds",
-          [&](AdProvider& p) { p.initialize(adConsentGiven(engine(), userConsent)); });
+          [&](AdProvider&) { engine().module<AdService>().initialize(userConsent); });
   HideBanner();
 }
 
@@ -131,12 +129,8 @@ void ZorvaneAds::MoreApps() {
   request("MoreApps", [&](AdProvider& p) { openLink("MoreApps", p.moreAppsUrl()); });
 }
 
-bool adConsentGiven(Engine& engine, bool sceneConsent) {
-  return sceneConsent && engine.prefs().getInt(prefkeys::ConsentAd, 0) == 1;
-}
-
 void applyAdConsent(Engine& engine, bool consent) {
-  engine.module<AdService>().provider().setConsent(consent);
+  engine.module<AdService>().setPlayerConsent(consent);
 }
 
 ZorvaneAds* adsFor(Component& placement, std::string_view what) {

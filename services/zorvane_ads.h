@@ -20,7 +20,7 @@ class AdProvider;
 
 class ZorvaneAds : public platform::Component {
  public:
-  // The scene's default; the player's stored choice ("ConsentAd") must agree as well.
+  // The scene's flag; the player's own choice must agree as well.
   bool userConsent = true;
 
   static platform::Ref<ZorvaneAds> _instance;
@@ -55,9 +55,7 @@ class ZorvaneAds : public platform::Component {
   void openLink(std::string_view operation, const std::string& url);
 };
 
-// The consent the provider gets: the scene's flag and the player's stored agreement.
-bool adConsentGiven(platform::Engine& engine, bool sceneConsent);
-// Hands a changed consent choice to the run's provider.
+// Hands the player's consent choice to the run's provider (see services/ad_service.h).
 void applyAdConsent(platform::Engine& engine, bool consent);
 
 // Logs the one line of a placement that finds no facade; returns the facade otherwise.

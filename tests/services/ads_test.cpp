@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/pref_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "services/ad_placements.h"
 #include "services/ad_service.h"
@@ -90,21 +88,23 @@ class AdsTest : public ::testing::Test {
   RecordingProvider* provider = nullptr;
 };
 
-TEST_F(AdsTest, TheFacadeInitialisesWithTheSceneFlagAndTheStoredChoiceTogether) {
+TEST_F(AdsTest, TheProviderHearsConsentOnlyWhenThePlayerAndTheSceneAgree) {
   struct Case {
     bool sceneConsent;
-    int stored;  // -1: never stored
-    const char* expected;
+    bool player;
+    const char* atInit;
   };
-  for (Case c : {Case{true, -1, "init 0"}, Case{true, 0, "init 0"}, Case{true, 1, "init 1"},
-                 Case{false, 1, "init 0"}, Case{true, 7, "init 0"}}) {
+  for (Case c : {Case{true, false, "init 0"}, Case{true, true, "init 1"},
+                 Case{false, true, "init 0"}, Case{false, false, "init 0"}}) {
+    engine.module<AdService>().setPlayerConsent(c.player);
     calls.clear();
-    if (c.stored >= 0) engine.prefs().setInt(prefkeys::ConsentAd, c.stored);
-    else engine.prefs().deleteKey(prefkeys::ConsentAd);
     GameObject& o = engine.createObject("Ads");
     o.addComponent<ZorvaneAds>().userConsent = c.sceneConsent;
     engine.step(kFrame);
-    EXPECT_THAT(calls, ElementsAre(c.expected, "hide")) << c.sceneConsent << " " << c.stored;
+    applyAdConsent(engine, !c.player);
+    EXPECT_THAT(calls, ElementsAre(c.atInit, "hide",
+                                   c.sceneConsent && !c.player ? "consent 1" : "consent 0"))
+        << c.sceneConsent << " " << c.player;
     engine.destroy(o);
     engine.step(kFrame);
   }
@@ -112,7 +112,7 @@ TEST_F(AdsTest, TheFacadeInitialisesWithTheSceneFlagAndTheStoredChoiceTogether) 
 
 TEST_F(AdsTest, TheDefaultProviderLogsEachRequestWithItsPlacementAndTheConsent) {
   engine.module<AdService>().setProvider(std::make_unique<AdProvider>(engine));
-  engine.prefs().setInt(prefkeys::ConsentAd, 1);
+  engine.module<AdService>().setPlayerConsent(true);
   ZorvaneAds& ads = addFacade();
   engine.log().clearCapture();
   ads.ShowSmartBanner(3);
