@@ -9,6 +9,7 @@
 #include "platform/platform_components.h"
 #include "platform/scene/registry.h"
 #include "services/services_registry.h"
+#include "world/world_registry.h"
 
 namespace sniper {
 
@@ -24,6 +25,7 @@ void registerAllComponents() {
   registerCharacterComponents(reg);
   registerMenusComponents(reg);
   registerServicesComponents(reg);
+  registerWorldComponents(reg);
   registerDemoComponents(reg);
 }
 

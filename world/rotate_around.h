@@ -1,0 +1,17 @@
+// Turns a transform about an axis through a point: its position swings round the point and its
+// rotation turns with it, as a camera circling a target does.
+#pragma once
+
+#include "platform/math/vec.h"
+#include "platform/object/game_object.h"
+
+namespace sniper {
+
+inline void rotateAround(platform::Transform& t, platform::Vec3 point, platform::Vec3 axis,
+                         float degrees) {
+  platform::Quat turn = platform::Quat::angleAxis(degrees, axis);
+  t.setPosition(point + turn * (t.position() - point));
+  t.setRotation(turn * t.rotation());
+}
+
+}  // namespace sniper
