@@ -59,6 +59,7 @@ bool parseRunOption(Cursor& c, RunOptions& run) {
   else if (a == "--invert-y") run.invertY = true;
   else if (a == "--fixed-step") run.fixedStep = true;
   else if (a == "--autoplay") run.autoplay = true;
+  else if (a == "--ads-test") run.adsTest = true;
   else if (a == "--sensitivity")
     return number(run.mouseSensitivity, 0.0f, "a number of at least 0");
   else if (a == "--scene") return c.value(a, run.scene);
@@ -168,6 +169,7 @@ constexpr const char* kRunOptions = R"(Options of run:
                        one and ends the run a few seconds after the mission's end dialog
   --record FILE        write the run to a replay file (see sniper replay --help)
   --record-every N     check the game's state every N frames of the replay (default 60)
+  --ads-test           draw test adverts as closable panels and show the developer ads panel
   --verbose            echo the development log to the terminal
 )";
 

@@ -31,6 +31,7 @@ struct RunOptions {
   bool invertY = false;           // moving the mouse up aims down
   bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
   bool autoplay = false;          // the bot plays the mission
+  bool adsTest = false;           // test adverts drawn as panels, and the developer ads panel
   int mission = -1;               // -1: the stored progress decides; else the gameplay scene plays it
   // Every option given on the command line ("--sensitivity", ...): those override the
   // settings file for this run only.

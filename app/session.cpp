@@ -14,6 +14,7 @@
 #include "core/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 #include "services/ad_service.h"
+#include "services/ads_test_panel.h"
 #include "services/fps_reader.h"
 
 namespace sniper {
@@ -108,6 +109,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   // The ad provider starts from the player's stored choice; the consent screens change it.
   if (engine.prefs().getInt(prefkeys::ConsentAd, 0) == 1)
     engine.module<AdService>().setPlayerConsent(true);
+  if (options.adsTest) addAdsTestPanel(engine);
   if (options.replay) {
     session.replay = std::make_unique<ReplayCheck>(*options.replay);
     session.replay->begin(engine);

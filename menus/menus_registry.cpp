@@ -13,6 +13,7 @@
 #include "menus/player_selection.h"
 #include "menus/privacy_text.h"
 #include "menus/privacypolicy.h"
+#include "menus/screenshot_key.h"
 #include "menus/setting_panel.h"
 
 namespace sniper {
@@ -32,6 +33,7 @@ void registerMenusComponents(platform::Registry& reg) {
   registerConsentSettingComponents(reg);
   registerLinkButtonComponents(reg);
   registerPrivacyTextComponents(reg);
+  registerScreenshotKeyComponents(reg);
 }
 
 }  // namespace sniper

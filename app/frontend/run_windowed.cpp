@@ -10,6 +10,7 @@
 #include "app/settings/run_settings.h"
 #include "platform/log/log.h"
 #include "app/window.h"
+#include "platform/render/screenshots.h"
 
 namespace sniper {
 
@@ -49,6 +50,15 @@ void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options,
   rememberWindow(options, mode, width, height, log);
 }
 
+// The screenshot the game asked for this frame, from the frame just drawn.
+void takeRequestedScreenshot(frontend::FrontEnd& frontEnd, platform::Engine& engine) {
+  auto& shots = engine.module<platform::Screenshots>();
+  if (!shots.pending()) return;
+  std::string error;
+  bool saved = frontEnd.saveScreenshot(shots.pending()->string(), error);
+  shots.finish(saved, error);
+}
+
 void printWindowStats(const FrameStats& stats, std::ostream& out) {
   if (stats.frames == 0 || stats.meanMs() <= 0) return;
   out << "Frames per second: " << fixed2(1000.0 / stats.meanMs()) << '\n';
@@ -69,6 +79,7 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
   if (int code = openSession(options, registerScenes, options.fixedStep, session, out, err))
     return code;
   platform::Engine& engine = *session.engine;
+  engine.module<platform::Screenshots>().setCaptureAvailable(true);
 
   FrameStats stats;
   std::int64_t frame = 0;
@@ -90,6 +101,7 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
     printLogLines(engine.log(), frame, out);
     if (!session.afterFrame(frame, seconds, err)) return 1;
     frontEnd.endFrame(engine);
+    takeRequestedScreenshot(frontEnd, engine);
     frontEnd.present();
     stats.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (!open || quit || engine.app().quitRequested()) break;

@@ -11,10 +11,12 @@
 #include "menus/consent_setting.h"
 #include "menus/link_button.h"
 #include "menus/privacy_text.h"
+#include "menus/screenshot_key.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/screenshots.h"
 #include "platform/ui/text.h"
 #include "services/ad_service.h"
 #include "support/engine_options.h"
@@ -114,6 +116,30 @@ TEST_F(SideScreensTest, APrivacyFileOutsideTheAssetsOrMissingShowsANoteAndLogsIt
     EXPECT_THAT(body.text(), HasSubstr("could not be read"));
     EXPECT_TRUE(engine.log().capturedContains(std::string("'") + file + "'"));
   }
+}
+
+TEST_F(SideScreensTest, TheScreenshotKeyNamesAFreeFileAndShowsWhereOrWhyNot) {
+  auto& key = engine.createObject("Screenshot Key").addComponent<ScreenshotKey>();
+  engine.input().setKey(platform::Key::F2, true);
+  engine.step(kFrame);
+  engine.input().setKey(platform::Key::F2, false);
+  engine.step(kFrame);
+  ASSERT_NE(key.note(), nullptr);
+  EXPECT_EQ(key.note()->text(), "Screenshot not saved: there is no window to capture");
+
+  auto& shots = engine.module<platform::Screenshots>();
+  shots.setCaptureAvailable(true);
+  std::filesystem::path folder = data.path() / "screenshots";
+  std::ofstream(folder / "screenshot-001.png") << "taken before";
+  key.TakeScreenshot();
+  ASSERT_TRUE(shots.pending());
+  EXPECT_EQ(*shots.pending(), folder / "screenshot-002.png") << "an older picture is kept";
+  shots.finish(true);
+  engine.step(kFrame);
+  EXPECT_EQ(key.note()->text(), "Screenshot saved: " + (folder / "screenshot-002.png").string());
+  EXPECT_TRUE(key.note()->gameObject().activeInHierarchy());
+  for (int i = 0; i < 5 * 60; ++i) engine.step(kFrame);
+  EXPECT_FALSE(key.note()->gameObject().activeInHierarchy()) << "the note goes after 4 s";
 }
 
 }  // namespace

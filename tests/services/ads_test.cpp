@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "services/ad_placements.h"
 #include "services/ad_service.h"
+#include "services/ads_test_panel.h"
 #include "services/test_ad_provider.h"
 #include "services/zorvane_ads.h"
 #include "support/engine_options.h"
@@ -254,6 +255,33 @@ TEST_F(AdsTest, TheTestProviderDrawsClosablePanelsAndKeepsOneBanner) {
   ads.HideBanner();
   engine.step(kFrame);
   EXPECT_EQ(engine.find("Test Banner"), nullptr);
+}
+
+TEST_F(AdsTest, TheDeveloperPanelAsksTheSceneFacadeAndSurvivesALoad) {
+  engine.scenes().add("With ads", [](platform::Engine& e, std::string&) {
+    e.createObject("Ads").addComponent<ZorvaneAds>();
+    return true;
+  });
+  engine.scenes().add("Without", [](platform::Engine&, std::string&) { return true; });
+  addAdsTestPanel(engine);
+  ASSERT_TRUE(engine.scenes().loadNow(0));
+  engine.step(kFrame);
+  auto press = [&](const char* name) {
+    engine.find(std::string("Ads Test Panel/") + name)->getComponent<platform::Button>()->click();
+    engine.step(kFrame);
+  };
+  press("Interstitial");
+  EXPECT_NE(engine.find("Test Interstitial"), nullptr);
+  press("Banner");
+  EXPECT_NE(engine.find("Test Banner"), nullptr);
+  press("Hide banner");
+  EXPECT_EQ(engine.find("Test Banner"), nullptr);
+
+  ASSERT_TRUE(engine.scenes().loadNow(1));
+  engine.log().clearCapture();
+  press("Banner");
+  EXPECT_EQ(engine.find("Test Banner"), nullptr);
+  EXPECT_THAT(lines(), ElementsAre("Ads test panel: no ZorvaneAds in the scene, Banner skipped"));
 }
 
 }  // namespace

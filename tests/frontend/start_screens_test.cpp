@@ -1,0 +1,108 @@
+// The screens a player meets first, in the real window: the consent screen with its picture,
+// the ticked box, the splash after Continue, and the menu's settings and privacy screens. Each
+// run is the program itself with an input script; a few pixels of its last frame are checked.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  Rgb at(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 14) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
+                                       << "), want (" << want.r << ", " << want.g << ", "
+                                       << want.b << ")";
+}
+
+class StartScreens : public ::testing::Test {
+ protected:
+  StartScreens()
+      : dir(fs::temp_directory_path() / ("sniper-start-screens-" + std::to_string(::getpid()))) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  ~StartScreens() override { fs::remove_all(dir); }
+
+  // Runs the program in the window for `frames` fixed frames with `script`; the last frame.
+  Shot run(const std::string& scene, int frames, const std::string& script) {
+    std::ofstream(dir / "input.txt") << script;
+    fs::path png = dir / "shot.png";
+    fs::remove(png);
+    std::string cmd = std::string(SNIPER_PROGRAM) + " run --scene " + scene + " --frames " +
+                      std::to_string(frames) + " --fixed-step --mute --data-dir '" +
+                      (dir / "data").string() + "' --input '" + (dir / "input.txt").string() +
+                      "' --screenshot '" + png.string() + "' > '" + (dir / "out.txt").string() +
+                      "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Shot shot;
+    int channels = 0;
+    unsigned char* data = stbi_load(png.string().c_str(), &shot.width, &shot.height, &channels, 3);
+    if (!data) {
+      ADD_FAILURE() << "no screenshot";
+      return shot;
+    }
+    shot.rgb.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 3);
+    stbi_image_free(data);
+    return shot;
+  }
+
+  fs::path dir;
+};
+
+constexpr Rgb kCard{237, 240, 245};   // the consent picture's card
+constexpr Rgb kTicked{46, 158, 79};   // the ticked box
+constexpr Rgb kButton{46, 94, 140};   // the menu's blue buttons
+
+TEST_F(StartScreens, ConsentThenTickThenTheSplash) {
+  Shot consent = run("start", 20, "");
+  ASSERT_EQ(consent.width, 1280);
+  EXPECT_TRUE(near(consent.at(260, 110), kCard)) << "the consent picture, not the scene colour";
+  EXPECT_TRUE(near(consent.at(390, 450), {255, 255, 255}, 8)) << "the empty tick box";
+  EXPECT_TRUE(near(consent.at(100, 600), {24, 38, 60}, 20)) << "the dark field around the card";
+
+  Shot ticked = run("start", 30, "10 click 390 450\n");
+  EXPECT_TRUE(near(ticked.at(375, 437), kTicked));
+
+  Shot splash = run("start", 40, "10 click 390 450\n20 click 640 550\n");
+  EXPECT_FALSE(near(splash.at(260, 110), kCard, 40)) << "the consent card is gone";
+  EXPECT_TRUE(near(splash.at(20, 700), {0, 0, 0}, 12)) << "the scope's dark edge";
+  Rgb sky = splash.at(640, 130);
+  EXPECT_GT(sky.b, sky.g) << "dusk sky inside the scope";
+}
+
+TEST_F(StartScreens, SettingsAndPrivacyScreens) {
+  Shot settings = run("MainScene_QV38", 40, "20 click 240 449\n");
+  EXPECT_TRUE(near(settings.at(500, 415), kButton, 6)) << "the consent entry";
+  EXPECT_TRUE(near(settings.at(860, 487), kButton, 6)) << "the developer page link";
+
+  Shot privacy = run("MainScene_QV38", 40, "20 click 240 505\n");
+  EXPECT_TRUE(near(privacy.at(1200, 140), {18, 23, 31}, 8)) << "the privacy panel";
+  EXPECT_TRUE(near(privacy.at(500, 582), {74, 82, 92}, 6)) << "its scroll button";
+  Shot scrolled = run("MainScene_QV38", 40, "20 click 240 505\n30 click 680 582\n");
+  EXPECT_NE(privacy.rgb, scrolled.rgb) << "Down scrolls the text";
+}
+
+}  // namespace
