@@ -89,7 +89,7 @@ TEST_F(StartScreens, ConsentThenTickThenTheSplash) {
   Shot splash = run("start", 40, "10 click 390 450\n20 click 640 550\n");
   EXPECT_FALSE(near(splash.at(260, 110), kCard, 40)) << "the consent card is gone";
   EXPECT_TRUE(near(splash.at(20, 700), {0, 0, 0}, 12)) << "the scope's dark edge";
-  Rgb sky = splash.at(640, 130);
+  Rgb sky = splash.at(560, 290);
   EXPECT_GT(sky.b, sky.g) << "dusk sky inside the scope";
 }
 
