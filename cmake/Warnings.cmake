@@ -5,6 +5,12 @@ target_compile_options(sniper_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshad
   # g++ 12 reports impossible overlaps inside std::string at -O2 (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
+# On in the debug preset, so that a warning fails the build and the tests (.ci/run).
+option(SNIPER_WERROR "Treat warnings of our own targets as errors" OFF)
+if(SNIPER_WERROR)
+  target_compile_options(sniper_warnings INTERFACE -Werror)
+endif()
+
 if(SNIPER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

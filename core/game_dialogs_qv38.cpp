@@ -5,6 +5,7 @@
 #include "core/global_scripts.h"
 #include "core/held_sum.h"
 #include "core/mission_report.h"
+#include "core/mission_timing.h"
 #include "core/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -76,6 +77,7 @@ void GameDialogs_QV38::storeProgress() {
   PauseBtn->setActive(false);
   int unlocked = prefs.getInt(prefkeys::Unlocked, 0);
   if (mission >= unlocked) prefs.setInt(prefkeys::Unlocked, heldSum(unlocked, 1));
+  // Texts as the game logs them, the spelling and the leading blank included.
   engine().log().debug(" Unlocked Level No After Succcess" +
                        std::to_string(prefs.getInt(prefkeys::Unlocked, 0)));
   engine().log().debug(" Selected Level No After Succcess" + std::to_string(mission));
@@ -90,12 +92,12 @@ void GameDialogs_QV38::Dia_Failed() {
   failedPanel->setActive(true);
   reportMission("GamePlay_Fail");
   PauseBtn->setActive(false);
-  engine().time().timeScale = 0.01;
+  engine().time().timeScale = missiontiming::kPausedTimeScale;
 }
 
 void GameDialogs_QV38::Dia_TimesUp() {
   stopAllRoutines();
-  engine().time().timeScale = 0;
+  engine().time().timeScale = missiontiming::kTimeUpTimeScale;
   if (GameControls) GameControls->setActive(false);
   PauseBtn->setActive(false);
   ClearUI();
@@ -105,7 +107,7 @@ void GameDialogs_QV38::Dia_TimesUp() {
 
 void GameDialogs_QV38::Dia_Paused() {
   click();
-  engine().time().timeScale = 0.01;
+  engine().time().timeScale = missiontiming::kPausedTimeScale;
   if (GameControls) GameControls->setActive(false);
   pausedPanel->setActive(true);
   reportMission("GamePlay_Pause");

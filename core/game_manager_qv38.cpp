@@ -11,6 +11,7 @@
 #include "core/held_sum.h"
 #include "core/load_watch.h"
 #include "core/mission_report.h"
+#include "core/mission_timing.h"
 #include "core/pref_keys.h"
 #include "levels/entry_check.h"
 #include "levels/mission_controller.h"
@@ -76,7 +77,7 @@ void GameManager_QV38::onStart() {
 
 void GameManager_QV38::showCutScene() {
   const int mission = GlobalScripts::CurrLevelIndex;
-  const int child = mission <= 9 ? mission : 3;
+  const int child = mission < kMissionCount ? mission : 3;
   platform::Transform& cuts = AllCutScenes->transform();
   if (hasEntry(*this, "AllCutScenes children", static_cast<std::size_t>(cuts.childCount()), child))
     cuts.child(child)->gameObject().setActive(true);
@@ -165,7 +166,7 @@ void GameManager_QV38::OnSuccessAfter() {
   if (failurePending_) return;
   dialogs().PauseBtn->setActive(false);
   checkRatePrompt();
-  invoke("OnSuccess", 5, [this] { OnSuccess(); });
+  invoke("OnSuccess", missiontiming::kSuccessDelay, [this] { OnSuccess(); });
 }
 
 void GameManager_QV38::OnSuccessAfter(bool NoNext) {
@@ -176,7 +177,7 @@ void GameManager_QV38::OnSuccessAfter(bool NoNext) {
   }
   MobileControls->setEnabled(false);
   dialogs().PauseBtn->setActive(false);
-  invoke("OnSuccess", 5, [this] { OnSuccess(); });
+  invoke("OnSuccess", missiontiming::kSuccessDelay, [this] { OnSuccess(); });
 }
 
 void GameManager_QV38::OnSuccess() {
@@ -201,7 +202,7 @@ void GameManager_QV38::unlockNext() {
 void GameManager_QV38::OnTapPause() {
   GameControls->setActive(false);
   MobileControls->setEnabled(false);
-  engine().time().timeScale = 0.001;
+  engine().time().timeScale = missiontiming::kPauseTapTimeScale;
   State = GameStates::Paused;
   dialogs().Dia_Paused();
 }
@@ -303,7 +304,7 @@ void GameManager_QV38::OnTapNext() {
   const double timeScale = engine().time().timeScale;
   const bool levelNext = MainScene_QV38::levelNext;
   log.debug("next_0");
-  if (mission < 10) {
+  if (mission < kMissionCount) {
     MainScene_QV38::levelNext = true;
     engine().scenes().load(kMainMenuScene);
     log.debug("NextButton" + std::to_string(mission));
@@ -331,7 +332,7 @@ void GameManager_QV38::OnTapNext() {
   missions.selectlevelIntro();
   missions.selectlevelstart();
   log.debug("next_2");
-  log.debug("Unlock Levevels NO Main End" +
+  log.debug("Unlock Levevels NO Main End" +  // text as the game logs it, spelling included
             std::to_string(engine().prefs().getInt(prefkeys::Unlocked, 0)));
   reportMission("GamePlay_Next");
 }

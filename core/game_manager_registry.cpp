@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/game_manager_qv38.h"
+#include "core/global_scripts.h"
 #include "levels/mission_controller.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
@@ -11,9 +12,6 @@
 namespace sniper {
 
 namespace {
-
-// The cut-scene children the shipped missions 0 to 9 need.
-constexpr int kMissionsWithCutScenes = 10;
 
 void checkManager(const GameManager_QV38& m, platform::CheckReport& r) {
   using M = GameManager_QV38;
@@ -29,7 +27,7 @@ void checkManager(const GameManager_QV38& m, platform::CheckReport& r) {
   if (!m.MobileControls) r.problem("MobileControls", "must be set");
   if (!m.OnSuccesTxt) r.problem("OnSuccesTxt", "must be set");
   if (!m.rateText) r.problem("rateText", "must be set");
-  if (m.AllCutScenes && m.AllCutScenes->transform().childCount() < kMissionsWithCutScenes)
+  if (m.AllCutScenes && m.AllCutScenes->transform().childCount() < kMissionCount)
     r.problem("AllCutScenes", "needs a cut-scene child for each mission 0 to 9 (it has " +
                                   std::to_string(m.AllCutScenes->transform().childCount()) + ")");
   if (m.Player_Soldier && m.Player_Soldier->transform().childCount() < 3)

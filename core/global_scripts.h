@@ -5,6 +5,11 @@
 
 namespace sniper {
 
+// The missions the game's content covers: 0 to kMissionCount - 1. Every per-mission table that
+// the scenes fill in (cut-scenes, intro set-ups, enemy groups, briefings, objectives) has at
+// least this many entries.
+inline constexpr int kMissionCount = 10;
+
 struct GlobalScripts {
   GlobalScripts() = delete;
 

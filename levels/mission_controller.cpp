@@ -60,10 +60,10 @@ void registerMissionControllerComponents(platform::Registry& reg) {
       .op("selectlevelstart", &M::selectlevelstart)
       .op("GetMissionText", &M::GetMissionText)
       .check([](const M& m, platform::CheckReport& r) {
-        if (m.IntroLevels.size() < 10)
+        if (m.IntroLevels.size() < kMissionCount)
           r.problem("IntroLevels", "needs an intro set-up for each of missions 0 to 9, has " +
                                        std::to_string(m.IntroLevels.size()));
-        if (m.EnemyinLevels.size() < 10)
+        if (m.EnemyinLevels.size() < kMissionCount)
           r.problem("EnemyinLevels", "needs an enemy group for each of missions 0 to 9, has " +
                                          std::to_string(m.EnemyinLevels.size()));
       });

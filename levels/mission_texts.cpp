@@ -1,4 +1,5 @@
 #include "levels/mission_texts.h"
+#include "core/global_scripts.h"
 
 #include <array>
 
@@ -7,7 +8,7 @@ namespace sniper {
 namespace {
 
 // Mission 4's trailing blank belongs to its text.
-constexpr std::array<std::string_view, 10> kDescriptions = {
+constexpr std::array<std::string_view, kMissionCount> kDescriptions = {
     "Terrorist attacked and captured the city building you are the most experienced commando "
     "for counter operations",
     "We got information from the last mission that terrorists are hiding in jungle and planning "

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/global_scripts.h"
 #include "levels/levels_contoller.h"
 #include "levels/mission_content_check.h"
 #include "levels/objective_handler.h"
@@ -12,8 +13,6 @@
 namespace sniper {
 
 namespace {
-
-constexpr int kContentMissions = 10;  // missions 0 to 9 are played
 
 std::string missionLabel(std::size_t m) { return "mission " + std::to_string(m) + ": "; }
 
@@ -90,7 +89,7 @@ void checkOutlivesItsObjective(const ObjectiveHandler& h, const TuningEntry& t,
 }
 
 void checkObjectiveHandler(const ObjectiveHandler& h, platform::CheckReport& r) {
-  if (h.AllObjectives.size() < kContentMissions)
+  if (h.AllObjectives.size() < kMissionCount)
     r.problem("AllObjectives", "needs a Level for each of missions 0 to 9, has " +
                                    std::to_string(h.AllObjectives.size()));
   for (std::size_t m = 0; m < h.AllObjectives.size(); ++m) checkFirstObjective(h, m, r);

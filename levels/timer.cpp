@@ -6,6 +6,7 @@
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
+#include "core/mission_timing.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
@@ -60,7 +61,7 @@ void Timer::onUpdate() {
   if (time < kRedBelow) timerText->setColor(platform::Color::red());
   if (time <= 0 && !GlobalScripts::timeOver) {
     GlobalScripts::timeOver = true;
-    GameManager_QV38::instance->OnFailAfter(1.0f);
+    GameManager_QV38::instance->OnFailAfter(missiontiming::kTimeUpFailDelay);
     GameDialogs_QV38::instance->timefailedtext->setActive(true);
   }
 }

@@ -46,6 +46,8 @@ void report(const std::function<std::vector<std::string>(platform::Log&, std::st
 void CustomAnalytics::logLevelStarted(AnalyticsText level, AnalyticsText levelNo) {
   report([&](platform::Log& log, std::string& event) {
     std::string a = text(level), b = text(levelNo);
+    // The log lines as the game writes them: two blanks after "level", and no underscore
+    // after "level_started", unlike the event's name.
     log.debug("level  " + a);
     event = "level_started_" + a + "_" + b;
     return std::vector<std::string>{"Analytics: level_started" + a + "_" + b,

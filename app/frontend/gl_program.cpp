@@ -39,15 +39,6 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-const char* const kFullScreenVertexShader = R"(#version 330 core
-out vec2 uv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);
 }

@@ -25,7 +25,4 @@ class GlProgram {
   unsigned program_ = 0;
 };
 
-// The vertex shader of every full-screen pass: one triangle covering the screen, uv in 0..1.
-extern const char* const kFullScreenVertexShader;
-
 }  // namespace sniper::frontend

@@ -36,8 +36,8 @@ PostEffects::~PostEffects() {
 }
 
 bool PostEffects::init(std::string& error) {
-  if (!blur_.build("blur", kFullScreenVertexShader, shaders::kBlurFragment, error) ||
-      !finish_.build("finish", kFullScreenVertexShader, shaders::kFinishFragment, error))
+  if (!blur_.build("blur", shaders::kFullScreenVertex, shaders::kBlurFragment, error) ||
+      !finish_.build("finish", shaders::kFullScreenVertex, shaders::kFinishFragment, error))
     return false;
   blurImage_ = blur_.uniform("uImage");
   blurStep_ = blur_.uniform("uStep");

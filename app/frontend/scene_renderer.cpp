@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxLights = 4;
 
 bool visible(const GameObject& o) {
-  return o.isLive() && !o.isDestroyed() && o.activeInHierarchy();
+  return o.isLiveAndActive();
 }
 
 // The inverse-transpose of the model's 3x3 part, so normals stay perpendicular under uneven
@@ -65,7 +65,7 @@ bool SceneRenderer::init(std::string& error) {
                     s.uniform("uFogParams"),   s.uniform("uGrade"),     s.uniform("uGradeScreen")};
     }
   std::string sky = fragmentSource(shaders::kSkyFragment, "");
-  if (!sky_.build("sky", shaders::kSkyVertex, sky.c_str(), error)) return false;
+  if (!sky_.build("sky", shaders::kFullScreenVertex, sky.c_str(), error)) return false;
   const GlProgram& k = sky_;
   ku_ = {k.uniform("uInverseViewProj"), k.uniform("uTop"),      k.uniform("uHorizon"),
          k.uniform("uUseSkybox"),       k.uniform("uSkyTexture"), k.uniform("uSkyColor"),

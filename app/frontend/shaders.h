@@ -9,9 +9,10 @@ namespace sniper::frontend::shaders {
 // every pixel even when it does nothing.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
-// The full-screen triangle of the sky, on the far plane so that the depth test keeps it behind
-// everything already drawn.
-extern const char* const kSkyVertex;
+// The vertex shader of every full-screen pass (the sky, the blur, the finish): one triangle
+// covering the screen, uv in 0..1, on the far plane so that the depth test keeps the sky behind
+// everything already drawn (the passes over the finished picture draw without a depth test).
+extern const char* const kFullScreenVertex;
 // The sky behind everything: a gradient or the skybox material, fading into the fog.
 extern const char* const kSkyFragment;
 // The grade() function the surface and sky programs end with: the camera's grayscale and

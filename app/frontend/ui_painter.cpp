@@ -95,7 +95,7 @@ void UiPainter::paint(Engine& engine, int width, int height) {
   layers_.clear();
   for (std::size_t i = 0; i < engine.objectCount(); ++i) {
     GameObject& o = engine.objectAt(i);
-    if (!o.isLive() || o.isDestroyed() || !o.activeInHierarchy()) continue;
+    if (!o.isLiveAndActive()) continue;
     Canvas* c = o.getComponent<Canvas>();
     if (c && c->isActiveAndEnabled() && Canvas::rootOf(o) == c) layers_.push_back({c, i});
   }

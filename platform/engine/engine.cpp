@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/url_opener.h"
+#include "platform/log/assert.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/random/random.h"
@@ -373,8 +374,9 @@ void Engine::removeDestroyed() {
         liveHasHoles_ = true;
       }
       auto& list = c->object_->components_;
-      list.erase(std::find_if(list.begin(), list.end(),
-                              [c](const auto& p) { return p.get() == c; }));
+      auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+      SNIPER_ASSERT(it != list.end(), "a component queued for removal is on its object's list");
+      list.erase(it);
     }
     std::vector<Ref<GameObject>> objects;
     objects.swap(destroyQueue_);
@@ -455,15 +457,14 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (o && o->live_ && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    if (o && o->isLiveAndActive() && o->tag_ == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (o && o->live_ && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag)
-      out.push_back(o.get());
+    if (o && o->isLiveAndActive() && o->tag_ == tag) out.push_back(o.get());
   return out;
 }
 

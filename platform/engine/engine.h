@@ -67,6 +67,12 @@ struct EngineOptions {
 };
 
 class Engine {
+  // What the find functions see: live objects not destroyed, and only active ones unless
+  // `includeInactive`. First in the class, so that the templates below find it.
+  static bool findable(const GameObject& o, bool includeInactive) {
+    return includeInactive ? o.live_ && !o.destroyed_ : o.isLiveAndActive();
+  }
+
  public:
   explicit Engine(EngineOptions options = {});
   ~Engine();
@@ -107,7 +113,7 @@ class Engine {
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
     for (const auto& o : objects_)
-      if (o && o->live_ && !o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+      if (o && findable(*o, includeInactive))
         if (T* t = o->getComponent<T>()) return t;
     return nullptr;
   }
@@ -115,7 +121,7 @@ class Engine {
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (const auto& o : objects_)
-      if (o && o->live_ && !o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+      if (o && findable(*o, includeInactive))
         for (const auto& c : o->components_)
           if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
     return out;

@@ -16,7 +16,7 @@ void Minimap::visibleMarkers(std::vector<MinimapMarker*>& out) const {
   const Engine& e = engine();
   for (std::size_t i = 0; i < e.objectCount(); ++i) {
     const GameObject& o = e.objectAt(i);
-    if (!o.isLive() || o.isDestroyed() || !o.activeInHierarchy()) continue;
+    if (!o.isLiveAndActive()) continue;
     for (int c = 0; c < o.componentCount(); ++c)
       if (auto* m = dynamic_cast<MinimapMarker*>(o.component(c)); m && m->visible())
         out.push_back(m);

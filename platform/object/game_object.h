@@ -108,6 +108,9 @@ class GameObject : public EngineObject {
   bool isDestroyed() const { return destroyed_; }
   // Brought to life: the engine has started calling this object's components.
   bool isLive() const { return live_; }
+  // Live, not destroyed and active in its hierarchy: what the lookups, cameras, renderers and
+  // the interface see.
+  bool isLiveAndActive() const { return live_ && !destroyed_ && activeInHierarchy_; }
   // Marked by Engine::keepAcrossLoads (the scene writer records it).
   bool keptAcrossLoads() const { return keptAcrossLoads_; }
 

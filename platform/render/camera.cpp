@@ -13,7 +13,7 @@ namespace {
 // The scan walks every object instead of asking for a list, because the game asks for the
 // main camera every frame and a list would allocate each time.
 bool looksThrough(const GameObject& o) {
-  return o.isLive() && !o.isDestroyed() && o.activeInHierarchy();
+  return o.isLiveAndActive();
 }
 
 float tanHalfFov(float degrees) {

@@ -65,7 +65,7 @@ std::vector<Layer> layersTopFirst(const Engine& engine) {
   std::vector<Layer> layers;
   for (std::size_t i = 0; i < engine.objectCount(); ++i) {
     GameObject& o = engine.objectAt(i);
-    if (!o.isLive() || o.isDestroyed() || !o.activeInHierarchy()) continue;
+    if (!o.isLiveAndActive()) continue;
     Canvas* c = o.getComponent<Canvas>();
     if (c && c->isActiveAndEnabled() && Canvas::rootOf(o) == c) layers.push_back({c, i});
   }

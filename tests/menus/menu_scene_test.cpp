@@ -286,7 +286,9 @@ TEST_F(MenuSceneTest, TheStoredProgressOpensLevelsUpToItAndADamagedValueIsMended
     showLevels();
     step();
     EXPECT_EQ(levels().unlockedLevels(), c.kept);
-    if (c.stored) EXPECT_EQ(prefs().getInt("Unlocked", -1), c.kept);
+    if (c.stored) {
+      EXPECT_EQ(prefs().getInt("Unlocked", -1), c.kept);
+    }
     for (int i = 0; i < 10; ++i) {
       EXPECT_EQ(open(i), i <= c.kept) << "level " << i;
       EXPECT_EQ(obj(level(i) + "/Locked").activeSelf(), i > c.kept) << "level " << i;
