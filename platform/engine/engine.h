@@ -95,6 +95,8 @@ class Engine {
   Application& app() { return app_; }
   TimedCalls& timedCalls() { return timedCalls_; }
   RoutineRunner& routines() { return routines_; }
+  // The transforms changed since the physics world last looked.
+  TransformChanges& transformChanges() { return transformChanges_; }
 
   // ---- Objects --------------------------------------------------------------------------------
   // A new object, active, under `parent` if given. Outside a build it is alive at once.
@@ -213,6 +215,7 @@ class Engine {
   RoutineRunner routines_;
   TemplateLibrary templates_;
   Scenes scenes_;
+  TransformChanges transformChanges_;  // outlives the objects, which leave it as they go
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // brought to life, in that order; nullptr once removed

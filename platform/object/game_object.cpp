@@ -6,6 +6,31 @@
 
 namespace platform {
 
+// ---- Changed transforms ---------------------------------------------------------------------
+
+void TransformChanges::listen(bool on) {
+  listening_ = on;
+  if (on) return;
+  for (Transform* t : changed_)
+    if (t) t->changeSlot_ = kNotListed;
+  changed_.clear();
+}
+
+void TransformChanges::add(Transform& t) {
+  if (!listening_ || t.changeSlot_ != kNotListed) return;
+  t.changeSlot_ = static_cast<std::uint32_t>(changed_.size());
+  changed_.push_back(&t);
+}
+
+void TransformChanges::remove(Transform& t) {
+  const std::uint32_t slot = t.changeSlot_;
+  t.changeSlot_ = kNotListed;
+  if (slot < changed_.size() && changed_[slot] == &t) changed_[slot] = nullptr;
+  if (slot < taking_.size() && taking_[slot] == &t) taking_[slot] = nullptr;
+}
+
+void TransformChanges::unlist(Transform& t) { t.changeSlot_ = kNotListed; }
+
 // ---- Transform ------------------------------------------------------------------------------
 
 Vec3 Transform::position() const {
@@ -21,12 +46,14 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  assign(localPosition_, parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
-  localRotation_ = normalized(parent_ ? parent_->rotation().inverse() * world : world);
+  assign(localRotation_, normalized(parent_ ? parent_->rotation().inverse() * world : world));
 }
+
+void Transform::noteChange() { owner_.engine().transformChanges().add(*this); }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
   return position() + rotation() * scale(lossyScale(), local);
@@ -52,6 +79,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  touched();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -64,6 +92,7 @@ void Transform::detach() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  touched();
 }
 
 Transform* Transform::root() {
@@ -111,7 +140,10 @@ int Transform::siblingIndex() const {
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), transform_(*this), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (transform_.changeSlot_ != TransformChanges::kNotListed)
+    engine_.transformChanges().remove(transform_);
+}
 
 Component* GameObject::component(int index) const {
   if (index < 0 || index >= componentCount()) return nullptr;

@@ -10,6 +10,7 @@
 #include "platform/object/component.h"
 #include "platform/object/message.h"
 #include "platform/object/ref.h"
+#include "platform/object/transform_changes.h"
 
 namespace platform {
 
@@ -29,11 +30,11 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalPosition(Vec3 p) { assign(localPosition_, p); }
+  void setLocalRotation(Quat q) { assign(localRotation_, normalized(q)); }
+  void setLocalScale(Vec3 s) { assign(localScale_, s); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, Quat::euler(degrees)); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -74,7 +75,20 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class TransformChanges;
   void detach();
+  // Writing the value it already has is no change: a follow camera that sets its place every
+  // frame does not make the physics world look again.
+  template <class V>
+  void assign(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    touched();
+  }
+  void touched() {
+    if (changeSlot_ == TransformChanges::kNotListed) noteChange();
+  }
+  void noteChange();
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -82,6 +96,7 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  std::uint32_t changeSlot_ = TransformChanges::kNotListed;
 };
 
 class GameObject : public EngineObject {

@@ -72,8 +72,13 @@ class Collider : public Component {
   std::uint32_t id_ = 0;  // kept for life: orders contact events
   // Times it left the world: an event made before it left and came back is not for this stay.
   std::uint32_t leaves_ = 0;
-  WorldShape shape_;      // as of the last physics step or move
+  // Where its transforms placed it when they last changed.
+  WorldShape shape_;
   Aabb box_;
+  Vec3 reachCenter_;  // the centre and radius of the sphere ray casts test first
+  float reach_ = 0;
+  int leaf_ = -1;         // in the broad phase's tree, or -1 while its box is not finite
+  bool outside_ = false;  // in the list of colliders with a box that is not finite
   const GameObject* mover_ = nullptr;  // the nearest moving thing it belongs to
   Rigidbody* body_ = nullptr;
   bool driven_ = false;  // moved by a mover component rather than only a kinematic body

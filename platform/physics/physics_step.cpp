@@ -21,7 +21,7 @@ constexpr int kResolvePasses = 2;
 void PhysicsWorld::fixedStep(double dt) {
   if (attachmentsDirty_) refreshAttachments();
   integrateBodies(static_cast<float>(dt));
-  syncShapes();
+  catchUp();
   findCandidates();
   resolveBodies();
   updateContacts();
@@ -33,32 +33,36 @@ void PhysicsWorld::integrateBodies(float dt) {
     if (!b->isKinematic()) b->integrate(dt, gravity_);
 }
 
-void PhysicsWorld::syncShapes() {
-  for (Collider* c : colliders_) refreshShape(*c);
+// Only pairs with a moving side can report or push, so the search starts from the moving
+// colliders and asks the tree for what lies near each.
+void PhysicsWorld::findCandidates() {
+  candidates_.clear();
+  for (Collider* a : moving_) {
+    // A NaN bound (a broken position) takes part in no contact.
+    if (a->isGone() || std::isnan(a->box_.min.x) || std::isnan(a->box_.max.x)) continue;
+    Aabb reach = a->box_;
+    reach.min -= Vec3{kContactMargin, kContactMargin, kContactMargin};
+    reach.max += Vec3{kContactMargin, kContactMargin, kContactMargin};
+    tree_.query(reach, [this, a](Collider* b) { addCandidate(*a, *b); });
+    for (Collider* b : outside_) addCandidate(*a, *b);
+  }
+  // By ids, so the bodies are pushed in the same order every run.
+  std::sort(candidates_.begin(), candidates_.end(), [](const auto& p, const auto& q) {
+    return p.first->id_ < q.first->id_ ||
+           (p.first->id_ == q.first->id_ && p.second->id_ < q.second->id_);
+  });
 }
 
-void PhysicsWorld::findCandidates() {
-  sweep_.clear();
-  candidates_.clear();
-  // A NaN bound would end the scan below at itself and hide the pairs past it; such a collider
-  // (a broken position) takes part in no contact.
-  for (Collider* c : colliders_)
-    if (!c->isGone() && !std::isnan(c->box_.min.x) && !std::isnan(c->box_.max.x))
-      sweep_.push_back({c->box_.min.x, c->box_.max.x, c});
-  // Sorted by id within equal bounds, so the candidates come out in the same order every run.
-  std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& p, const SweepEntry& q) {
-    return p.minX < q.minX || (p.minX == q.minX && p.collider->id_ < q.collider->id_);
-  });
-  const std::size_t n = sweep_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Collider* a = sweep_[i].collider;
-    const float reach = sweep_[i].maxX + kContactMargin;
-    for (std::size_t j = i + 1; j < n && sweep_[j].minX <= reach; ++j) {
-      Collider* b = sweep_[j].collider;
-      if (a->mover_ == b->mover_) continue;  // both static, or parts of one moving thing
-      if (!overlaps(a->box_, b->box_, kContactMargin)) continue;
-      candidates_.emplace_back(a, b);
-    }
+void PhysicsWorld::addCandidate(Collider& a, Collider& b) {
+  if (&a == &b || a.mover_ == b.mover_) return;  // parts of one moving thing
+  // Two moving colliders: found from the side that joined first only.
+  if (b.mover_ && b.id_ < a.id_) return;
+  if (b.isGone() || std::isnan(b.box_.min.x) || std::isnan(b.box_.max.x)) return;
+  if (!overlaps(a.box_, b.box_, kContactMargin)) return;
+  if (a.id_ < b.id_) {
+    candidates_.emplace_back(&a, &b);
+  } else {
+    candidates_.emplace_back(&b, &a);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -20,9 +21,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
   layerNames_[2] = "Ignore Raycast";
   layerNames_[4] = "Water";
   layerNames_[5] = "UI";
+  engine.transformChanges().listen(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  engine().transformChanges().listen(false);
   // Components outliving the module must not call back into it.
   for (Collider* c : colliders_) c->world_ = nullptr;
   for (Rigidbody* b : bodies_) b->world_ = nullptr;
@@ -89,12 +92,47 @@ void PhysicsWorld::addCollider(Collider& c) {
   attachmentsDirty_ = true;
 }
 
+void PhysicsWorld::place(Collider& c) {
+  const Aabb& b = c.box_;
+  const bool finiteBox = std::isfinite(b.min.x) && std::isfinite(b.min.y) &&
+                         std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+                         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+  if (finiteBox) {
+    if (c.outside_) {
+      std::erase(outside_, &c);
+      c.outside_ = false;
+    }
+    if (c.leaf_ == AabbTree::kNone) {
+      c.leaf_ = tree_.insert(b, &c);
+    } else {
+      tree_.move(c.leaf_, b);
+    }
+    return;
+  }
+  if (c.leaf_ != AabbTree::kNone) {
+    tree_.remove(c.leaf_);
+    c.leaf_ = AabbTree::kNone;
+  }
+  if (!c.outside_) {
+    outside_.push_back(&c);
+    c.outside_ = true;
+  }
+}
+
+void PhysicsWorld::unplace(Collider& c) {
+  if (c.leaf_ != AabbTree::kNone) tree_.remove(c.leaf_);
+  c.leaf_ = AabbTree::kNone;
+  if (c.outside_) std::erase(outside_, &c);
+  c.outside_ = false;
+}
+
 void PhysicsWorld::removeCollider(Collider& c) {
   if (c.world_ != this) return;
   std::size_t slot = c.slot_;
   colliders_[slot] = colliders_.back();
   colliders_[slot]->slot_ = slot;
   colliders_.pop_back();
+  unplace(c);
   c.world_ = nullptr;
   c.mover_ = nullptr;
   c.body_ = nullptr;
@@ -143,12 +181,34 @@ void PhysicsWorld::removeMover(const GameObject& object) {
 }
 
 void PhysicsWorld::refreshShape(Collider& c) {
-  c.shape_ = c.worldShape();
+  const Pose pose = worldPose(c.transform());
+  c.shape_ = c.worldShape(pose);
   c.box_ = boundsOf(c.shape_);
+  c.reachCenter_ = c.worldCenter(pose);
+  c.reach_ = c.reach(pose.scale);
+  if (c.world_ == this) place(c);
+}
+
+void PhysicsWorld::catchUp() const {
+  TransformChanges& changes = engine().transformChanges();
+  if (changes.empty()) return;
+  // The kept shapes are a cache of the transforms: bringing them up to date changes nothing a
+  // caller can see.
+  auto& self = const_cast<PhysicsWorld&>(*this);
+  changes.take([&self](Transform& t) { self.refreshUnder(t); });
+}
+
+void PhysicsWorld::refreshUnder(Transform& t) {
+  GameObject& o = t.gameObject();
+  for (int i = 0; i < o.componentCount(); ++i)
+    if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->world_ == this)
+      refreshShape(*c);
+  for (Transform* child : t.children()) refreshUnder(*child);
 }
 
 void PhysicsWorld::refreshAttachments() {
   for (Rigidbody* b : bodies_) b->colliders_.clear();
+  moving_.clear();
   for (Collider* c : colliders_) {
     c->mover_ = nullptr;
     c->body_ = nullptr;
@@ -164,7 +224,11 @@ void PhysicsWorld::refreshAttachments() {
       c->body_ = it->second.body;
     }
     if (c->body_ && !c->isTrigger()) c->body_->colliders_.push_back(c);
+    if (c->mover_) moving_.push_back(c);
   }
+  // In joining order, so that the contact search runs the same way every time.
+  std::sort(moving_.begin(), moving_.end(),
+            [](const Collider* p, const Collider* q) { return p->id_ < q->id_; });
   attachmentsDirty_ = false;
 }
 

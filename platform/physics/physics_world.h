@@ -24,9 +24,16 @@
 //   overlapping, that is a new enter. A callback that deactivates or destroys an object stops
 //   the delivery of the step's later events that involve its colliders.
 //
-// Ray casts read the transforms at the time of the call. The ground plane is not a collider:
-// rays pass through it, so level geometry that shots must meet needs colliders of its own. Movers (CharacterMover, NavAgent) meet
-// the solid colliders where the last physics step left them, and their own moves.
+// Ray casts and overlap queries see the colliders where their transforms are at the time of
+// the call. The ground plane is not a collider: rays pass through it, so level geometry that
+// shots must meet needs colliders of its own.
+//
+// The broad phase: every collider's world shape is kept, re-derived only when a transform on
+// its way to the root changes (the engine lists the transforms that change), and its box sits
+// in a bounding-volume tree that every query and the contact search go through. Static
+// scenery costs nothing per step; a query costs about the log of the collider count plus the
+// colliders near the ray or probe. The results are exactly those of testing every collider
+// one by one, which the *BruteForce functions below still do.
 #pragma once
 
 #include <array>
@@ -41,6 +48,7 @@
 #include "platform/engine/module.h"
 #include "platform/math/vec.h"
 #include "platform/object/ref.h"
+#include "platform/physics/aabb_tree.h"
 #include "platform/physics/shapes.h"
 
 namespace platform {
@@ -48,6 +56,7 @@ namespace platform {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 constexpr int kLayerCount = 32;
 constexpr int kIgnoreRaycastLayer = 2;
@@ -129,11 +138,23 @@ class PhysicsWorld : public EngineModule {
 
   // ---- For movers -------------------------------------------------------------------------
   // Overlaps of `probe` with solid colliders outside `self`'s hierarchy and with the ground,
-  // deepest first in no promised order; writes at most out.size() and returns the count.
+  // deepest first; when there are more than out.size(), the deepest ones. Returns the count.
   int solidOverlaps(const WorldShape& probe, const GameObject& self,
                     std::span<ShapeContact> out) const;
   // Takes the collider's shape from its transforms now (after a mover moved it).
   void refreshShape(Collider& collider);
+
+  // ---- The reference ----------------------------------------------------------------------
+  // The same queries testing every collider from its transforms, with no broad phase and no
+  // kept shapes: slow, and what the fast ones are checked against.
+  bool raycastBruteForce(Vec3 origin, Vec3 direction, RaycastHit& hit,
+                         float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                         TriggerInteraction triggers = TriggerInteraction::Ignore) const;
+  int raycastAllBruteForce(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,
+                           float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                           TriggerInteraction triggers = TriggerInteraction::Ignore) const;
+  int solidOverlapsBruteForce(const WorldShape& probe, const GameObject& self,
+                              std::span<ShapeContact> out) const;
 
   // ---- Membership (called by the components) ---------------------------------------------
   void addCollider(Collider& collider);
@@ -171,13 +192,14 @@ class PhysicsWorld : public EngineModule {
     ShapeContact contact;  // normal towards a
     Vec3 relativeVelocity;  // a's minus b's
   };
-  struct SweepEntry {
-    float minX, maxX;
-    Collider* collider;
-  };
 
   void refreshAttachments();
-  void syncShapes();
+  // Re-derives the shapes of the colliders under every transform changed since the last look.
+  void catchUp() const;
+  void refreshUnder(Transform& transform);
+  void place(Collider& collider);
+  void unplace(Collider& collider);
+  void addCandidate(Collider& a, Collider& b);
   void findCandidates();
   void integrateBodies(float dt);
   void resolveBodies();
@@ -188,8 +210,13 @@ class PhysicsWorld : public EngineModule {
   void deliverTo(Collider& self, Collider& other, const Event& event, bool flip);
   void dropContactsOf(const Collider& collider);
   bool queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const;
+  // From the kept shape.
+  bool castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
+                RaycastHit& hit) const;
+  // From the transforms now.
   bool castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
                RaycastHit& hit) const;
+  static int keepDeepest(std::span<ShapeContact> out, int count, const ShapeContact& k);
   static void fillBody(RaycastHit& hit);
 
   Vec3 gravity_{0, -9.81f, 0};
@@ -198,14 +225,16 @@ class PhysicsWorld : public EngineModule {
   std::array<std::string, kLayerCount> layerNames_;
 
   std::vector<Collider*> colliders_;
+  AabbTree tree_;
+  std::vector<Collider*> outside_;  // with a box that is not finite: tested one by one
+  std::vector<Collider*> moving_;   // belonging to a moving thing, as of the last attachment
   std::vector<Rigidbody*> bodies_;  // in the order they joined
   std::unordered_map<const GameObject*, MotionEntry> motion_;
   bool attachmentsDirty_ = true;
   std::uint32_t nextId_ = 1;
 
   // Reused every step so that a step allocates nothing once warmed up.
-  std::vector<SweepEntry> sweep_;
-  std::vector<std::pair<Collider*, Collider*>> candidates_;
+  std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first
   std::vector<Pair> contacts_;  // touching after the last step, sorted by key
   std::vector<Pair> nextContacts_;
   std::vector<Event> events_;

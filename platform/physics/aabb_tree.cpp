@@ -1,0 +1,233 @@
+// Insertion picks the sibling that grows the tree's surface least (the surface area heuristic),
+// and every refit on the way up rotates a lopsided node, so that the tree stays shallow while
+// movers leave and re-enter it.
+#include "platform/physics/aabb_tree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// What the ray tests must allow for: shapes met exactly on their bounds, with float rounding.
+constexpr float kRoundingMargin = 1e-3f;
+// A collider that has moved once is likely to move again: a wider box spares refits.
+constexpr float kMovingMargin = 0.1f;
+
+Aabb unite(const Aabb& p, const Aabb& q) {
+  return {{std::min(p.min.x, q.min.x), std::min(p.min.y, q.min.y), std::min(p.min.z, q.min.z)},
+          {std::max(p.max.x, q.max.x), std::max(p.max.y, q.max.y), std::max(p.max.z, q.max.z)}};
+}
+
+float surface(const Aabb& b) {
+  const Vec3 d = b.max - b.min;
+  return 2 * (d.x * d.y + d.y * d.z + d.z * d.x);
+}
+
+bool contains(const Aabb& outer, const Aabb& inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
+         outer.min.z <= inner.min.z && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+}
+
+Aabb widened(const Aabb& b, float margin) {
+  const float big = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
+                              std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
+  const float m = margin + big * 1e-5f;
+  return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
+}
+
+float axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+}  // namespace
+
+bool AabbTree::Ray::enters(const Aabb& b, float limit, float& enter) const {
+  float near = 0, far = slack(limit);
+  for (int i = 0; i < 3; ++i) {
+    const float o = axis(origin, i), d = axis(dir, i), lo = axis(b.min, i), hi = axis(b.max, i);
+    if (d == 0) {
+      if (o < lo || o > hi) return false;
+      continue;
+    }
+    float t1 = (lo - o) * axis(inv, i), t2 = (hi - o) * axis(inv, i);
+    if (t1 > t2) std::swap(t1, t2);
+    // A NaN (0 times an infinite reciprocal) leaves the bound as it was: it turns nothing away.
+    near = std::max(near, t1);
+    far = std::min(far, t2);
+    if (near > far) return false;
+  }
+  enter = near;
+  return true;
+}
+
+int AabbTree::allocate() {
+  if (free_ == kNone) {
+    nodes_.emplace_back();
+    return static_cast<int>(nodes_.size() - 1);
+  }
+  const int id = free_;
+  Node& n = nodes_[static_cast<std::size_t>(id)];
+  free_ = n.parent;
+  n = Node{};
+  return id;
+}
+
+void AabbTree::release(int id) {
+  Node& n = nodes_[static_cast<std::size_t>(id)];
+  n = Node{};
+  n.height = -1;
+  n.parent = free_;
+  free_ = id;
+}
+
+int AabbTree::insert(const Aabb& box, Collider* item) {
+  const int leaf = allocate();
+  Node& n = nodes_[static_cast<std::size_t>(leaf)];
+  n.box = widened(box, kRoundingMargin);
+  n.item = item;
+  insertLeaf(leaf);
+  return leaf;
+}
+
+void AabbTree::remove(int leaf) {
+  removeLeaf(leaf);
+  release(leaf);
+}
+
+void AabbTree::move(int leaf, const Aabb& box) {
+  Node& n = nodes_[static_cast<std::size_t>(leaf)];
+  if (contains(n.box, box)) return;
+  removeLeaf(leaf);
+  Node& m = nodes_[static_cast<std::size_t>(leaf)];
+  m.moved = true;
+  m.box = widened(box, kMovingMargin);
+  insertLeaf(leaf);
+}
+
+int AabbTree::height() const {
+  return root_ == kNone ? 0 : nodes_[static_cast<std::size_t>(root_)].height;
+}
+
+void AabbTree::insertLeaf(int leaf) {
+  auto at = [this](int i) -> Node& { return nodes_[static_cast<std::size_t>(i)]; };
+  if (root_ == kNone) {
+    root_ = leaf;
+    at(leaf).parent = kNone;
+    return;
+  }
+  const Aabb leafBox = at(leaf).box;
+  int index = root_;
+  while (!at(index).isLeaf()) {
+    const Node& n = at(index);
+    const float area = surface(n.box);
+    const float combined = surface(unite(n.box, leafBox));
+    const float cost = 2 * combined;
+    const float inherited = 2 * (combined - area);
+    auto descend = [&](int child) {
+      const Node& c = at(child);
+      const float grown = surface(unite(leafBox, c.box));
+      return (c.isLeaf() ? grown : grown - surface(c.box)) + inherited;
+    };
+    const float cost1 = descend(n.child1), cost2 = descend(n.child2);
+    if (cost < cost1 && cost < cost2) break;
+    index = cost1 < cost2 ? n.child1 : n.child2;
+  }
+  const int sibling = index;
+  const int oldParent = at(sibling).parent;
+  const int parent = allocate();
+  Node& p = at(parent);
+  p.parent = oldParent;
+  p.box = unite(leafBox, at(sibling).box);
+  p.height = at(sibling).height + 1;
+  p.child1 = sibling;
+  p.child2 = leaf;
+  at(sibling).parent = parent;
+  at(leaf).parent = parent;
+  if (oldParent == kNone) {
+    root_ = parent;
+  } else if (at(oldParent).child1 == sibling) {
+    at(oldParent).child1 = parent;
+  } else {
+    at(oldParent).child2 = parent;
+  }
+  refit(at(leaf).parent);
+}
+
+void AabbTree::removeLeaf(int leaf) {
+  auto at = [this](int i) -> Node& { return nodes_[static_cast<std::size_t>(i)]; };
+  if (leaf == root_) {
+    root_ = kNone;
+    return;
+  }
+  const int parent = at(leaf).parent;
+  const int grand = at(parent).parent;
+  const int sibling = at(parent).child1 == leaf ? at(parent).child2 : at(parent).child1;
+  if (grand == kNone) {
+    root_ = sibling;
+    at(sibling).parent = kNone;
+  } else {
+    if (at(grand).child1 == parent) {
+      at(grand).child1 = sibling;
+    } else {
+      at(grand).child2 = sibling;
+    }
+    at(sibling).parent = grand;
+  }
+  release(parent);
+  at(leaf).parent = kNone;
+  refit(grand);
+}
+
+// From `node` up to the root: balance, then recompute box and height.
+void AabbTree::refit(int node) {
+  auto at = [this](int i) -> Node& { return nodes_[static_cast<std::size_t>(i)]; };
+  while (node != kNone) {
+    node = balance(node);
+    Node& n = at(node);
+    n.box = unite(at(n.child1).box, at(n.child2).box);
+    n.height = 1 + std::max(at(n.child1).height, at(n.child2).height);
+    node = n.parent;
+  }
+}
+
+// A single rotation when one child is two levels taller than the other; returns the node that
+// now stands where `a` stood.
+int AabbTree::balance(int a) {
+  auto at = [this](int i) -> Node& { return nodes_[static_cast<std::size_t>(i)]; };
+  Node& na = at(a);
+  if (na.isLeaf() || na.height < 2) return a;
+  const int b = na.child1, c = na.child2;
+  const int diff = at(c).height - at(b).height;
+  if (diff >= -1 && diff <= 1) return a;
+  // The taller child rises; its taller child stays with it, the other goes down to `a`.
+  const int up = diff > 1 ? c : b;
+  Node& nu = at(up);
+  const int f = nu.child1, g = nu.child2;
+  nu.child1 = a;
+  nu.parent = na.parent;
+  na.parent = up;
+  if (nu.parent == kNone) {
+    root_ = up;
+  } else if (at(nu.parent).child1 == a) {
+    at(nu.parent).child1 = up;
+  } else {
+    at(nu.parent).child2 = up;
+  }
+  const bool fTaller = at(f).height > at(g).height;
+  const int keep = fTaller ? f : g, down = fTaller ? g : f;
+  nu.child2 = keep;
+  if (up == c) {
+    na.child2 = down;
+  } else {
+    na.child1 = down;
+  }
+  at(down).parent = a;
+  na.box = unite(at(na.child1).box, at(na.child2).box);
+  na.height = 1 + std::max(at(na.child1).height, at(na.child2).height);
+  nu.box = unite(at(a).box, at(keep).box);
+  nu.height = 1 + std::max(at(a).height, at(keep).height);
+  return up;
+}
+
+}  // namespace platform

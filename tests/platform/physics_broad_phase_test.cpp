@@ -1,0 +1,238 @@
+// The broad phase against the brute-force reference: random scenes, random rays and probes,
+// before and after the scene moves under them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "physics_test_scene.h"
+#include "platform/physics/aabb_tree.h"
+#include "platform/physics/character_mover.h"
+
+using namespace platform;
+using platform::testing::PhysicsScene;
+
+namespace {
+
+class BroadPhase : public PhysicsScene {
+ protected:
+  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+  Vec3 anywhere(float extent) {
+    return {uniform(-extent, extent), uniform(-extent, extent), uniform(-extent, extent)};
+  }
+  Quat anyRotation() { return Quat::euler({uniform(0, 360), uniform(0, 360), uniform(0, 360)}); }
+
+  // Boxes, spheres and capsules, rotated and scaled, some of them children of others, some
+  // triggers, on a few layers.
+  void scatter(int count, float extent) {
+    for (int i = 0; i < count; ++i) {
+      Transform* parent = nullptr;
+      if (!objects.empty() && i % 4 == 3) parent = &objects[rng() % objects.size()]->transform();
+      GameObject& o = engine.createObject("Prop" + std::to_string(i), parent);
+      o.transform().setPosition(anywhere(extent));
+      o.transform().setRotation(anyRotation());
+      if (i % 5 == 0) o.transform().setLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+      o.setLayer(static_cast<int>(rng() % 3));
+      Collider* c = nullptr;
+      switch (i % 3) {
+        case 0: {
+          auto& b = o.addComponent<BoxCollider>();
+          b.setSize({uniform(0.1f, 4), uniform(0.1f, 4), uniform(0.1f, 4)});
+          c = &b;
+          break;
+        }
+        case 1: {
+          auto& s = o.addComponent<SphereCollider>();
+          s.setRadius(uniform(0.1f, 2));
+          c = &s;
+          break;
+        }
+        default: {
+          auto& k = o.addComponent<CapsuleCollider>();
+          k.setRadius(uniform(0.1f, 1));
+          k.setHeight(uniform(0.2f, 4));
+          c = &k;
+        }
+      }
+      c->setTrigger(i % 7 == 0);
+      objects.push_back(&o);
+    }
+  }
+
+  // Some objects move, turn, change parent, switch off and on, and go.
+  void stir(float extent) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      GameObject* o = objects[i];
+      if (!o || rng() % 4 != 0) continue;
+      switch (rng() % 6) {
+        case 0: o->transform().setPosition(anywhere(extent)); break;
+        case 1: o->transform().setRotation(anyRotation()); break;
+        case 2: o->transform().setLocalScale({uniform(0.3f, 3), 1, uniform(0.3f, 3)}); break;
+        case 3: {
+          GameObject* p = objects[rng() % objects.size()];
+          if (p && p != o) o->transform().setParent(&p->transform(), rng() % 2 == 0);
+          break;
+        }
+        case 4: o->setActive(!o->activeSelf()); break;
+        default:
+          engine.destroy(*o);
+          for (GameObject*& g : objects)
+            if (g && g->transform().isChildOf(o->transform())) g = nullptr;
+      }
+    }
+  }
+
+  // Every ray of the batch gives the reference's hits, closest and all.
+  void expectSameRays(int rays, float extent, float reach) {
+    std::array<RaycastHit, 6> few, fewRef;
+    std::array<RaycastHit, 256> many, manyRef;
+    for (int r = 0; r < rays; ++r) {
+      const Vec3 origin = anywhere(extent * 1.2f);
+      const Vec3 dir = anywhere(1);
+      const float distance = r % 3 == 0 ? kInfinity : uniform(0, reach);
+      const int mask = r % 5 == 0 ? layerBit(1) : kAllLayers;
+      const auto triggers = r % 2 ? TriggerInteraction::Collide : TriggerInteraction::Ignore;
+      SCOPED_TRACE("ray " + std::to_string(r));
+
+      RaycastHit hit, ref;
+      const bool got = world.raycast(origin, dir, hit, distance, mask, triggers);
+      ASSERT_EQ(got, world.raycastBruteForce(origin, dir, ref, distance, mask, triggers));
+      if (got) {
+        EXPECT_EQ(hit.collider, ref.collider);
+        EXPECT_EQ(hit.distance, ref.distance);
+        EXPECT_EQ(hit.point, ref.point);
+        EXPECT_EQ(hit.normal, ref.normal);
+        EXPECT_EQ(hit.rigidbody, ref.rigidbody);
+      }
+      int n = world.raycastAll(origin, dir, few, distance, mask, triggers);
+      ASSERT_EQ(n, world.raycastAllBruteForce(origin, dir, fewRef, distance, mask, triggers));
+      for (int i = 0; i < n; ++i) EXPECT_EQ(few[i].collider, fewRef[i].collider) << i;
+      n = world.raycastAll(origin, dir, many, distance, mask, triggers);
+      ASSERT_EQ(n, world.raycastAllBruteForce(origin, dir, manyRef, distance, mask, triggers));
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(many[i].collider, manyRef[i].collider) << i;
+        EXPECT_EQ(many[i].distance, manyRef[i].distance) << i;
+      }
+    }
+  }
+
+  // Every probe meets the reference's contacts; a short buffer keeps the deepest.
+  void expectSameOverlaps(int probes, float extent) {
+    GameObject& self = engine.createObject("Probe");
+    std::array<ShapeContact, 64> got, ref;
+    std::array<ShapeContact, 3> few, fewRef;
+    auto separations = [](std::span<ShapeContact> s, int n) {
+      std::vector<float> v;
+      for (int i = 0; i < n; ++i) v.push_back(s[static_cast<std::size_t>(i)].separation);
+      return v;
+    };
+    for (int p = 0; p < probes; ++p) {
+      SCOPED_TRACE("probe " + std::to_string(p));
+      const WorldShape probe = p % 2 ? makeSphere(anywhere(extent), uniform(0.2f, 3))
+                                     : makeCapsule(anywhere(extent), normalized(anywhere(1)),
+                                                   uniform(0.2f, 1.5f), uniform(0.5f, 4));
+      int n = world.solidOverlaps(probe, self, got);
+      int m = world.solidOverlapsBruteForce(probe, self, ref);
+      EXPECT_EQ(separations(got, n), separations(ref, m));
+      n = world.solidOverlaps(probe, self, few);
+      m = world.solidOverlapsBruteForce(probe, self, fewRef);
+      EXPECT_EQ(separations(few, n), separations(fewRef, m));
+    }
+  }
+
+  std::mt19937 rng{1234};
+  std::vector<GameObject*> objects;
+};
+
+TEST_F(BroadPhase, RaysAndProbesMeetWhatTestingEveryColliderMeets) {
+  world.setGround(false);
+  scatter(300, 40);
+  expectSameRays(800, 40, 120);
+  world.setGround(true, -10);
+  expectSameOverlaps(400, 40);
+}
+
+TEST_F(BroadPhase, StaysExactAsTheSceneMovesBetweenQueries) {
+  scatter(200, 30);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    stir(30);
+    // Both with and without a frame in between: queries must see changes made since the step.
+    if (round % 2) frames(1);
+    expectSameRays(150, 30, 60);
+    expectSameOverlaps(60, 30);
+  }
+}
+
+TEST_F(BroadPhase, ShortSightLinesInACrowdedStreet) {
+  scatter(400, 15);
+  expectSameRays(600, 15, 3);
+}
+
+// A collider with a broken or endless place is kept out of the tree and still answered as the
+// reference answers it.
+TEST_F(BroadPhase, CollidersWithoutAFiniteBoxAreStillMet) {
+  scatter(60, 10);
+  box("Huge", {0, 0, 0}, {1, 1, 1}).transform().setLocalScale({kInfinity, 1, 1});
+  box("Lost", {std::nanf(""), 0, 0});
+  sphere("FarAway", {kInfinity, 0, 0});
+  expectSameRays(300, 10, 30);
+  expectSameOverlaps(100, 10);
+}
+
+// Contacts found through the tree: a sphere falling onto scattered static boxes comes to rest
+// on them and reports its collision once, as before.
+TEST_F(BroadPhase, StepFindsContactsOfMovingBodiesAmongStaticScenery) {
+  for (int i = 0; i < 200; ++i)
+    box("Static" + std::to_string(i), {static_cast<float>(i % 20) * 3, 0.5f,
+                                       static_cast<float>(i / 20) * 3});
+  struct Counter : Component {
+    int hits = 0;
+    void onCollisionEnter(const Collision&) override { ++hits; }
+  };
+  GameObject& ball = object("Ball", {3, 3, 3});
+  ball.addComponent<SphereCollider>().setRadius(0.5f);
+  ball.addComponent<Rigidbody>();
+  auto& counter = ball.addComponent<Counter>();
+  frames(120);
+  EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f);
+  EXPECT_EQ(counter.hits, 1);
+}
+
+// Stands for a collider: the tree only hands its items back.
+Collider* tag(int i) { return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(i + 1) * 8); }
+
+TEST(AabbTree, StaysShallowAndFindsEveryLeafAsLeavesComeAndGo) {
+  AabbTree tree;
+  std::mt19937 rng(7);
+  auto coord = [&] { return std::uniform_real_distribution<float>(-100, 100)(rng); };
+  std::vector<int> leaves;
+  std::vector<Aabb> boxes;
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 at{coord(), coord(), coord()};
+    boxes.push_back({at, at + Vec3{1, 1, 1}});
+    leaves.push_back(tree.insert(boxes.back(), tag(i)));
+  }
+  for (int i = 0; i < 2000; i += 2) tree.remove(leaves[static_cast<std::size_t>(i)]);
+  for (int i = 1; i < 2000; i += 4) {
+    Vec3 at{coord(), coord(), coord()};
+    boxes[static_cast<std::size_t>(i)] = {at, at + Vec3{1, 1, 1}};
+    tree.move(leaves[static_cast<std::size_t>(i)], boxes[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_LT(tree.height(), 24);
+  int found = 0;
+  tree.query({{-200, -200, -200}, {200, 200, 200}}, [&](Collider*) { ++found; });
+  EXPECT_EQ(found, 1000);
+  // Each remaining leaf, asked for by its own box, comes back.
+  for (int i = 1; i < 2000; i += 2) {
+    bool met = false;
+    tree.query(boxes[static_cast<std::size_t>(i)], [&](Collider* c) { met = met || c == tag(i); });
+    EXPECT_TRUE(met) << i;
+  }
+}
+
+}  // namespace
