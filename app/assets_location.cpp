@@ -38,7 +38,8 @@ std::string missingAssetsMessage() {
   if (named && *named)
     return std::string("SNIPER_ASSETS_DIR names '") + named +
            "', which holds no build_list.json: it must name the game's assets folder";
-  return std::string("cannot find the game's assets (no build_list.json beside the program or in ") +
+  return std::string(
+             "cannot find the game's assets (no build_list.json beside the program or in ") +
          kInstalledAssetsDir + "); set SNIPER_ASSETS_DIR to the assets folder";
 }
 

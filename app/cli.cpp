@@ -182,7 +182,8 @@ the first value that differ are named, and the exit code is then 1. A replay rec
 version of the program says so.
 )";
 
-constexpr const char* kCheckHelp = R"(sniper check [PATHS...] - check scene, template and build-list files
+constexpr const char* kCheckHelp =
+    R"(sniper check [PATHS...] - check scene, template and build-list files
 
 Checks every scene, template and build list of the given files and folders (none given: the
 game's assets folder), and the rules the shipped content must meet. Prints one line per problem,
@@ -209,8 +210,8 @@ std::string helpText(const std::string& command) {
   if (command == "run")
     return std::string("sniper run [options] - play the game\n\n") + kRunOptions + "\n" +
            kEnvironment + "\n" + kExitCodes;
-  return std::string("sniper - a single-player 3D sniper game\n\n") + kUsage + "\n" +
-         kRunOptions + "\n" + kEnvironment + "\n" + kExitCodes;
+  return std::string("sniper - a single-player 3D sniper game\n\n") + kUsage + "\n" + kRunOptions +
+         "\n" + kEnvironment + "\n" + kExitCodes;
 }
 
 std::string versionText() {

@@ -15,8 +15,8 @@ struct ReplayFile;
 
 struct RunOptions {
   bool headless = false;
-  std::string scene;            // empty: the first scene of the build list
-  std::int64_t frames = -1;     // -1: until the game quits (or forever in a window)
+  std::string scene;         // empty: the first scene of the build list
+  std::int64_t frames = -1;  // -1: until the game quits (or forever in a window)
   std::uint64_t seed = 1;
   std::optional<std::string> dataDir;
   std::optional<std::string> inputScript;
@@ -32,7 +32,7 @@ struct RunOptions {
   bool fixedStep = false;         // window: fixed 1/60 s frames instead of the real clock
   bool autoplay = false;          // the bot plays the mission
   bool adsTest = false;           // test adverts drawn as panels, and the developer ads panel
-  int mission = -1;               // -1: the stored progress decides; else the gameplay scene plays it
+  int mission = -1;  // -1: the stored progress decides; else the gameplay scene plays it
   // Every option given on the command line ("--sensitivity", ...): those override the
   // settings file for this run only.
   std::set<std::string> given;

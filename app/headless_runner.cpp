@@ -8,8 +8,8 @@
 
 namespace sniper {
 
-int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes,
-                std::ostream& out, std::ostream& err) {
+int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
+                std::ostream& err) {
   Session session;
   if (int code = openSession(options, registerScenes, true, session, out, err)) return code;
   platform::Engine& engine = *session.engine;

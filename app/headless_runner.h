@@ -17,7 +17,7 @@ using SceneRegistrar = std::function<void(platform::Engine&)>;
 
 // Returns the process exit code. Everything the game logs is printed to `out`, one line each
 // with its frame number, followed by a summary; wall-clock figures only with --stats.
-int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes,
-                std::ostream& out, std::ostream& err);
+int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace sniper

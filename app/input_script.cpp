@@ -129,25 +129,15 @@ bool InputPlayer::apply(std::int64_t frame, platform::Input& input) {
   while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
     const InputEvent& ev = script_.events[next_++];
     switch (ev.kind) {
-      case InputEvent::Kind::Key:
-        input.setKey(ev.key, ev.down);
-        break;
-      case InputEvent::Kind::Axis:
-        input.setAxis(ev.axis, ev.x);
-        break;
-      case InputEvent::Kind::Pointer:
-        input.setPointer({ev.x, ev.y});
-        break;
+      case InputEvent::Kind::Key: input.setKey(ev.key, ev.down); break;
+      case InputEvent::Kind::Axis: input.setAxis(ev.axis, ev.x); break;
+      case InputEvent::Kind::Pointer: input.setPointer({ev.x, ev.y}); break;
       case InputEvent::Kind::Click:
         input.setPointer({ev.x, ev.y});
         input.click({ev.x, ev.y});
         break;
-      case InputEvent::Kind::Screen:
-        input.setScreenSize({ev.x, ev.y});
-        break;
-      case InputEvent::Kind::Quit:
-        quit = true;
-        break;
+      case InputEvent::Kind::Screen: input.setScreenSize({ev.x, ev.y}); break;
+      case InputEvent::Kind::Quit: quit = true; break;
     }
   }
   return quit;

@@ -18,14 +18,9 @@ int main(int argc, char** argv) {
   }
   const sniper::CommandLine& cl = *parsed.commandLine;
   switch (cl.command) {
-    case sniper::Command::Help:
-      std::cout << sniper::helpText(cl.helpFor);
-      return 0;
-    case sniper::Command::Version:
-      std::cout << sniper::versionText();
-      return 0;
-    case sniper::Command::Check:
-      return sniper::runCheck(cl.checkPaths, std::cout, std::cerr);
+    case sniper::Command::Help: std::cout << sniper::helpText(cl.helpFor); return 0;
+    case sniper::Command::Version: std::cout << sniper::versionText(); return 0;
+    case sniper::Command::Check: return sniper::runCheck(cl.checkPaths, std::cout, std::cerr);
     case sniper::Command::Replay:
       return sniper::runReplay(cl.replayPath, cl.replayWindow, sniper::registerGameScenes,
                                sniper::runWindowed, std::cout, std::cerr);

@@ -121,14 +121,14 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
       err << "sniper: " << error << '\n';
       return 1;
     }
-    session.recorder->begin({options.seed, options.scene, options.autoplay, options.recordEvery,
-                             options.mission},
-                            engine);
+    session.recorder->begin(
+        {options.seed, options.scene, options.autoplay, options.recordEvery, options.mission},
+        engine);
   }
   registerScenes(engine);
   if (options.mission >= 0) GlobalScripts::CurrLevelIndex = options.mission;
-  bool loaded = options.scene.empty() ? engine.scenes().loadNow(0)
-                                      : engine.scenes().loadNow(options.scene);
+  bool loaded =
+      options.scene.empty() ? engine.scenes().loadNow(0) : engine.scenes().loadNow(options.scene);
   printLogLines(engine.log(), 0, out);
   if (!loaded) {
     err << "sniper: " << escapeControl(engine.scenes().lastError()) << '\n';
@@ -187,15 +187,14 @@ std::string fixed2(double v) {
 
 void printRunSummary(const RunOptions& options, Engine& engine, std::int64_t frames,
                      const FrameStats& stats, std::ostream& out) {
-  out << "Ran " << frames << " frames in scene '" << engine.scenes().activeName() << "': "
-      << fixed2(engine.time().time) << " s of game time, " << fixed2(engine.time().unscaledTime)
-      << " s of real time, seed " << options.seed << '\n';
+  out << "Ran " << frames << " frames in scene '" << engine.scenes().activeName()
+      << "': " << fixed2(engine.time().time) << " s of game time, "
+      << fixed2(engine.time().unscaledTime) << " s of real time, seed " << options.seed << '\n';
   if (options.stats && stats.frames > 0)
-    out << "Frame time: mean " << fixed2(stats.meanMs()) << " ms, worst "
-        << fixed2(stats.worstMs) << " ms over " << stats.frames << " frames\n";
+    out << "Frame time: mean " << fixed2(stats.meanMs()) << " ms, worst " << fixed2(stats.worstMs)
+        << " ms over " << stats.frames << " frames\n";
   if (options.stats)
-    if (const FPSReader* fps = FPSReader::_Instance.get())
-      out << "AvgFPS: " << fps->AvgFPS << "\n";
+    if (const FPSReader* fps = FPSReader::_Instance.get()) out << "AvgFPS: " << fps->AvgFPS << "\n";
 }
 
 }  // namespace sniper

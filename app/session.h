@@ -12,10 +12,10 @@
 #include "app/cli.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
-#include "platform/app/data_lock.h"
 #include "app/replay/recorder.h"
 #include "app/replay/replay_check.h"
 #include "app/settings/settings.h"
+#include "platform/app/data_lock.h"
 #include "platform/engine/engine.h"
 
 namespace sniper {

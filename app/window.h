@@ -11,7 +11,7 @@ namespace sniper {
 
 // Returns the process exit code. Without a display, says so in one line and suggests
 // --headless.
-int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
-                std::ostream& out, std::ostream& err);
+int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace sniper

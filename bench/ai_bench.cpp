@@ -14,8 +14,8 @@
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/random/random.h"
 #include "platform/platform_components.h"
+#include "platform/random/random.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 
@@ -31,7 +31,8 @@ std::string largestEnvironment(const Registry& reg) {
   std::size_t most = 0;
   for (const char* name : {"arabic_city", "indoor_city", "forest"}) {
     Engine probe;
-    auto load = loadTemplate(probe, reg, resolveAssetsDir() / "templates" / (std::string(name) + ".template.json"));
+    auto load = loadTemplate(
+        probe, reg, resolveAssetsDir() / "templates" / (std::string(name) + ".template.json"));
     if (!load.tmpl) continue;
     probe.instantiate(*load.tmpl);
     std::size_t n = probe.module<PhysicsWorld>().colliderCount();
@@ -53,7 +54,8 @@ struct Battlefield {
     registerPlatformComponents(reg);
     sniper::registerCharacterComponents(reg);
     std::string env = largestEnvironment(reg);
-    auto load = loadTemplate(engine, reg, resolveAssetsDir() / "templates" / (env + ".template.json"));
+    auto load =
+        loadTemplate(engine, reg, resolveAssetsDir() / "templates" / (env + ".template.json"));
     if (load.tmpl) engine.instantiate(*load.tmpl);
     levelColliders = engine.module<PhysicsWorld>().colliderCount();
 

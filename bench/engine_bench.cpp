@@ -50,10 +50,8 @@ void buildScene(Engine& engine, int objects) {
       GameObject& o = engine.createObject("Object");
       o.addComponent<Empty>();
       o.addComponent<Empty>();
-      if (i % 10 == 0)
-        o.addComponent<Ticker>();
-      else
-        o.addComponent<Empty>();
+      if (i % 10 == 0) o.addComponent<Ticker>();
+      else o.addComponent<Empty>();
     }
   });
 }

@@ -20,8 +20,8 @@ void buildLevel(Engine& engine, int count) {
   Random& rng = engine.random();
   for (int i = 0; i < count; ++i) {
     GameObject& o = engine.createObject("Prop");
-    o.transform().setPosition({rng.range(-100.0f, 100.0f), rng.range(0.0f, 10.0f),
-                               rng.range(5.0f, 205.0f)});
+    o.transform().setPosition(
+        {rng.range(-100.0f, 100.0f), rng.range(0.0f, 10.0f), rng.range(5.0f, 205.0f)});
     o.transform().setEulerAngles({0, rng.range(0.0f, 360.0f), 0});
     switch (i % 3) {
       case 0: o.addComponent<BoxCollider>().setSize({2, 3, 2}); break;
@@ -99,10 +99,9 @@ void BM_FixedStepCharactersAndTriggers(benchmark::State& state) {
     walker.addComponent<CharacterMover>();
     walker.addComponent<Walker>(static_cast<float>(i));
   }
-  engine.step(0.02);  // first run
+  engine.step(0.02);                       // first run
   for (auto _ : state) engine.step(0.02);  // one frame of exactly one physics step
-  state.counters["contacts"] =
-      static_cast<double>(engine.module<PhysicsWorld>().contactCount());
+  state.counters["contacts"] = static_cast<double>(engine.module<PhysicsWorld>().contactCount());
 }
 BENCHMARK(BM_FixedStepCharactersAndTriggers);
 

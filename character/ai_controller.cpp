@@ -158,8 +158,8 @@ bool AIController::canSee(const platform::GameObject& player) {
 
 // ---- Engagement -------------------------------------------------------------------------------
 
-void AIController::engage(CharacterMotor& motor, platform::Vec3 toPlayer, float dist,
-                          bool wasAware, float dt) {
+void AIController::engage(CharacterMotor& motor, platform::Vec3 toPlayer, float dist, bool wasAware,
+                          float dt) {
   const platform::Vec3 aim = _enemy->transform().position() + kAimAbovePlayer;
   if (!wasAware) {
     _currentTarget = _target;

@@ -43,7 +43,8 @@ bool countsAsKill(const GameObject& o) {
 
 void setLayerTree(GameObject& o, int layer) {
   o.setLayer(layer);
-  for (platform::Transform* child : o.transform().children()) setLayerTree(child->gameObject(), layer);
+  for (platform::Transform* child : o.transform().children())
+    setLayerTree(child->gameObject(), layer);
 }
 
 }  // namespace
@@ -91,10 +92,8 @@ void CharacterMotor::SetCrouch(bool crouched) {
   if (crouched == crouched_) return;
   crouched_ = crouched;
   float height = crouched ? CrouchHeight : StandHeight;
-  if (mover_)
-    mover_->crouchTo(height);
-  else if (capsule_)
-    capsule_->setHeight(height);
+  if (mover_) mover_->crouchTo(height);
+  else if (capsule_) capsule_->setHeight(height);
 }
 
 bool CharacterMotor::frozen() {

@@ -54,8 +54,8 @@ void Gun::deliver(const platform::RaycastHit& hit) {
   if (!target) return;
   ++hits_;
   auto* owner = gameObject().getComponentInParent<CharacterMotor>();
-  lastHit_ = HitRecord{hit.point, hit.normal, Weapon.Damage,
-                       owner ? &owner->gameObject() : &gameObject()};
+  lastHit_ =
+      HitRecord{hit.point, hit.normal, Weapon.Damage, owner ? &owner->gameObject() : &gameObject()};
   lastHitObject_ = target;
   target->sendMessage(kOnHit, platform::MessageArg::of(lastHit_));
 }

@@ -58,8 +58,7 @@ class ThirdPersonCamera : public platform::Component {
   // Degrees per axis unit.
   float HorizontalRotateSpeed = 1;
   float VerticalRotateSpeed = 1;
-  std::vector<CameraState> States{{"Normal", 60}, {"Crouch", 60}, {"Zoom", 30},
-                                  {"CrouchZoom", 30}};
+  std::vector<CameraState> States{{"Normal", 60}, {"Crouch", 60}, {"Zoom", 30}, {"CrouchZoom", 30}};
   // Metres above the character's feet, standing and crouched.
   float EyeHeight = 1.6f;
   float CrouchEyeHeight = 1.0f;

@@ -57,8 +57,9 @@ void registerAsRotationComponents(platform::Registry& reg) {
       .field("Movingspeed", &AS_rotation::Movingspeed)
       .check([](const AS_rotation& b, platform::CheckReport& r) {
         if (!(b.Movingspeed * kLongestBulletFlight >= kSensingRange))
-          r.problem("Movingspeed", "must carry the bullet across the 40-unit sensing range "
-                                   "within 4 s (10 units per second or more)");
+          r.problem("Movingspeed",
+                    "must carry the bullet across the 40-unit sensing range "
+                    "within 4 s (10 units per second or more)");
       });
 }
 

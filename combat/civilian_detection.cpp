@@ -16,7 +16,8 @@ namespace {
 constexpr float kFailAfter = 3;
 
 // The shared part of a civilian's and an animal's hit; `why` is the dialog text to show.
-void innocentHit(platform::Component& self, platform::Ref<platform::GameObject> GameDialogs_QV38::*why) {
+void innocentHit(platform::Component& self,
+                 platform::Ref<platform::GameObject> GameDialogs_QV38::*why) {
   platform::GameObject& o = self.gameObject();
   if (auto* animator = o.getComponentInChildren<platform::Animator>(true))
     animator->setBool("Died", true);

@@ -29,7 +29,8 @@ void Cut_scen_changing::onStart() {
 void Cut_scen_changing::onUpdate() {
   if (!CutSceneCam || pos_no < 0 || static_cast<std::size_t>(pos_no) >= CameraPositons.size())
     return;
-  const platform::Ref<platform::GameObject>& view = CameraPositons[static_cast<std::size_t>(pos_no)];
+  const platform::Ref<platform::GameObject>& view =
+      CameraPositons[static_cast<std::size_t>(pos_no)];
   if (!view) return;
   CutSceneCam->transform().setPositionAndRotation(view->transform().position(),
                                                   view->transform().rotation());
@@ -52,10 +53,8 @@ void Cut_scen_changing::onTriggerEnter(platform::Collider& other) {
   if (auto* animator = civilian.getComponentInChildren<platform::Animator>(true))
     animator->setBool("Shoot", true);
   gameObject().setActive(false);
-  if (GameManager_QV38::instance)
-    GameManager_QV38::instance->StartGame();
-  else
-    reportProblem(*this, "there is no GameManager_QV38 to start the mission");
+  if (GameManager_QV38::instance) GameManager_QV38::instance->StartGame();
+  else reportProblem(*this, "there is no GameManager_QV38 to start the mission");
 }
 
 void registerCutScenChangingComponents(platform::Registry& reg) {

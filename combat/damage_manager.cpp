@@ -79,7 +79,9 @@ void DamageManager::Dead() {
   platform::GameObject* controls = engine().findWithTag("controls");
   auto* checker = controls ? controls->getComponent<RocketColisionChecker>() : nullptr;
   if (checker) checker->show_damgaecar(self);
-  else engine().log().warning("DamageManager: no RocketColisionChecker on an object tagged \"controls\"");
+  else
+    engine().log().warning(
+        "DamageManager: no RocketColisionChecker on an object tagged \"controls\"");
 }
 
 bool DamageManager::onMessage(std::string_view name, const platform::MessageArg& arg) {

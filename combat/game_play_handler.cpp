@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "character/character_motor.h"
 #include "character/third_person_camera.h"
@@ -77,7 +77,8 @@ platform::TextureRef scopeRing(platform::Engine& engine) {
       float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
       float r = std::sqrt(dx * dx + dy * dy);
       float a = std::clamp((r - 0.94f) / 0.05f, 0.0f, 1.0f);
-      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<std::uint8_t>(a * 255);
+      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] =
+          static_cast<std::uint8_t>(a * 255);
     }
   auto ring = std::make_shared<platform::Texture>("Scope Ring", kSize, kSize, std::move(pixels));
   textures.add(ring);

@@ -90,8 +90,8 @@ void RocketColisionChecker::onCollisionEnter(const platform::Collision& collisio
 // A part that already has a body keeps it.
 void RocketColisionChecker::throwWreck(GameObject& car) {
   if (!dummyCar) return;
-  GameObject* wreck = engine().instantiate(*dummyCar, car.transform().position(),
-                                           car.transform().rotation());
+  GameObject* wreck =
+      engine().instantiate(*dummyCar, car.transform().position(), car.transform().rotation());
   if (!wreck) return;
   std::vector<GameObject*> parts;
   collectTree(*wreck, parts);
@@ -100,8 +100,8 @@ void RocketColisionChecker::throwWreck(GameObject& car) {
     part->transform().setParent(nullptr);
     auto* body = part->getComponent<platform::Rigidbody>();
     if (!body) body = &part->addComponent<platform::Rigidbody>();
-    body->addImpulse({random.range(-10.0f, 10.0f), random.range(0.0f, 10.0f),
-                      random.range(-10.0f, 10.0f)});
+    body->addImpulse(
+        {random.range(-10.0f, 10.0f), random.range(0.0f, 10.0f), random.range(-10.0f, 10.0f)});
     engine().destroy(*part, kWreckSeconds);
   }
   engine().module<platform::PhysicsWorld>().hierarchyChanged();

@@ -163,10 +163,8 @@ void RotateCam::finish() {
   if (--clock.running > 0) return;
   if (clock.changedScale && !timeScaleHeld()) engine().time().timeScale = clock.foundScale;
   clock.changedScale = false;
-  if (timeScaleHeld())
-    clock.countdownPending = true;
-  else
-    GlobalScripts::GameStarted = clock.foundGameStarted;
+  if (timeScaleHeld()) clock.countdownPending = true;
+  else GlobalScripts::GameStarted = clock.foundGameStarted;
   if (platform::Camera* main = mainCamera(engine())) main->setEnabled(true);
 }
 

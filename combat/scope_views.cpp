@@ -13,11 +13,13 @@ void ThermalCamView::onUpdate() {
 }
 
 void CrossHair_Dis::onEnable() {
-  if (ThirdPersonCamera::thirdpersoncam) ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = false;
+  if (ThirdPersonCamera::thirdpersoncam)
+    ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = false;
 }
 
 void CrossHair_Dis::onDisable() {
-  if (ThirdPersonCamera::thirdpersoncam) ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = true;
+  if (ThirdPersonCamera::thirdpersoncam)
+    ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = true;
 }
 
 void registerScopeViewsComponents(platform::Registry& reg) {

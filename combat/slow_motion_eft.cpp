@@ -239,10 +239,8 @@ void Slow_Motion_Eft::advanceObjective() {
     reportProblem(*this, "there is no GameManager_QV38 to tell of the win");
     return;
   }
-  if (static_cast<std::size_t>(mission) + 1 < h->AllObjectives.size())
-    manager->OnSuccessAfter();
-  else
-    manager->OnSuccessAfter(false);
+  if (static_cast<std::size_t>(mission) + 1 < h->AllObjectives.size()) manager->OnSuccessAfter();
+  else manager->OnSuccessAfter(false);
 }
 
 void Slow_Motion_Eft::hideBullet() {
@@ -307,10 +305,8 @@ void Slow_Motion_Eft::endShot() {
     ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = true;
   crosshairOff_ = false;
   if (platform::Camera* main = mainCamera(engine())) main->setEnabled(true);
-  if (timeScaleHeld())
-    countdownPending_ = true;
-  else
-    GlobalScripts::GameStarted = foundGameStarted_;
+  if (timeScaleHeld()) countdownPending_ = true;
+  else GlobalScripts::GameStarted = foundGameStarted_;
   if (bullet_) engine().destroy(*bullet_);
   bullet_.reset();
   victim_.reset();
@@ -325,7 +321,8 @@ void registerSlowMotionEftComponents(platform::Registry& reg) {
       .op("Level_Completed", &Slow_Motion_Eft::Level_Completed)
       .op("SkipShot", &Slow_Motion_Eft::SkipShot)
       .check([](const Slow_Motion_Eft& s, platform::CheckReport& r) {
-        if (!s.Bullet) r.problem("Bullet", "must name the bullet template (the shot lands at once without one)");
+        if (!s.Bullet)
+          r.problem("Bullet", "must name the bullet template (the shot lands at once without one)");
       });
 }
 

@@ -197,16 +197,19 @@ void registerGameDialogsComponents(platform::Registry& reg) {
       .op("Btn_Resume", &D::Btn_Resume)
       .check([](const D& d, platform::CheckReport& r) {
         const std::pair<const char*, const D::ObjectRef*> required[] = {
-            {"successPanel", &d.successPanel}, {"failedPanel", &d.failedPanel},
-            {"pausedPanel", &d.pausedPanel},   {"RateUsPanel", &d.RateUsPanel},
+            {"successPanel", &d.successPanel},
+            {"failedPanel", &d.failedPanel},
+            {"pausedPanel", &d.pausedPanel},
+            {"RateUsPanel", &d.RateUsPanel},
             {"PauseBtn", &d.PauseBtn}};
         for (const auto& [name, ref] : required)
           if (!*ref) r.problem(name, "must be set: the dialogs show and hide it");
         if (!d.gameObject().getComponent<platform::AudioSource>())
           r.problem("", "needs an AudioSource on its own object for the dialog sounds");
         if (!d.gameObject().compareTag("MainCamera"))
-          r.problem("", "must be on the object tagged \"MainCamera\": the damage rules find the "
-                        "dialogs by that tag");
+          r.problem("",
+                    "must be on the object tagged \"MainCamera\": the damage rules find the "
+                    "dialogs by that tag");
       });
 }
 

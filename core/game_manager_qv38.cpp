@@ -40,11 +40,16 @@ struct MissionStart {
 // The player's health and the sound object of each mission; other missions keep the scene's.
 std::optional<MissionStart> missionStart(int mission) {
   switch (mission) {
-    case 0: case 5: return MissionStart{1000, 0};
-    case 1: case 6: return MissionStart{1500, 1};
-    case 2: case 7: return MissionStart{2000, 2};
-    case 3: case 8: return MissionStart{3000, 1};
-    case 4: case 9: return MissionStart{3000, 0};
+    case 0:
+    case 5: return MissionStart{1000, 0};
+    case 1:
+    case 6: return MissionStart{1500, 1};
+    case 2:
+    case 7: return MissionStart{2000, 2};
+    case 3:
+    case 8: return MissionStart{3000, 1};
+    case 4:
+    case 9: return MissionStart{3000, 0};
     default: return std::nullopt;
   }
 }
@@ -113,10 +118,8 @@ void GameManager_QV38::showPlayer() {
   const auto children = static_cast<std::size_t>(soldier.childCount());
   if (hasEntry(*this, "Player_Soldier children", children, 0)) {
     auto* mesh = soldier.child(0)->gameObject().getComponent<platform::SkinnedMeshRenderer>();
-    if (mesh)
-      mesh->setEnabled(true);
-    else
-      reportProblem(*this, "Player_Soldier child 0 has no SkinnedMeshRenderer to show");
+    if (mesh) mesh->setEnabled(true);
+    else reportProblem(*this, "Player_Soldier child 0 has no SkinnedMeshRenderer to show");
   }
   if (hasEntry(*this, "Player_Soldier children", children, 2))
     soldier.child(2)->gameObject().setActive(true);
@@ -220,9 +223,7 @@ void GameManager_QV38::OnTapResume() {
 // menu is asked for, would strand it, and the menu could never start a mission again. So of a
 // restart and a leave, the one tapped first wins. A leave counts only while its load is asked
 // for: a menu that is missing or fails to build leaves the scene where it is, restarts and all.
-bool GameManager_QV38::reloadPending() const {
-  return asyncOperation && !asyncOperation->isDone();
-}
+bool GameManager_QV38::reloadPending() const { return asyncOperation && !asyncOperation->isDone(); }
 
 bool GameManager_QV38::leaving() const { return engine().scenes().loadRequested(); }
 

@@ -46,8 +46,9 @@ void checkManager(const GameManager_QV38& m, platform::CheckReport& r) {
     if (!m.feedbackStars[i] || !m.feedbackStars[i]->getComponent<platform::Image>())
       r.problem("feedbackStars", "entry " + std::to_string(i) + " must be an object with an Image");
   if (!m.gameObject().compareTag("UI"))
-    r.problem("", "must be on the object tagged \"UI\": the camera controller finds it by that "
-                  "tag");
+    r.problem("",
+              "must be on the object tagged \"UI\": the camera controller finds it by that "
+              "tag");
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ void GameManager_QV38::feedbackStar(int k) {
   for (int i = 0; i < k; ++i) {
     if (!hasEntry(*this, "feedbackStars", feedbackStars.size(), i)) break;
     auto* image = feedbackStars[static_cast<std::size_t>(i)]->getComponent<platform::Image>();
-    if (image)
-      image->setColor(kLitStar);
+    if (image) image->setColor(kLitStar);
     else
       reportProblem(*this, "feedbackStars entry " + std::to_string(i) + " has no Image to light");
   }

@@ -55,8 +55,8 @@ void registerTextureSelectionComponents(platform::Registry& reg) {
         else if (t.Mesh->materials().size() < 2)
           r.problem("Mesh", "needs material 0 (skin) and material 1 (head)");
         if (t.Skins.size() != t.Heads.size())
-          r.problem("Heads", "must have as many entries as Skins (" +
-                                 std::to_string(t.Skins.size()) + ")");
+          r.problem("Heads",
+                    "must have as many entries as Skins (" + std::to_string(t.Skins.size()) + ")");
         if (t.Skins.empty()) r.problem("Skins", "needs at least one skin");
       });
 }

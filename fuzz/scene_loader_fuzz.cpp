@@ -41,14 +41,25 @@ const Registry& registry() {
   if (!made) {
     made = true;
     reg.component<Thing>("Thing")
-        .field("count", &Thing::count).field("speed", &Thing::speed).field("label", &Thing::label)
-        .field("tint", &Thing::tint).field("offset", &Thing::offset).field("turn", &Thing::turn)
-        .field("target", &Thing::target).field("partner", &Thing::partner)
-        .field("spawn", &Thing::spawn).field("items", &Thing::items).field("onClick", &Thing::onClick)
-        .op("Poke", &Thing::Poke).op("Add", &Thing::Add);
+        .field("count", &Thing::count)
+        .field("speed", &Thing::speed)
+        .field("label", &Thing::label)
+        .field("tint", &Thing::tint)
+        .field("offset", &Thing::offset)
+        .field("turn", &Thing::turn)
+        .field("target", &Thing::target)
+        .field("partner", &Thing::partner)
+        .field("spawn", &Thing::spawn)
+        .field("items", &Thing::items)
+        .field("onClick", &Thing::onClick)
+        .op("Poke", &Thing::Poke)
+        .op("Add", &Thing::Add);
     reg.enumeration<Kind>("Kind", {{"A", 0}, {"B", 1}});
-    reg.record<Item>("Item").field("n", &Item::n).field("kind", &Item::kind)
-        .field("object", &Item::object).field("items", &Item::items);
+    reg.record<Item>("Item")
+        .field("n", &Item::n)
+        .field("kind", &Item::kind)
+        .field("object", &Item::object)
+        .field("items", &Item::items);
   }
   return reg;
 }

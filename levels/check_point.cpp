@@ -12,10 +12,8 @@ namespace sniper {
 
 void CheckPoint::onCollisionEnter(const platform::Collision& collision) {
   if (!collision.gameObject || !collision.gameObject->compareTag("Player")) return;
-  if (ObjectiveHandler::instance)
-    ObjectiveHandler::instance->Progressed();
-  else
-    reportProblem(*this, "there is no ObjectiveHandler to tell");
+  if (ObjectiveHandler::instance) ObjectiveHandler::instance->Progressed();
+  else reportProblem(*this, "there is no ObjectiveHandler to tell");
   engine().log().debug("checkpoint");
   gameObject().setActive(false);
 }

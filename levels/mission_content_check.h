@@ -19,7 +19,6 @@ inline constexpr float kSensingRange = 40;
 inline constexpr float kEyeHeight = 1.6f;
 inline constexpr float kChestHeight = 1.2f;
 
-void checkMissionContent(const ObjectiveHandler &handler,
-                         platform::CheckReport &report);
+void checkMissionContent(const ObjectiveHandler &handler, platform::CheckReport &report);
 
-} // namespace sniper
+}  // namespace sniper

@@ -23,10 +23,8 @@ void MissionController::selectlevelIntro() {
   if (i >= 1 && hasEntry(*this, "IntroLevels", IntroLevels.size(), i - 1))
     IntroLevels[i - 1]->setActive(false);
   if (hasEntry(*this, "IntroLevels", IntroLevels.size(), i)) IntroLevels[i]->setActive(true);
-  if (ObjectiveHandler::instance)
-    ObjectiveHandler::instance->PreObjective();
-  else
-    reportProblem(*this, "there is no ObjectiveHandler to set up the first objective");
+  if (ObjectiveHandler::instance) ObjectiveHandler::instance->PreObjective();
+  else reportProblem(*this, "there is no ObjectiveHandler to set up the first objective");
   engine().time().timeScale = 1;
 }
 

@@ -57,10 +57,8 @@ void ObjectiveHandler::choosePlayer(int selection) {
   if (selection == 0 || selection == 1) {
     const platform::Ref<GameObject>& chosen = selection == 0 ? players : players1;
     mission->Player = chosen;
-    if (chosen)
-      chosen->setActive(true);
-    else
-      reportProblem(*this, selection == 0 ? "players is not set" : "players1 is not set");
+    if (chosen) chosen->setActive(true);
+    else reportProblem(*this, selection == 0 ? "players is not set" : "players1 is not set");
   }
   if (mission->Player) Player = mission->Player;
 }
@@ -69,10 +67,8 @@ void ObjectiveHandler::onStart() { Started = false; }
 
 void ObjectiveHandler::onUpdate() {
   if (!Started || !fading) return;
-  if (fadeIn)
-    FadingIn();
-  else if (fadeOut)
-    FadingOut();
+  if (fadeIn) FadingIn();
+  else if (fadeOut) FadingOut();
 }
 
 // ---- Objective data -------------------------------------------------------------------------
@@ -170,8 +166,7 @@ void ObjectiveHandler::applyTuning(bool firstObjective, int when) {
     // An earlier wave's enemy may be dead and gone by now: nothing is left to tune.
     if (!copy && entry.Prefab) continue;
     AIController* ai = copy ? aiOf(*copy) : nullptr;
-    if (ai)
-      applyAiSettings(*ai, t.settings);
+    if (ai) applyAiSettings(*ai, t.settings);
     else
       reportProblem(*this, array + "[" + std::to_string(t.enemy) +
                                "] has no enemy copy with an AIController to tune");
@@ -188,10 +183,8 @@ void ObjectiveHandler::EnemyKilled() {
   ++KilledEnem;
   showKillCount();
   if (Enemies != 0) return;
-  if (auto* shot = engine().findObjectOfType<Slow_Motion_Eft>())
-    shot->Bullet_Spawn();
-  else
-    reportProblem(*this, "there is no Slow_Motion_Eft to play the last kill");
+  if (auto* shot = engine().findObjectOfType<Slow_Motion_Eft>()) shot->Bullet_Spawn();
+  else reportProblem(*this, "there is no Slow_Motion_Eft to play the last kill");
 }
 
 void ObjectiveHandler::Progressed() {
@@ -218,16 +211,13 @@ void ObjectiveHandler::finishMission() {
   if (last) {
     for (AssociatedObject& a : last->AsociatedObjects) {
       if (!a.DisableOnNext) continue;
-      if (a.Instanced)
-        engine().destroy(*a.Instanced);
-      else if (a.AObject)
-        a.AObject->setActive(false);
+      if (a.Instanced) engine().destroy(*a.Instanced);
+      else if (a.AObject) a.AObject->setActive(false);
     }
   }
   if (static_cast<std::size_t>(currentLevel) + 1 < AllObjectives.size())
     GameManager_QV38::instance->OnSuccessAfter();
-  else
-    GameManager_QV38::instance->OnSuccessAfter(true);
+  else GameManager_QV38::instance->OnSuccessAfter(true);
   if (last && last->type == ObjectiveTypes::Rescue) setCarrying(false);
 }
 
@@ -246,8 +236,7 @@ void ObjectiveHandler::setCarrying(bool carry) {
   }
   if (auto* animator = player->getComponentInChildren<platform::Animator>(true))
     animator->setBool("Carry", carry);
-  else
-    reportProblem(*this, "the player '" + player->path() + "' has no Animator");
+  else reportProblem(*this, "the player '" + player->path() + "' has no Animator");
 }
 
 void ObjectiveHandler::SwitchPlayerPosition(platform::Transform* /*Position*/) {

@@ -170,17 +170,13 @@ void ObjectiveHandler::settextontext(std::string settext) {
 }
 
 void ObjectiveHandler::on_highlightedtext() {
-  if (GameObject* box = lastcheckpointtext->gameObject().parentObject())
-    box->setActive(true);
-  else
-    reportProblem(*this, "lastcheckpointtext has no parent object to show");
+  if (GameObject* box = lastcheckpointtext->gameObject().parentObject()) box->setActive(true);
+  else reportProblem(*this, "lastcheckpointtext has no parent object to show");
 }
 
 void ObjectiveHandler::off_highlightedtext() {
-  if (GameObject* box = lastcheckpointtext->gameObject().parentObject())
-    box->setActive(false);
-  else
-    reportProblem(*this, "lastcheckpointtext has no parent object to hide");
+  if (GameObject* box = lastcheckpointtext->gameObject().parentObject()) box->setActive(false);
+  else reportProblem(*this, "lastcheckpointtext has no parent object to hide");
 }
 
 // ---- Hiding the current enemies -------------------------------------------------------------

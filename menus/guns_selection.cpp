@@ -50,10 +50,8 @@ Guns_Selection::Shelf Guns_Selection::shelf(Category c) {
   switch (c) {
     case Category::Pistols:
       return {&PistolsPrefebs, &PistolsButtons, &PistolsBuy, &Pistol_Specification, &p_no};
-    case Category::Guns:
-      return {&GunsPrefebs, &GunsButtons, &GunsBuy, &Gun_Specification, &g_no};
-    case Category::Rifles:
-      break;
+    case Category::Guns: return {&GunsPrefebs, &GunsButtons, &GunsBuy, &Gun_Specification, &g_no};
+    case Category::Rifles: break;
   }
   return {&RiflesPrefebs, &RiflesButtons, &RiflesBuy, &Rifle_Specification, &r_no};
 }
@@ -68,10 +66,8 @@ void Guns_Selection::onStart() {
   PistolsPrefebs->setActive(true);
   PistolsButtons->setActive(true);
   writeCash();
-  if (weaponOwned(engine().prefs(), Category::Pistols, p_no))
-    showOwned(Category::Pistols);
-  else
-    showForSale(Category::Pistols, p_no);
+  if (weaponOwned(engine().prefs(), Category::Pistols, p_no)) showOwned(Category::Pistols);
+  else showForSale(Category::Pistols, p_no);
 }
 
 void Guns_Selection::writeCash() {
@@ -99,10 +95,8 @@ void Guns_Selection::showTab(Category c) {
     (*s.buttons)->setActive(other == c);
   }
   const int n = *shelf(c).pick;
-  if (weaponOwned(engine().prefs(), c, n))
-    showOwned(c);
-  else
-    showForSale(c, n);
+  if (weaponOwned(engine().prefs(), c, n)) showOwned(c);
+  else showForSale(c, n);
 }
 
 void Guns_Selection::pick(Category c, int n) {
@@ -111,10 +105,8 @@ void Guns_Selection::pick(Category c, int n) {
   for (const ObjectRef& panel : *s.specifications) panel->setActive(false);
   // Only the three weapons of a category have a state to show.
   if (n < 0 || n > 2) return;
-  if (weaponOwned(engine().prefs(), c, n))
-    showOwned(c);
-  else
-    showForSale(c, n);
+  if (weaponOwned(engine().prefs(), c, n)) showOwned(c);
+  else showForSale(c, n);
   if (n < static_cast<int>(s.specifications->size()))
     (*s.specifications)[static_cast<std::size_t>(n)]->setActive(true);
 }

@@ -51,7 +51,8 @@ void LevelSelection::clearSelectionMarks() {
 
 void LevelSelection::animateNewestLevel(bool on) {
   if (UnlockedLevels < 0 || UnlockedLevels >= static_cast<int>(Levels.size())) return;
-  auto* animator = Levels[static_cast<std::size_t>(UnlockedLevels)]->getComponent<platform::Animator>();
+  auto* animator =
+      Levels[static_cast<std::size_t>(UnlockedLevels)]->getComponent<platform::Animator>();
   if (animator) animator->setEnabled(on);
 }
 

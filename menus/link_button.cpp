@@ -19,7 +19,8 @@ void registerLinkButtonComponents(platform::Registry& reg) {
       .op("Open", &LinkButton::Open)
       .check([](const LinkButton& b, platform::CheckReport& r) {
         std::string why;
-        if (!platform::isSafeUrl(b.url, &why)) r.problem("url", "is not an http or https link: " + why);
+        if (!platform::isSafeUrl(b.url, &why))
+          r.problem("url", "is not an http or https link: " + why);
       });
 }
 

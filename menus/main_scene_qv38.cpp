@@ -112,19 +112,15 @@ void MainScene_QV38::ChangePlayer() {
 // The ad facade supplies the store and developer pages when the scene has one; the scene's own
 // addresses stand in otherwise. Both open only through the platform's http/https opener.
 void MainScene_QV38::OnRateButtonClicked() {
-  if (ZorvaneAds* ads = ZorvaneAds::Instance())
-    ads->RateUs();
-  else
-    engine().app().openUrl(storeUrl);
+  if (ZorvaneAds* ads = ZorvaneAds::Instance()) ads->RateUs();
+  else engine().app().openUrl(storeUrl);
   click();
   report("Rate ", "MainMenu");
 }
 
 void MainScene_QV38::OnMoreButtonClicked() {
-  if (ZorvaneAds* ads = ZorvaneAds::Instance())
-    ads->MoreApps();
-  else
-    engine().app().openUrl(developerUrl);
+  if (ZorvaneAds* ads = ZorvaneAds::Instance()) ads->MoreApps();
+  else engine().app().openUrl(developerUrl);
   click();
   report("More ", "MainMenu");
 }

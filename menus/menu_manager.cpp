@@ -80,8 +80,11 @@ void registerMenuManagerComponents(platform::Registry& reg) {
       .op("ButtonNo", &M::ButtonNo)
       .check([](const M& m, platform::CheckReport& r) {
         const std::pair<const char*, const M::ObjectRef*> required[] = {
-            {"dialogexit", &m.dialogexit}, {"play", &m.play},       {"feedback", &m.feedback},
-            {"exitbt", &m.exitbt},         {"playerobj1", &m.playerobj1}};
+            {"dialogexit", &m.dialogexit},
+            {"play", &m.play},
+            {"feedback", &m.feedback},
+            {"exitbt", &m.exitbt},
+            {"playerobj1", &m.playerobj1}};
         for (const auto& [name, ref] : required)
           if (!*ref) r.problem(name, "must be set");
         if (!m.gameObject().getComponent<platform::AudioSource>())

@@ -72,7 +72,8 @@ void registerPlayerSelectionComponents(platform::Registry& reg) {
       .check([](const P& p, platform::CheckReport& r) {
         if (p.playerList.empty()) r.problem("playerList", "needs at least one character");
         for (std::size_t i = 0; i < p.playerList.size(); ++i)
-          if (!p.playerList[i]) r.problem("playerList", "entry " + std::to_string(i) + " is not set");
+          if (!p.playerList[i])
+            r.problem("playerList", "entry " + std::to_string(i) + " is not set");
         if (!p.selectButton) r.problem("selectButton", "must be set");
       });
 }

@@ -92,8 +92,7 @@ void ScreenshotKey::onUpdate() {
   const ScreenshotResult& r = engine().module<Screenshots>().lastResult();
   if (r.serial != seenSerial_) {
     seenSerial_ = r.serial;
-    showNote(r.saved ? "Screenshot saved: " + r.file.string()
-                     : "Screenshot not saved: " + r.error);
+    showNote(r.saved ? "Screenshot saved: " + r.file.string() : "Screenshot not saved: " + r.error);
   }
   if (noteUntil_ >= 0 && engine().time().unscaledTime >= noteUntil_) {
     noteUntil_ = -1;

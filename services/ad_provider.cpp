@@ -23,8 +23,8 @@ void AdProvider::setConsent(bool consent) {
 }
 
 void AdProvider::logRequest(std::string_view what, int placement) const {
-  engine_.log().debug("Ads: " + std::string(what) + " for placement " +
-                      std::to_string(placement) + " (consent " + (consent_ ? "1" : "0") + ")");
+  engine_.log().debug("Ads: " + std::string(what) + " for placement " + std::to_string(placement) +
+                      " (consent " + (consent_ ? "1" : "0") + ")");
 }
 
 void AdProvider::logRequest(std::string_view what) const {

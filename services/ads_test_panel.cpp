@@ -47,8 +47,9 @@ void caption(Engine& e, Transform& parent, const std::string& text, int size) {
 
 void withFacade(Engine& e, const char* what, const std::function<void(ZorvaneAds&)>& fn) {
   if (ZorvaneAds* ads = ZorvaneAds::Instance()) fn(*ads);
-  else e.log().warning(std::string("Ads test panel: no ZorvaneAds in the scene, ") + what +
-                       " skipped");
+  else
+    e.log().warning(std::string("Ads test panel: no ZorvaneAds in the scene, ") + what +
+                    " skipped");
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ std::string makeToken() {
 
 AnalyticsClient::AnalyticsClient(platform::Engine& engine)
     : EngineModule(engine),
-      sink_(std::make_unique<EventLogFile>(
-          engine.app().persistentDataPath().empty()
-              ? std::filesystem::path()
-              : engine.app().persistentDataPath() / "analytics_events.jsonl")),
+      sink_(std::make_unique<EventLogFile>(engine.app().persistentDataPath().empty()
+                                               ? std::filesystem::path()
+                                               : engine.app().persistentDataPath() /
+                                                     "analytics_events.jsonl")),
       inbox_(engine.app().persistentDataPath().empty()
                  ? std::filesystem::path()
                  : engine.app().persistentDataPath() / "push_inbox") {}

@@ -87,8 +87,7 @@ void CustomAnalytics::logLevelCompleted(AnalyticsText level, AnalyticsText level
   });
 }
 
-void CustomAnalytics::logLevelCompleted(AnalyticsText, AnalyticsText level,
-                                        AnalyticsText levelNo) {
+void CustomAnalytics::logLevelCompleted(AnalyticsText, AnalyticsText level, AnalyticsText levelNo) {
   logLevelCompleted(level, levelNo);
 }
 

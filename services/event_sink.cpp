@@ -78,7 +78,8 @@ void EventLogFile::record(double seconds, std::string_view name) {
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (startOnNewLine_) text.insert(text.begin(), '\n');
   int error = 0;
-  if (!appendWhole(fd_, text, error)) throw AnalyticsError(failure("cannot write to", path_, error));
+  if (!appendWhole(fd_, text, error))
+    throw AnalyticsError(failure("cannot write to", path_, error));
   startOnNewLine_ = false;
 }
 

@@ -26,9 +26,9 @@ class FPSReader : public platform::Component {
   float deltaTime = 0;  // smoothed real frame time, seconds
   float fps = 0;        // 1 / deltaTime; 0 until the first frame with time
   std::array<float, 10> FPSec{};
-  int SecCount = 1;     // 1-based slot of the next sample
+  int SecCount = 1;  // 1-based slot of the next sample
   float TotFps = 0;
-  int AvgFPS = 0;       // 0 until the first ten samples
+  int AvgFPS = 0;  // 0 until the first ten samples
 
   // Feeds one frame of `frameSeconds`; a frame of 0 s or less (or not a number) is skipped.
   void addFrame(double frameSeconds);

@@ -111,8 +111,7 @@ void PushInbox::remember(const std::string& id, const Report& report) {
   if (!ok) report("Push inbox: message " + id + " cannot be recorded as delivered");
 }
 
-void PushInbox::take(const std::function<void(const PushMessage&)>& deliver,
-                     const Report& report) {
+void PushInbox::take(const std::function<void(const PushMessage&)>& deliver, const Report& report) {
   std::error_code ec;
   std::vector<fs::path> waiting;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))

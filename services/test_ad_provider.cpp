@@ -45,23 +45,23 @@ GameObject& TestAdProvider::makePanel(const char* name, bool fullScreen, int pla
   GameObject& root = e.createObject(name);
   root.addComponent<Canvas>().setSortOrder(kAdSortOrder);
 
-  GameObject& panel = fullScreen ? widget(e, "Panel", root.transform(), {0, 0}, {1, 1}, {0, 0},
-                                          {0, 0})
-                                 : widget(e, "Panel", root.transform(), {0, 1}, {1, 1},
-                                          {0, 90}, {0, -45});
+  GameObject& panel = fullScreen
+                          ? widget(e, "Panel", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})
+                          : widget(e, "Panel", root.transform(), {0, 1}, {1, 1}, {0, 90}, {0, -45});
   auto& back = panel.addComponent<Image>();
   back.setColor(fullScreen ? Color{0.08f, 0.1f, 0.16f, 0.97f} : Color{0.95f, 0.75f, 0.1f, 1});
   back.setRaycastTarget(true);
 
   GameObject& text = widget(e, "Text", panel.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  label(text, std::string(fullScreen ? "Test interstitial" : "Test banner") + " - placement " +
-                  std::to_string(placement),
+  label(text,
+        std::string(fullScreen ? "Test interstitial" : "Test banner") + " - placement " +
+            std::to_string(placement),
         fullScreen ? 40 : 26);
 
   Vec2 closeAnchor = fullScreen ? Vec2{0.5f, 0.8f} : Vec2{1, 0.5f};
   Vec2 closeAt = fullScreen ? Vec2{0, 0} : Vec2{-90, 0};
-  GameObject& close = widget(e, "Close", panel.transform(), closeAnchor, closeAnchor, {150, 56},
-                             closeAt);
+  GameObject& close =
+      widget(e, "Close", panel.transform(), closeAnchor, closeAnchor, {150, 56}, closeAt);
   close.addComponent<Image>().setColor(Color{0.2f, 0.2f, 0.2f, 1});
   close.addComponent<Button>().onClick().add(std::string(name) + ".Close", std::move(onClose));
   GameObject& closeText = widget(e, "Label", close.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});

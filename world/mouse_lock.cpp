@@ -45,8 +45,6 @@ void MouseLock::onDisable() {
   hidden_ = false;
 }
 
-void registerMouseLockComponents(platform::Registry& reg) {
-  reg.component<MouseLock>("MouseLock");
-}
+void registerMouseLockComponents(platform::Registry& reg) { reg.component<MouseLock>("MouseLock"); }
 
 }  // namespace sniper

@@ -25,9 +25,8 @@ void triggerscript::onTriggerEnter(Collider& other) {
   auto has = [&](const char* key) { return name.find(key) != std::string::npos; };
   if (has("default")) collect(coinAudio, Hitparticle);
   if (has("Circle")) collect(checkpointClip, Hitparticle1);
-  if (has("bridge_stick-triiger")) invoke("bridgeRigidBody1", kBridgeDelay, [this] {
-      bridgeRigidBody1();
-    });
+  if (has("bridge_stick-triiger"))
+    invoke("bridgeRigidBody1", kBridgeDelay, [this] { bridgeRigidBody1(); });
   if (has("bridgeAnimator")) startAnimator(bridgeAnimator, "bridgeAnimator");
   if (has("GoDownPlank")) startAnimator(downPlank, "downPlank");
   if (has("GoUpPlank")) {

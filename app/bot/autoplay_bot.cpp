@@ -177,8 +177,8 @@ GameObject* AutoplayBot::nearestTarget(Objective& objective) {
   GameObject* target = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const AssociatedObject& a : objective.AsociatedObjects) {
-    if (!alive(a) || std::find(passedOver_.begin(), passedOver_.end(), a.Instanced.get()) !=
-                         passedOver_.end())
+    if (!alive(a) ||
+        std::find(passedOver_.begin(), passedOver_.end(), a.Instanced.get()) != passedOver_.end())
       continue;
     float d = platform::distance(from, a.Instanced->transform().position());
     if (d < best) {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "character/character_motor.h"
+#include "character/gun.h"
 #include "character/third_person_camera.h"
 #include "combat/game_play_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
-#include "character/character_motor.h"
-#include "character/gun.h"
 #include "platform/render/camera.h"
 
 namespace sniper {

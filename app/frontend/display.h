@@ -11,7 +11,8 @@ struct DisplayOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  bool exclusive = false;  // with fullscreen: take the screen's mode rather than a desktop-sized window
+  bool exclusive =
+      false;  // with fullscreen: take the screen's mode rather than a desktop-sized window
   bool vsync = true;
   bool hidden = false;  // tests that only need the context
   std::string title = "Sniper";

@@ -38,8 +38,8 @@ float boundingRadius(PrimitiveShape shape, Vec3 scale) {
     case PrimitiveShape::Quad: half = {0.5f, 0.5f, 0.0f}; break;
     default: break;
   }
-  return length(Vec3{half.x * std::abs(scale.x), half.y * std::abs(scale.y),
-                     half.z * std::abs(scale.z)});
+  return length(
+      Vec3{half.x * std::abs(scale.x), half.y * std::abs(scale.y), half.z * std::abs(scale.z)});
 }
 
 }  // namespace sniper::frontend

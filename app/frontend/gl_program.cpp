@@ -43,8 +43,8 @@ GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::build(std::string_view name, const char* vertexSource,
-                      const char* fragmentSource, std::string& error) {
+bool GlProgram::build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
   std::string why;
   unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, why);
   unsigned fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource, why) : 0;

@@ -13,12 +13,16 @@ std::optional<Key> keyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_0: return Key::Num0;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
     case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return Key::LeftAlt;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return Key::LeftAlt;
     case SDL_SCANCODE_UP: return Key::Up;
     case SDL_SCANCODE_DOWN: return Key::Down;
     case SDL_SCANCODE_LEFT: return Key::Left;
@@ -53,8 +57,7 @@ bool InputBridge::handle(const SDL_Event& e, platform::Input& input, float pixel
     return platform::Vec2{static_cast<float>(x) * pixelScale, static_cast<float>(y) * pixelScale};
   };
   switch (e.type) {
-    case SDL_QUIT:
-      return false;
+    case SDL_QUIT: return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
@@ -66,8 +69,8 @@ bool InputBridge::handle(const SDL_Event& e, platform::Input& input, float pixel
       input.setPointer(at(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEWHEEL:
-      wheel_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
-                                                                               : e.wheel.y);
+      wheel_ +=
+          static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
       break;
     case SDL_WINDOWEVENT:
       // Losing the focus releases the mouse and pauses play; the game reads it from the input.
@@ -83,8 +86,7 @@ bool InputBridge::handle(const SDL_Event& e, platform::Input& input, float pixel
       if (!down && e.button.button == SDL_BUTTON_LEFT) input.click(at(e.button.x, e.button.y));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -108,4 +110,3 @@ void InputBridge::applyCursor(const platform::Input& input) {
 }
 
 }  // namespace sniper::frontend
-

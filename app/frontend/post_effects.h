@@ -17,9 +17,9 @@ struct EffectSettings {
   bool blur = false;
   float blurStrength = 0;  // 1/360 of the screen height
   int blurIterations = 0;
-  float gray = 0;          // 0..1
-  float vignette = 0;      // 0..1
-  float aberration = 0;    // pixels of the 720-line screen at the corners
+  float gray = 0;        // 0..1
+  float vignette = 0;    // 0..1
+  float aberration = 0;  // pixels of the 720-line screen at the corners
   bool any() const { return blur || gray > 0 || vignette > 0 || aberration > 0; }
 };
 

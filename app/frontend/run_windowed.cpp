@@ -8,8 +8,8 @@
 #include "app/frontend/front_end.h"
 #include "app/session.h"
 #include "app/settings/run_settings.h"
-#include "platform/log/log.h"
 #include "app/window.h"
+#include "platform/log/log.h"
 #include "platform/render/screenshots.h"
 
 namespace sniper {
@@ -35,16 +35,14 @@ frontend::FrontEndOptions frontEndOptions(const RunOptions& o, const Settings& s
 }
 
 // The window's mode and size as the player left them.
-void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options,
-                      platform::Log& log) {
+void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options, platform::Log& log) {
   SDL_Window* window = frontEnd.display().window();
   if (!window) return;
   const Uint32 flags = SDL_GetWindowFlags(window);
   WindowMode mode = WindowMode::Windowed;
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
     mode = WindowMode::Borderless;
-  else if (flags & SDL_WINDOW_FULLSCREEN)
-    mode = WindowMode::Fullscreen;
+  else if (flags & SDL_WINDOW_FULLSCREEN) mode = WindowMode::Fullscreen;
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   rememberWindow(options, mode, width, height, log);
@@ -66,8 +64,8 @@ void printWindowStats(const FrameStats& stats, std::ostream& out) {
 
 }  // namespace
 
-int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
-                std::ostream& out, std::ostream& err) {
+int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
+                std::ostream& err) {
   frontend::FrontEnd frontEnd;
   bool noDisplay = false;
   platform::Log settingsLog;  // the session's own reading says what is broken, in its log

@@ -18,9 +18,7 @@ namespace {
 
 constexpr int kMaxLights = 4;
 
-bool visible(const GameObject& o) {
-  return o.isLiveAndActive();
-}
+bool visible(const GameObject& o) { return o.isLiveAndActive(); }
 
 // The inverse-transpose of the model's 3x3 part, so normals stay perpendicular under uneven
 // scale: rotation times the reciprocal scale.
@@ -54,23 +52,31 @@ bool SceneRenderer::init(std::string& error) {
                             "\n#define FOG_MODE " + std::to_string(fog - 1) + "\n";
       SurfaceProgram& p = surfaces_[static_cast<std::size_t>(lights * kFogVariants + fog)];
       std::string source = fragmentSource(shaders::kSurfaceFragment, defines);
-      if (!p.program.build("surface", shaders::kSurfaceVertex, source.c_str(), error))
-        return false;
+      if (!p.program.build("surface", shaders::kSurfaceVertex, source.c_str(), error)) return false;
       const GlProgram& s = p.program;
-      p.uniforms = {s.uniform("uViewProj"),    s.uniform("uModel"),     s.uniform("uNormalMatrix"),
-                    s.uniform("uTexTransform"), s.uniform("uTexture"),  s.uniform("uColor"),
-                    s.uniform("uEmission"),    s.uniform("uUnlit"),     s.uniform("uCameraPos"),
-                    s.uniform("uAmbient"),     s.uniform("uSunDir"),    s.uniform("uSunColor"),
-                    s.uniform("uLightPos"),    s.uniform("uLightColor"), s.uniform("uFogColor"),
-                    s.uniform("uFogParams"),   s.uniform("uGrade"),     s.uniform("uGradeScreen")};
+      p.uniforms = {
+          s.uniform("uViewProj"),     s.uniform("uModel"),      s.uniform("uNormalMatrix"),
+          s.uniform("uTexTransform"), s.uniform("uTexture"),    s.uniform("uColor"),
+          s.uniform("uEmission"),     s.uniform("uUnlit"),      s.uniform("uCameraPos"),
+          s.uniform("uAmbient"),      s.uniform("uSunDir"),     s.uniform("uSunColor"),
+          s.uniform("uLightPos"),     s.uniform("uLightColor"), s.uniform("uFogColor"),
+          s.uniform("uFogParams"),    s.uniform("uGrade"),      s.uniform("uGradeScreen")};
     }
   std::string sky = fragmentSource(shaders::kSkyFragment, "");
   if (!sky_.build("sky", shaders::kFullScreenVertex, sky.c_str(), error)) return false;
   const GlProgram& k = sky_;
-  ku_ = {k.uniform("uInverseViewProj"), k.uniform("uTop"),      k.uniform("uHorizon"),
-         k.uniform("uUseSkybox"),       k.uniform("uSkyTexture"), k.uniform("uSkyColor"),
-         k.uniform("uFog"),             k.uniform("uFogColor"), k.uniform("uFogHeight"),
-         k.uniform("uSolid"),           k.uniform("uSolidColor"), k.uniform("uGrade"),
+  ku_ = {k.uniform("uInverseViewProj"),
+         k.uniform("uTop"),
+         k.uniform("uHorizon"),
+         k.uniform("uUseSkybox"),
+         k.uniform("uSkyTexture"),
+         k.uniform("uSkyColor"),
+         k.uniform("uFog"),
+         k.uniform("uFogColor"),
+         k.uniform("uFogHeight"),
+         k.uniform("uSolid"),
+         k.uniform("uSolidColor"),
+         k.uniform("uGrade"),
          k.uniform("uGradeScreen")};
   meshes_ = std::make_unique<PrimitiveMeshes>();
   glGenVertexArrays(1, &emptyVao_);
@@ -242,9 +248,9 @@ void SceneRenderer::draw(Engine& engine, int width, int height, ScreenGrade grad
 
   const Transform& ct = camera->transform();
   float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  Mat4 viewProj = Mat4::perspective(camera->fieldOfView(), aspect, camera->nearClip(),
-                                    camera->farClip()) *
-                  Mat4::view(ct.position(), ct.rotation());
+  Mat4 viewProj =
+      Mat4::perspective(camera->fieldOfView(), aspect, camera->nearClip(), camera->farClip()) *
+      Mat4::view(ct.position(), ct.rotation());
   collect(engine, *camera, viewProj);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -259,8 +265,7 @@ void SceneRenderer::draw(Engine& engine, int width, int height, ScreenGrade grad
   // of them is; see-through surfaces then blend over both. A plain background needs it only
   // to be graded.
   bool graded = grade.gray > 0 || grade.vignette > 0;
-  if (camera->clearMode() != CameraClear::SolidColor || graded)
-    drawSky(engine, viewProj, *camera);
+  if (camera->clearMode() != CameraClear::SolidColor || graded) drawSky(engine, viewProj, *camera);
   if (!transparent_.empty()) {
     surface_->use();
     glEnable(GL_BLEND);

@@ -21,8 +21,8 @@ SDL_AudioDeviceID openDevice(int& rate, int& channels, void* self, SDL_AudioCall
   want.samples = 512;
   want.callback = cb;
   want.userdata = self;
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  SDL_AudioDeviceID id =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (id) {
     rate = have.freq;
     channels = have.channels;
@@ -63,9 +63,7 @@ bool SoundOut::open(std::ostream& err) {
   return false;
 }
 
-const char* SoundOut::driverName() const {
-  return device_ ? SDL_GetCurrentAudioDriver() : "none";
-}
+const char* SoundOut::driverName() const { return device_ ? SDL_GetCurrentAudioDriver() : "none"; }
 
 AudioClipRef SoundOut::playable(const AudioClipRef& clip) {
   if (!clip) return nullptr;
@@ -92,7 +90,10 @@ void SoundOut::start(const AudioRequest& r, Engine& engine) {
   // A free voice, or else the first one is cut short: a new sound matters more than an old one.
   Voice* slot = nullptr;
   for (Voice& v : voices_)
-    if (!v.active) { slot = &v; break; }
+    if (!v.active) {
+      slot = &v;
+      break;
+    }
   if (!slot) slot = &voices_[0];
   Voice v;
   v.clip = std::move(clip);
@@ -162,7 +163,10 @@ void SoundOut::mix(float* out, int frames) {
     const double size = static_cast<double>(s.size());
     for (int f = 0; f < frames; ++f) {
       if (v.position >= size) {
-        if (!v.loop) { v.active = false; break; }
+        if (!v.loop) {
+          v.active = false;
+          break;
+        }
         v.position -= size;
       }
       auto i = static_cast<std::size_t>(v.position);

@@ -53,8 +53,7 @@ float sampleAt(SynthKind kind, float t, float length, Noise& noise, float& low) 
       low += (noise.next() - low) * 0.04f;  // a one-pole low pass: the rumble
       return 2.2f * low * std::exp(-t * 2.6f) + 0.25f * noise.next() * std::exp(-t * 12);
     }
-    case SynthKind::Click:
-      return 0.5f * std::sin(kTwoPi * 1800 * t) * std::exp(-t * 120);
+    case SynthKind::Click: return 0.5f * std::sin(kTwoPi * 1800 * t) * std::exp(-t * 120);
     case SynthKind::Typing:
       return 0.35f * noise.next() * std::exp(-t * 220) +
              0.2f * std::sin(kTwoPi * 3200 * t) * std::exp(-t * 300);

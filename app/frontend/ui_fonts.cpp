@@ -103,8 +103,7 @@ ImFont* UiFonts::fontFor(float pixels, float& drawSize) {
   if (trueType() && fonts_.size() < kMaxSizes &&
       std::find(wanted_.begin(), wanted_.end(), size) == wanted_.end())
     wanted_.push_back(size);
-  return at != sizes_.end() ? fonts_[static_cast<std::size_t>(at - sizes_.begin())]
-                            : fonts_.back();
+  return at != sizes_.end() ? fonts_[static_cast<std::size_t>(at - sizes_.begin())] : fonts_.back();
 }
 
 }  // namespace sniper::frontend

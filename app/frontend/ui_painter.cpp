@@ -104,8 +104,7 @@ void UiPainter::paint(Engine& engine, int width, int height) {
   });
   Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   for (const Layer& layer : layers_)
-    walk(layer.canvas->gameObject(), {0, 0, screen.x, screen.y},
-         layer.canvas->scaleFactor(screen));
+    walk(layer.canvas->gameObject(), {0, 0, screen.x, screen.y}, layer.canvas->scaleFactor(screen));
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -193,10 +192,22 @@ void UiPainter::drawSlider(const Slider& slider, const UiRect& r) {
   ImVec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
   ImVec2 a, b, knob;
   switch (slider.direction()) {
-    case SliderDirection::LeftToRight: a = {r.x, c.y}; b = {r.x + r.width, c.y}; break;
-    case SliderDirection::RightToLeft: a = {r.x + r.width, c.y}; b = {r.x, c.y}; break;
-    case SliderDirection::BottomToTop: a = {c.x, r.y + r.height}; b = {c.x, r.y}; break;
-    case SliderDirection::TopToBottom: a = {c.x, r.y}; b = {c.x, r.y + r.height}; break;
+    case SliderDirection::LeftToRight:
+      a = {r.x, c.y};
+      b = {r.x + r.width, c.y};
+      break;
+    case SliderDirection::RightToLeft:
+      a = {r.x + r.width, c.y};
+      b = {r.x, c.y};
+      break;
+    case SliderDirection::BottomToTop:
+      a = {c.x, r.y + r.height};
+      b = {c.x, r.y};
+      break;
+    case SliderDirection::TopToBottom:
+      a = {c.x, r.y};
+      b = {c.x, r.y + r.height};
+      break;
   }
   knob = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   float half = track * 0.5f;

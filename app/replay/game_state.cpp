@@ -31,15 +31,16 @@ void flatten(const json& value, const std::string& prefix, GameState& out) {
   out.emplace_back(prefix, value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void addObject(const json& object, const std::string& parentPath,
-               std::map<std::string, int>& seen, GameState& out) {
+void addObject(const json& object, const std::string& parentPath, std::map<std::string, int>& seen,
+               GameState& out) {
   std::string path = object.value("name", std::string());
   if (!parentPath.empty()) path = parentPath + "/" + path;
   if (int n = seen[path]++; n > 0) path += "#" + std::to_string(n);
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();
     if (key == "name" || key == "children" || key == "components") continue;
-    out.emplace_back(path + " " + key, it.value().dump(-1, ' ', false, json::error_handler_t::replace));
+    out.emplace_back(path + " " + key,
+                     it.value().dump(-1, ' ', false, json::error_handler_t::replace));
   }
   if (auto comps = object.find("components"); comps != object.end() && comps->is_array()) {
     std::map<std::string, int> types;
@@ -77,7 +78,9 @@ GameState captureGameState(platform::Engine& engine) {
 
   for (const platform::PrefStore::Entry& e : engine.prefs().entries())
     out.emplace_back("pref." + e.key,
-                     e.isString ? json(e.stringValue).dump(-1, ' ', false, json::error_handler_t::replace) : std::to_string(e.intValue));
+                     e.isString
+                         ? json(e.stringValue).dump(-1, ' ', false, json::error_handler_t::replace)
+                         : std::to_string(e.intValue));
   return out;
 }
 

@@ -64,7 +64,9 @@ bool ReplayCheck::check(std::int64_t frame, platform::Engine& engine, std::strin
                " in the recording, and is gone now";
       return false;
     }
-    report = at + "the state's hash differs from the recording's although every value is the same (the file was edited)";
+    report = at +
+             "the state's hash differs from the recording's although every value is the same (the "
+             "file was edited)";
     return false;
   }
   return true;

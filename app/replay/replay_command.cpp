@@ -16,7 +16,8 @@ namespace {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sniper-replay-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sniper-replay-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchFolder() {
@@ -43,7 +44,8 @@ int runReplay(const std::string& path, bool window, const SceneRegistrar& regist
   }
   if (file->version != kBuildVersion)
     err << "sniper: this replay was recorded by sniper " << file->version << " (commit "
-        << file->commit << "); this is sniper " << kBuildVersion << ", which may play it differently\n";
+        << file->commit << "); this is sniper " << kBuildVersion
+        << ", which may play it differently\n";
 
   ScratchFolder data;
   if (data.path().empty()) {

@@ -11,8 +11,8 @@
 
 namespace sniper {
 
-using Runner = std::function<int(const RunOptions&, const SceneRegistrar&, std::ostream&,
-                                 std::ostream&)>;
+using Runner =
+    std::function<int(const RunOptions&, const SceneRegistrar&, std::ostream&, std::ostream&)>;
 
 // Returns the exit code: 0 when the replay played as recorded, 1 when the file is bad or the
 // replay diverged (said in one line on `err`). `window` plays it through `windowRunner`.

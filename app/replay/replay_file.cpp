@@ -69,7 +69,8 @@ class Parser {
     std::int64_t frame = 0;
     if (f.size() < 2 || !whole(f[1], frame) || frame < 0)
       return "expected a frame number after '" + kind + "'";
-    if (frame < lastFrame_) return "frame " + f[1] + " comes after frame " + std::to_string(lastFrame_);
+    if (frame < lastFrame_)
+      return "frame " + f[1] + " comes after frame " + std::to_string(lastFrame_);
     lastFrame_ = frame;
     if (kind == "dt") return dt(f, frame);
     if (kind == "state" || kind == "gone") return change(f, frame);
@@ -105,8 +106,7 @@ class Parser {
     if (f.size() != 3) return "expected 'dt FRAME SECONDS'";
     char* end = nullptr;
     double seconds = std::strtod(f[2].c_str(), &end);
-    if (end != f[2].c_str() + f[2].size() || !std::isfinite(seconds) || seconds < 0 ||
-        seconds > 1)
+    if (end != f[2].c_str() + f[2].size() || !std::isfinite(seconds) || seconds < 0 || seconds > 1)
       return "the frame length '" + f[2] + "' is not between 0 and 1 second";
     file_.frameSeconds[frame] = seconds;
     return {};
@@ -114,7 +114,8 @@ class Parser {
 
   std::string change(const std::vector<std::string>& f, std::int64_t frame) {
     const bool gone = f[0] == "gone";
-    if (f.size() != (gone ? 3u : 4u)) return gone ? "expected 'gone FRAME NAME'" : "expected 'state FRAME NAME VALUE'";
+    if (f.size() != (gone ? 3u : 4u))
+      return gone ? "expected 'gone FRAME NAME'" : "expected 'state FRAME NAME VALUE'";
     if (!file_.checkpoints.empty() && file_.checkpoints.back().frame == frame && !open_)
       return "a checkpoint's values come before its hash";
     if (!open_) {
@@ -196,7 +197,8 @@ std::optional<ReplayFile> parseReplay(const std::string& text, const std::string
     std::vector<std::string> f = fields(line);
     std::string why;
     if (number == 1) {
-      if (f.size() != 2 || f[0] != "sniper-replay") why = "not a replay file (no 'sniper-replay' line first)";
+      if (f.size() != 2 || f[0] != "sniper-replay")
+        why = "not a replay file (no 'sniper-replay' line first)";
       else if (f[1] != "1") why = "replay format " + f[1] + " is not one this program reads (1)";
     } else if (!line.empty()) {
       why = parser.line(f);
@@ -211,7 +213,9 @@ std::optional<ReplayFile> parseReplay(const std::string& text, const std::string
     return std::nullopt;
   }
   if (!parser.ended()) {
-    error = name + ": the file has no 'end' line (the recorded run did not finish, or the file is cut short)";
+    error =
+        name +
+        ": the file has no 'end' line (the recorded run did not finish, or the file is cut short)";
     return std::nullopt;
   }
   return file;

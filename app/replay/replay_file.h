@@ -44,9 +44,9 @@ struct ReplayFile {
   int mission = -1;
   int every = 60;
   std::vector<platform::PrefStore::Entry> prefs;
-  std::string inputScript;                       // the "in" lines, as an input script
-  std::map<std::int64_t, double> frameSeconds;   // frames that were not 1/60 s long
-  std::vector<ReplayCheckpoint> checkpoints;     // in frame order; the last is the end
+  std::string inputScript;                      // the "in" lines, as an input script
+  std::map<std::int64_t, double> frameSeconds;  // frames that were not 1/60 s long
+  std::vector<ReplayCheckpoint> checkpoints;    // in frame order; the last is the end
   std::int64_t endFrame = 0;
 };
 

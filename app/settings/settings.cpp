@@ -9,15 +9,14 @@ namespace sniper {
 namespace {
 
 constexpr std::array<std::string_view, kActionCount> kActionNames = {
-    "Fire", "Scope", "ZoomIn", "ZoomOut", "Thermal", "AutoFire",
-    "Map",  "Crouch", "HoldBreath", "Pause", "FreeCursor"};
+    "Fire", "Scope",  "ZoomIn",     "ZoomOut", "Thermal",   "AutoFire",
+    "Map",  "Crouch", "HoldBreath", "Pause",   "FreeCursor"};
 
 // The same keys as the player controller's own defaults.
 constexpr std::array<platform::Key, kActionCount> kDefaultKeys = {
-    platform::Key::MouseLeft, platform::Key::MouseRight, platform::Key::E,
-    platform::Key::Q,         platform::Key::T,          platform::Key::F,
-    platform::Key::M,         platform::Key::C,          platform::Key::LeftShift,
-    platform::Key::Escape,    platform::Key::LeftAlt};
+    platform::Key::MouseLeft, platform::Key::MouseRight, platform::Key::E,      platform::Key::Q,
+    platform::Key::T,         platform::Key::F,          platform::Key::M,      platform::Key::C,
+    platform::Key::LeftShift, platform::Key::Escape,     platform::Key::LeftAlt};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The player's options: aim, keys, gamepad, video, audio and accessibility, with their defaults
-// and sane ranges. Stored in their own file, apart from the progress (app/settings/settings_file.h).
+// and sane ranges. Stored in their own file, apart from the progress
+// (app/settings/settings_file.h).
 #pragma once
 
 #include <array>
@@ -19,7 +20,17 @@ std::optional<WindowMode> windowModeFromName(std::string_view name);
 
 // Every action a key can be bound to.
 enum class Action {
-  Fire, Scope, ZoomIn, ZoomOut, Thermal, AutoFire, Map, Crouch, HoldBreath, Pause, FreeCursor,
+  Fire,
+  Scope,
+  ZoomIn,
+  ZoomOut,
+  Thermal,
+  AutoFire,
+  Map,
+  Crouch,
+  HoldBreath,
+  Pause,
+  FreeCursor,
   Count
 };
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);

@@ -28,7 +28,8 @@ class Reader {
     const std::string raw = describe(name);  // a whole number written by hand counts too
     float v = 0;
     auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), v);
-    if (ec == std::errc() && p == raw.data() + raw.size() && std::isfinite(v) && range.contains(v)) {
+    if (ec == std::errc() && p == raw.data() + raw.size() && std::isfinite(v) &&
+        range.contains(v)) {
       value = v;
       return;
     }
@@ -42,8 +43,9 @@ class Reader {
       value = v;
       return;
     }
-    broken(name, describe(name), "a whole number from " + std::to_string(min) + " to " +
-           std::to_string(max), std::to_string(value));
+    broken(name, describe(name),
+           "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+           std::to_string(value));
   }
 
   void flag(const char* name, bool& value) {
@@ -137,10 +139,10 @@ Settings readSettings(const platform::PrefStore& store, platform::Log& log) {
   }
 
   std::set<std::string, std::less<>> known = {
-      "aim.sensitivity", "aim.invertY", "aim.fieldOfView", "gamepad.deadZone", "gamepad.curve",
-      "video.windowMode", "video.width", "video.height", "video.resolutionScale", "video.vsync",
-      "video.quality", "audio.master", "audio.music", "audio.effects", "access.subtitles",
-      "access.reducedMotion"};
+      "aim.sensitivity",       "aim.invertY",      "aim.fieldOfView",  "gamepad.deadZone",
+      "gamepad.curve",         "video.windowMode", "video.width",      "video.height",
+      "video.resolutionScale", "video.vsync",      "video.quality",    "audio.master",
+      "audio.music",           "audio.effects",    "access.subtitles", "access.reducedMotion"};
   for (std::size_t i = 0; i < kActionCount; ++i) known.insert(keyOf(static_cast<Action>(i)));
   for (const platform::PrefStore::Entry& e : store.entries())
     if (!known.count(e.key)) log.warning("Settings: unknown setting '" + e.key + "' is ignored");

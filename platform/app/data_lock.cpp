@@ -11,9 +11,7 @@ namespace platform {
 
 DataFolderLock::~DataFolderLock() { release(); }
 
-DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(other.fd_) {
-  other.fd_ = -1;
-}
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
   if (this != &other) {

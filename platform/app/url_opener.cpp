@@ -132,8 +132,8 @@ bool isSafeUrl(std::string_view url, std::string* why) {
   }
   if (colon == std::string_view::npos || !schemeChars) return refuse(why, "has no scheme");
   if (!equalsNoCase(scheme, "http") && !equalsNoCase(scheme, "https")) {
-    return refuse(why, "has the scheme '" + std::string(scheme) +
-                           "' (only http and https are opened)");
+    return refuse(why,
+                  "has the scheme '" + std::string(scheme) + "' (only http and https are opened)");
   }
   std::string_view rest = url.substr(colon + 1);
   if (rest.substr(0, 2) != "//") return refuse(why, "has no host");
@@ -174,8 +174,8 @@ bool UrlOpener::spawn(const std::string& url) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                      POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 
   std::string program = "xdg-open";

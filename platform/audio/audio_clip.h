@@ -14,8 +14,8 @@ namespace platform {
 
 struct AudioClip {
   std::string name;
-  double length = 0;        // seconds
-  int sampleRate = 0;       // samples per second; 0 when there are no samples
+  double length = 0;           // seconds
+  int sampleRate = 0;          // samples per second; 0 when there are no samples
   std::vector<float> samples;  // mono, -1..1
 };
 

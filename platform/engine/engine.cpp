@@ -25,10 +25,8 @@ Engine::Engine(EngineOptions options)
   previous_ = gCurrent;
   gCurrent = this;
   log_->setTerminal(options_.logToTerminal);
-  if (!options_.logFile.empty())
-    log_->setFile(options_.logFile);
-  else if (!options_.dataDir.empty())
-    log_->setFile(options_.dataDir / "sniper.log");
+  if (!options_.logFile.empty()) log_->setFile(options_.logFile);
+  else if (!options_.dataDir.empty()) log_->setFile(options_.dataDir / "sniper.log");
   prefs_ = std::make_unique<PrefStore>(options_.dataDir, *log_);
   if (!options_.dataDir.empty()) prefs_->load();
   random_ = std::make_unique<Random>(options_.seed);
@@ -159,10 +157,8 @@ void Engine::onComponentAttached(Component& c) {
 
 void Engine::onEnabledChanged(Component& c) {
   if (!c.object_->live_) return;
-  if (c.enabled_)
-    callEnable(c);
-  else
-    callDisable(c);
+  if (c.enabled_) callEnable(c);
+  else callDisable(c);
 }
 
 void Engine::onActiveChanged(GameObject& o) {
@@ -241,10 +237,8 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     o.activeInHierarchy_ = parent->owner_.activeInHierarchy_;
   }
   // In a build every object is noted, also one under a newborn parent: the build may move it.
-  if (isBuilding())
-    pendingBirth_.push_back(&o);
-  else if (!parent || parent->owner_.live_)
-    markLive(o);
+  if (isBuilding()) pendingBirth_.push_back(&o);
+  else if (!parent || parent->owner_.live_) markLive(o);
   return o;
 }
 
@@ -286,10 +280,8 @@ bool Engine::buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>
 bool Engine::buildOrDiscard(const std::function<bool()>& fn) {
   std::vector<GameObject*> born;
   if (!buildHeld(fn, born)) return false;
-  if (isBuilding())
-    pendingBirth_.insert(pendingBirth_.end(), born.begin(), born.end());
-  else
-    birth(born);
+  if (isBuilding()) pendingBirth_.insert(pendingBirth_.end(), born.begin(), born.end());
+  else birth(born);
   return true;
 }
 
@@ -325,11 +317,12 @@ void Engine::destroy(GameObject& object, double delay) {
   if (object.destroyed_) return;
   if (delay > 0) {
     Ref<GameObject> target(&object);
-    timedCalls_.schedule(nullptr, "destroy", delay, 0,
-                         [this, target] {
-                           if (GameObject* o = target.get()) destroy(*o);
-                         },
-                         time_.time);
+    timedCalls_.schedule(
+        nullptr, "destroy", delay, 0,
+        [this, target] {
+          if (GameObject* o = target.get()) destroy(*o);
+        },
+        time_.time);
     return;
   }
   // Every object of the tree is queued, not only its top: a child taken off before the end of
@@ -417,8 +410,8 @@ void Engine::freeObject(GameObject& o) {
   o.transform_.detach();
   for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
   o.transform_.children_.clear();
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&o](const auto& p) { return p.get() == &o; });
+  auto it =
+      std::find_if(objects_.begin(), objects_.end(), [&o](const auto& p) { return p.get() == &o; });
   if (it != objects_.end()) it->reset();  // the slot is erased after the removal pass
 }
 
@@ -435,8 +428,7 @@ void Engine::compactComponents() {
 
 void Engine::unloadSceneObjects() {
   for (const auto& o : objects_)
-    if (o && o->live_ && !o->destroyed_ && !o->parentObject() && !o->keptAcrossLoads_)
-      destroy(*o);
+    if (o && o->live_ && !o->destroyed_ && !o->parentObject() && !o->keptAcrossLoads_) destroy(*o);
   removeDestroyed();
 }
 

@@ -7,11 +7,14 @@ namespace platform {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Escape", "Space", "Return", "Tab", "Backspace", "LeftShift", "LeftControl", "LeftAlt",
-    "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4",
-    "MouseLeft", "MouseRight", "MouseMiddle"};
+    "A",           "B",       "C",     "D",         "E",          "F",          "G",
+    "H",           "I",       "J",     "K",         "L",          "M",          "N",
+    "O",           "P",       "Q",     "R",         "S",          "T",          "U",
+    "V",           "W",       "X",     "Y",         "Z",          "0",          "1",
+    "2",           "3",       "4",     "5",         "6",          "7",          "8",
+    "9",           "Escape",  "Space", "Return",    "Tab",        "Backspace",  "LeftShift",
+    "LeftControl", "LeftAlt", "Up",    "Down",      "Left",       "Right",      "F1",
+    "F2",          "F3",      "F4",    "MouseLeft", "MouseRight", "MouseMiddle"};
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -38,10 +41,8 @@ void Input::setKey(Key key, bool down) {
 
 void Input::setAxis(std::string_view name, float value) {
   auto it = live_.axes.find(name);
-  if (it == live_.axes.end())
-    live_.axes.emplace(std::string(name), value);
-  else
-    it->second = value;
+  if (it == live_.axes.end()) live_.axes.emplace(std::string(name), value);
+  else it->second = value;
 }
 
 void Input::click(Vec2 position) { pendingClicks_.push_back(PointerClick{position}); }
@@ -58,10 +59,8 @@ void Input::snapshot() {
   // Copy values in place so that a steady frame does not allocate map nodes.
   for (auto& [name, value] : live_.axes) {
     auto it = frame_.axes.find(name);
-    if (it == frame_.axes.end())
-      frame_.axes.emplace(name, value);
-    else
-      it->second = value;
+    if (it == frame_.axes.end()) frame_.axes.emplace(name, value);
+    else it->second = value;
   }
   frameClicks_.swap(pendingClicks_);
   pendingClicks_.clear();

@@ -164,7 +164,8 @@ void Log::rotate() {
   std::error_code ec;
   std::filesystem::rename(filePath_, old, ec);
   if (ec) reportOnce("log: cannot rotate " + filePath_.string() + ": " + ec.message());
-  if (openFile() && ec) fileRegular_ = false;  // cannot rotate: go on growing rather than lose lines
+  if (openFile() && ec)
+    fileRegular_ = false;  // cannot rotate: go on growing rather than lose lines
 }
 
 void Log::closeFile() {

@@ -114,8 +114,8 @@ Quat slerp(Quat a, Quat b, float t) {
     c = -c;
   }
   if (c > 0.9995f) {
-    return normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                           a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+    return normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                           a.w + (b.w - a.w) * t});
   }
   float theta = std::acos(c);
   float s = std::sin(theta);

@@ -57,8 +57,7 @@ void PathFollower::advance(float budget) {
   }
   t.setPosition(pos);
   Vec3 heading{pos.x - from.x, 0, pos.z - from.z};
-  if (lookAlongPath_ && lengthSquared(heading) > 1e-10f)
-    t.setRotation(Quat::lookRotation(heading));
+  if (lookAlongPath_ && lengthSquared(heading) > 1e-10f) t.setRotation(Quat::lookRotation(heading));
 }
 
 }  // namespace platform

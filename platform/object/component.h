@@ -86,7 +86,7 @@ class Component : public EngineObject {
   bool created_ = false;        // onCreate has run
   bool enabledCalled_ = false;  // onEnable ran more recently than onDisable
   bool started_ = false;
-  bool destroyed_ = false;      // queued for removal; onDestroy runs at the end of the frame
+  bool destroyed_ = false;  // queued for removal; onDestroy runs at the end of the frame
   std::size_t liveIndex_ = static_cast<std::size_t>(-1);  // slot in the engine's pass order
 };
 

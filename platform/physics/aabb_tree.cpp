@@ -26,9 +26,8 @@ float surface(const Aabb& b) {
 }
 
 bool contains(const Aabb& outer, const Aabb& inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
-         outer.min.z <= inner.min.z && inner.max.x <= outer.max.x &&
-         inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+         inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
 }
 
 Aabb widened(const Aabb& b, float margin) {

@@ -42,8 +42,7 @@ void CharacterMover::crouchTo(float height) {
 Vec3 CharacterMover::move(Vec3 delta) {
   grounded_ = false;
   velocity_ = {};
-  if (!inWorld() || !std::isfinite(delta.x) || !std::isfinite(delta.y) ||
-      !std::isfinite(delta.z))
+  if (!inWorld() || !std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z))
     return {};
   PhysicsWorld& world = engine().module<PhysicsWorld>();
   Transform& t = transform();

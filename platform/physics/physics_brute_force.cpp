@@ -54,9 +54,9 @@ bool PhysicsWorld::raycastBruteForce(Vec3 origin, Vec3 direction, RaycastHit& hi
   return found;
 }
 
-int PhysicsWorld::raycastAllBruteForce(Vec3 origin, Vec3 direction,
-                                       std::span<RaycastHit> buffer, float maxDistance,
-                                       int layerMask, TriggerInteraction triggers) const {
+int PhysicsWorld::raycastAllBruteForce(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,
+                                       float maxDistance, int layerMask,
+                                       TriggerInteraction triggers) const {
   Vec3 dir = unitDirection(direction);
   if (buffer.empty() || !finite(origin) || !finite(dir) || lengthSquared(dir) == 0 ||
       !(maxDistance >= 0))

@@ -12,7 +12,6 @@ namespace platform {
 
 using namespace ray_math;
 
-
 bool PhysicsWorld::queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const {
   if (c.isTrigger() && triggers == TriggerInteraction::Ignore) return false;
   if ((layerBit(c.layer()) & layerMask) == 0) return false;

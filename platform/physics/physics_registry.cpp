@@ -40,7 +40,9 @@ bool isBuiltInLayerName(int layer, const std::string& name) {
 }
 
 void registerSettings(Registry& reg) {
-  reg.record<LayerName>("LayerName").field("layer", &LayerName::layer).field("name", &LayerName::name);
+  reg.record<LayerName>("LayerName")
+      .field("layer", &LayerName::layer)
+      .field("name", &LayerName::name);
   reg.record<PhysicsSettings>("PhysicsSettings")
       .field("ground", &PhysicsSettings::ground)
       .field("groundHeight", &PhysicsSettings::groundHeight)
@@ -61,7 +63,8 @@ void registerSettings(Registry& reg) {
         s.groundHeight = world.groundHeight();
         s.gravity = world.gravity();
         for (int i = 0; i < kLayerCount; ++i)
-          if (!isBuiltInLayerName(i, world.layerName(i))) s.layers.push_back({i, world.layerName(i)});
+          if (!isBuiltInLayerName(i, world.layerName(i)))
+            s.layers.push_back({i, world.layerName(i)});
         return s;
       });
 }
@@ -79,7 +82,8 @@ void registerPhysicsComponents(Registry& reg) {
       .field<Vec3>("center", &Collider::center_)
       .field("size", &BoxCollider::size_)
       .check([](const BoxCollider& c, CheckReport& r) {
-        if (c.size_.x < 0 || c.size_.y < 0 || c.size_.z < 0) r.problem("size", "must not be negative");
+        if (c.size_.x < 0 || c.size_.y < 0 || c.size_.z < 0)
+          r.problem("size", "must not be negative");
       });
   reg.component<SphereCollider>("SphereCollider")
       .field<bool>("isTrigger", &Collider::isTrigger_)
@@ -103,7 +107,8 @@ void registerPhysicsComponents(Registry& reg) {
       .check([](const CharacterMover& c, CheckReport& r) {
         notNegative(r, "radius", c.radius_);
         notNegative(r, "height", c.height_);
-        if (c.slopeLimit_ < 0 || c.slopeLimit_ > 90) r.problem("slopeLimit", "must be 0 to 90 degrees");
+        if (c.slopeLimit_ < 0 || c.slopeLimit_ > 90)
+          r.problem("slopeLimit", "must be 0 to 90 degrees");
       });
   reg.component<Rigidbody>("Rigidbody")
       .field("mass", &Rigidbody::mass_)

@@ -108,11 +108,9 @@ bool PhysicsWorld::pairOf(Collider& first, Collider& second, Pair& out) const {
   out.b = b;
   out.key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
   out.trigger = a->isTrigger() || b->isTrigger();
-  if (out.trigger) return shapeContact(a->shape_, b->shape_, 0, out.contact) &&
-                          out.contact.separation <= 0;
-  auto drives = [](const Collider& c) {
-    return c.driven_ || (c.body_ && !c.body_->isKinematic());
-  };
+  if (out.trigger)
+    return shapeContact(a->shape_, b->shape_, 0, out.contact) && out.contact.separation <= 0;
+  auto drives = [](const Collider& c) { return c.driven_ || (c.body_ && !c.body_->isKinematic()); };
   if (!drives(*a) && !drives(*b)) return false;
   return shapeContact(a->shape_, b->shape_, kContactMargin, out.contact);
 }
@@ -185,8 +183,7 @@ void PhysicsWorld::deliverTo(Collider& self, Collider& other, const Event& e, bo
   collision.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
 
   GameObject* targets[2] = {&self.gameObject(), nullptr};
-  if (self.body_ && &self.body_->gameObject() != targets[0])
-    targets[1] = &self.body_->gameObject();
+  if (self.body_ && &self.body_->gameObject() != targets[0]) targets[1] = &self.body_->gameObject();
   for (GameObject* o : targets) {
     if (!o) continue;
     // By index: a callback may add components.

@@ -40,8 +40,8 @@ void PhysicsWorld::setGround(bool enabled, float height) {
 
 bool PhysicsWorld::setLayerName(int layer, std::string name) {
   if (layer < 0 || layer >= kLayerCount) {
-    engine().log().error("Layer " + std::to_string(layer) + " named '" + name +
-                         "' is outside 0.." + std::to_string(kLayerCount - 1));
+    engine().log().error("Layer " + std::to_string(layer) + " named '" + name + "' is outside 0.." +
+                         std::to_string(kLayerCount - 1));
     return false;
   }
   layerNames_[static_cast<std::size_t>(layer)] = std::move(name);
@@ -64,8 +64,7 @@ int PhysicsWorld::maskFromNames(std::initializer_list<std::string_view> names) c
   int mask = 0;
   for (std::string_view n : names) {
     int layer = layerFromName(n);
-    if (layer < 0)
-      engine().log().warning("Layer mask: no layer is named '" + std::string(n) + "'");
+    if (layer < 0) engine().log().warning("Layer mask: no layer is named '" + std::string(n) + "'");
     mask |= layerBit(layer);
   }
   return mask;
@@ -201,8 +200,7 @@ void PhysicsWorld::catchUp() const {
 void PhysicsWorld::refreshUnder(Transform& t) {
   GameObject& o = t.gameObject();
   for (int i = 0; i < o.componentCount(); ++i)
-    if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->world_ == this)
-      refreshShape(*c);
+    if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->world_ == this) refreshShape(*c);
   for (Transform* child : t.children()) refreshUnder(*child);
 }
 

@@ -86,7 +86,7 @@ struct RaycastHit {
 
 // What onCollisionEnter receives; valid during the call only.
 struct Collision {
-  Collider* collider = nullptr;  // the other collider
+  Collider* collider = nullptr;      // the other collider
   GameObject* gameObject = nullptr;  // its object
   Rigidbody* rigidbody = nullptr;    // its rigid body, if any
   Vec3 point;
@@ -189,8 +189,8 @@ class PhysicsWorld : public EngineModule {
     EventKind kind;
     Ref<Collider> a, b;
     std::uint32_t leavesA, leavesB;  // the sides' leave counts when it was made
-    ShapeContact contact;  // normal towards a
-    Vec3 relativeVelocity;  // a's minus b's
+    ShapeContact contact;            // normal towards a
+    Vec3 relativeVelocity;           // a's minus b's
   };
 
   void refreshAttachments();
@@ -211,11 +211,9 @@ class PhysicsWorld : public EngineModule {
   void dropContactsOf(const Collider& collider);
   bool queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const;
   // From the kept shape.
-  bool castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
-                RaycastHit& hit) const;
+  bool castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit) const;
   // From the transforms now.
-  bool castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
-               RaycastHit& hit) const;
+  bool castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit) const;
   static int keepDeepest(std::span<ShapeContact> out, int count, const ShapeContact& k);
   static void fillBody(RaycastHit& hit);
 

@@ -23,8 +23,7 @@ inline Vec3 unitDirection(Vec3 d) {
 }
 
 // Ties go to the collider that joined first, so equal hits come out the same every run.
-inline bool nearer(const RaycastHit& p, const RaycastHit& q, std::uint32_t pid,
-                   std::uint32_t qid) {
+inline bool nearer(const RaycastHit& p, const RaycastHit& q, std::uint32_t pid, std::uint32_t qid) {
   return p.distance < q.distance || (p.distance == q.distance && pid < qid);
 }
 

@@ -14,10 +14,10 @@ namespace {
 // Coulomb friction against whatever a body rests on: the body slows by this many times the
 // speed that the contact took away from it.
 constexpr float kFriction = 0.6f;
-constexpr float kSleepSpeed = 0.05f;          // metres per second
-constexpr float kSleepSpin = 5.0f;            // degrees per second
-constexpr float kSupportNormalY = 0.5f;       // contacts steeper than 60 degrees do not carry
-constexpr float kSpinLossOnSupport = 0.7f;    // kept per step while resting
+constexpr float kSleepSpeed = 0.05f;        // metres per second
+constexpr float kSleepSpin = 5.0f;          // degrees per second
+constexpr float kSupportNormalY = 0.5f;     // contacts steeper than 60 degrees do not carry
+constexpr float kSpinLossOnSupport = 0.7f;  // kept per step while resting
 }  // namespace
 
 void Rigidbody::setMass(float mass) {
@@ -84,8 +84,8 @@ void Rigidbody::pushOut(Vec3 normal, float depth) {
 }
 
 void Rigidbody::settle() {
-  sleeping_ = supported_ && length(velocity_) < kSleepSpeed &&
-              length(angularVelocity_) < kSleepSpin;
+  sleeping_ =
+      supported_ && length(velocity_) < kSleepSpeed && length(angularVelocity_) < kSleepSpin;
   if (sleeping_) {
     velocity_ = {};
     angularVelocity_ = {};

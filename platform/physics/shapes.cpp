@@ -321,10 +321,8 @@ bool rayShape(const WorldShape& shape, Vec3 origin, Vec3 unitDir, float maxDista
       if (lengthSquared(origin - shape.center) < shape.radius * shape.radius) return false;
       return raySphere(shape.center, shape.radius, origin, unitDir, maxDistance, out);
     }
-    case ShapeKind::Capsule:
-      return rayCapsule(shape, origin, unitDir, maxDistance, out);
-    case ShapeKind::Box:
-      return rayBox(shape, origin, unitDir, maxDistance, out);
+    case ShapeKind::Capsule: return rayCapsule(shape, origin, unitDir, maxDistance, out);
+    case ShapeKind::Box: return rayBox(shape, origin, unitDir, maxDistance, out);
   }
   return false;
 }

@@ -30,8 +30,8 @@ PictureHandle Pictures::load(std::string_view relativePath) {
   load->job_ = nextJob_++;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{load->job_, folder_ / std::filesystem::path(load->path_), load->path_,
-                        limits_});
+    jobs_.push_back(
+        Job{load->job_, folder_ / std::filesystem::path(load->path_), load->path_, limits_});
     ++inFlight_;
   }
   if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
@@ -70,8 +70,7 @@ void Pictures::handOver(bool block) {
     if (r.picture.error.empty())
       load.texture_ = std::make_shared<Texture>(load.path_, r.picture.width, r.picture.height,
                                                 std::move(r.picture.pixels));
-    else
-      load.error_ = std::move(r.picture.error);
+    else load.error_ = std::move(r.picture.error);
     load.done_ = true;
   }
   for (auto& l : waiting_)

@@ -376,8 +376,8 @@ void PrefStore::moveAside(const std::filesystem::path& file, const std::string& 
     }
     if (errno != EEXIST) break;
   }
-  log_.error("prefs: " + name + " " + why + ", and it could not be moved aside: " +
-             errorText(errno));
+  log_.error("prefs: " + name + " " + why +
+             ", and it could not be moved aside: " + errorText(errno));
 }
 
 bool PrefStore::checkKey(std::string_view key) const {

@@ -12,9 +12,7 @@ namespace {
 
 // The scan walks every object instead of asking for a list, because the game asks for the
 // main camera every frame and a list would allocate each time.
-bool looksThrough(const GameObject& o) {
-  return o.isLiveAndActive();
-}
+bool looksThrough(const GameObject& o) { return o.isLiveAndActive(); }
 
 float tanHalfFov(float degrees) {
   return std::tan(degrees * 0.5f * std::numbers::pi_v<float> / 180.0f);

@@ -38,7 +38,10 @@ class Material {
   // Light given off by the surface itself, seen even in the dark and through fog.
   bool hasEmission() const { return hasEmission_; }
   Color emission() const { return emission_; }
-  void setEmission(Color c) { emission_ = c; hasEmission_ = true; }
+  void setEmission(Color c) {
+    emission_ = c;
+    hasEmission_ = true;
+  }
   void clearEmission() { hasEmission_ = false; }
 
  private:

@@ -17,8 +17,7 @@ MaterialRef Materials::find(std::string_view name) const {
 
 MaterialRef Materials::getOrCreate(std::string_view name) {
   if (MaterialRef m = find(name)) return m;
-  auto made = std::make_shared<Material>(std::string(name),
-                                         engine().module<Shaders>().standard());
+  auto made = std::make_shared<Material>(std::string(name), engine().module<Shaders>().standard());
   add(made);
   return made;
 }

@@ -89,8 +89,8 @@ void registerMaterials(Registry& reg) {
 }
 
 void registerRenderValues(Registry& reg) {
-  reg.enumeration<FogMode>("FogMode", {{"Linear", 0}, {"Exponential", 1},
-                                       {"ExponentialSquared", 2}});
+  reg.enumeration<FogMode>("FogMode",
+                           {{"Linear", 0}, {"Exponential", 1}, {"ExponentialSquared", 2}});
   reg.record<RenderValues>("RenderValues")
       .field("fog", &RenderValues::fog)
       .field("fogColor", &RenderValues::fogColor)
@@ -117,9 +117,13 @@ void registerRenderComponents(Registry& reg) {
   registerAssets(reg);
   registerMaterials(reg);
   registerRenderValues(reg);
-  reg.enumeration<PrimitiveShape>("PrimitiveShape",
-                                  {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3},
-                                   {"Cone", 4}, {"Plane", 5}, {"Quad", 6}});
+  reg.enumeration<PrimitiveShape>("PrimitiveShape", {{"Box", 0},
+                                                     {"Sphere", 1},
+                                                     {"Capsule", 2},
+                                                     {"Cylinder", 3},
+                                                     {"Cone", 4},
+                                                     {"Plane", 5},
+                                                     {"Quad", 6}});
   reg.component<MeshRenderer>("MeshRenderer")
       .field<PrimitiveShape>("shape", &Renderer::shape_)
       .field<std::vector<MaterialRef>>("materials", &Renderer::materials_)
@@ -129,8 +133,7 @@ void registerRenderComponents(Registry& reg) {
       .field<std::vector<MaterialRef>>("materials", &Renderer::materials_)
       .field<bool>("castShadows", &Renderer::castShadows_);
 
-  reg.enumeration<CameraClear>("CameraClear", {{"Skybox", 0}, {"SolidColor", 1},
-                                               {"DepthOnly", 2}});
+  reg.enumeration<CameraClear>("CameraClear", {{"Skybox", 0}, {"SolidColor", 1}, {"DepthOnly", 2}});
   reg.component<Camera>("Camera")
       .field("fieldOfView", &Camera::fieldOfView_)
       .field("nearClip", &Camera::near_)

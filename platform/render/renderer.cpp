@@ -27,10 +27,8 @@ const MaterialRef& Renderer::material() const {
 }
 
 void Renderer::setMaterial(MaterialRef m) {
-  if (materials_.empty())
-    materials_.push_back(std::move(m));
-  else
-    materials_.front() = std::move(m);
+  if (materials_.empty()) materials_.push_back(std::move(m));
+  else materials_.front() = std::move(m);
 }
 
 }  // namespace platform

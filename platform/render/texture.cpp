@@ -18,9 +18,7 @@ bool sizeMatches(int width, int height, std::size_t bytes) {
          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 == bytes;
 }
 
-std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
-}
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 void put(std::vector<std::uint8_t>& px, std::size_t i, Color c) {
   px[i] = toByte(c.r);

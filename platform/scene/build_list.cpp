@@ -22,17 +22,21 @@ bool readEntry(const json& e, const std::string& file, const std::string& where,
   for (const auto& [key, value] : e.items())
     if (key != "index" && key != "name" && key != "file")
       return fail("/" + key, "unknown key '" + key + "' (index, name, file)");
-  if (!e.contains("index") || !e["index"].is_number_integer()) return fail("/index", "expected an integer index");
+  if (!e.contains("index") || !e["index"].is_number_integer())
+    return fail("/index", "expected an integer index");
   if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
     return fail("/name", "expected a scene name");
-  if (!e.contains("file") || !e["file"].is_string()) return fail("/file", "expected a scene file path");
+  if (!e.contains("file") || !e["file"].is_string())
+    return fail("/file", "expected a scene file path");
   if (e["index"].get<std::int64_t>() != expected)
-    return fail("/index", "expected index " + std::to_string(expected) + " (indices run from 0 in order)");
+    return fail("/index",
+                "expected index " + std::to_string(expected) + " (indices run from 0 in order)");
   const std::string& entry = e["file"].get_ref<const std::string&>();
   // Entries are scene files beside the list or below it: never the list itself, a template,
   // or a file elsewhere on the machine.
   if (!isPlainRelativePath(entry))
-    return fail("/file", "the scene file '" + entry + "' is not a plain path inside the assets folder");
+    return fail("/file",
+                "the scene file '" + entry + "' is not a plain path inside the assets folder");
   if (!entry.ends_with(".scene.json"))
     return fail("/file", "the file '" + entry + "' is not a scene file (*.scene.json)");
   out.index = expected;
@@ -54,13 +58,15 @@ std::vector<BuildListEntry> readBuildList(const std::filesystem::path& file,
   const std::size_t before = problems.size();
   std::string text;
   json doc;
-  if (!readFileText(file, limits, text, problems) || !parseJson(text, name, limits, doc, problems)) return out;
+  if (!readFileText(file, limits, text, problems) || !parseJson(text, name, limits, doc, problems))
+    return out;
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     problems.push_back({name, "/scenes", "", "", "", "expected {\"scenes\": [...]}"});
     return out;
   }
   for (const auto& [key, value] : doc.items())
-    if (key != "format" && key != "scenes") problems.push_back({name, "/" + key, "", "", "", "unknown key '" + key + "'"});
+    if (key != "format" && key != "scenes")
+      problems.push_back({name, "/" + key, "", "", "", "unknown key '" + key + "'"});
   if (doc.contains("format") && doc["format"] != "sniper-build-list")
     problems.push_back({name, "/format", "", "", "", "expected the format \"sniper-build-list\""});
   std::set<std::string> names;
@@ -70,7 +76,8 @@ std::vector<BuildListEntry> readBuildList(const std::filesystem::path& file,
     std::string where = "/scenes/" + std::to_string(i);
     if (!readEntry(scenes[i], name, where, static_cast<int>(i), entry, problems)) continue;
     if (!names.insert(entry.name).second)
-      problems.push_back({name, where + "/name", "", "", "", "two scenes are named '" + entry.name + "'"});
+      problems.push_back(
+          {name, where + "/name", "", "", "", "two scenes are named '" + entry.name + "'"});
     out.push_back(std::move(entry));
   }
   if (problems.size() != before) out.clear();

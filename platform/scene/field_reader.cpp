@@ -11,8 +11,8 @@ namespace platform::scene_internal {
 
 void LoadContext::problem(const Where& w, std::string message) {
   if (full()) return;
-  problems.push_back(SceneProblem{w.file, w.jsonPath, w.objectPath, w.component, w.field,
-                                  std::move(message)});
+  problems.push_back(
+      SceneProblem{w.file, w.jsonPath, w.objectPath, w.component, w.field, std::move(message)});
   if (full())
     problems.push_back(SceneProblem{w.file, "", "", "", "", "too many problems; stopped here"});
 }
@@ -61,8 +61,8 @@ bool fitsFloat(const json& v) {
 }
 
 // Numbers of a fixed-length array into `out`; false (with a problem) when it is not that.
-bool readFloats(LoadContext& ctx, const json& v, const Where& w, std::size_t minN,
-                std::size_t maxN, float* out, std::size_t& n, const char* what) {
+bool readFloats(LoadContext& ctx, const json& v, const Where& w, std::size_t minN, std::size_t maxN,
+                float* out, std::size_t& n, const char* what) {
   bool ok = v.is_array() && v.size() >= minN && v.size() <= maxN;
   for (std::size_t i = 0; ok && i < v.size(); ++i) {
     ok = fitsFloat(v[i]);
@@ -201,8 +201,7 @@ const char* argKindName(OpArgKind k) {
   return "";
 }
 
-bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& b,
-                  const Where& w) {
+bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& b, const Where& w) {
   // A text operation bound without a text gets the empty text, as a designer leaving the box
   // blank expects; numbers and flags have no such obvious blank and must be given.
   if (!arg && op.arg == OpArgKind::String) {
@@ -224,8 +223,9 @@ bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& 
   if (ok && op.arg == OpArgKind::String) b.argument = arg->get<std::string>();
   if (!ok)
     ctx.problem(w, "operation '" + op.name + "' of '" + b.component + "' takes " +
-                       argKindName(op.arg) + (op.arg == OpArgKind::Float ? " within float range" : "") +
-                    ", got " + (arg ? describe(*arg) : "none"));
+                       argKindName(op.arg) +
+                       (op.arg == OpArgKind::Float ? " within float range" : "") + ", got " +
+                       (arg ? describe(*arg) : "none"));
   return ok;
 }
 
@@ -262,8 +262,8 @@ void readBinding(LoadContext& ctx, const json& v, const ValueType& t, void* slot
   ctx.pending.push_back(std::move(p));
 }
 
-void queueReference(LoadContext& ctx, const json& v, const ValueType& t, void* slot,
-                    const Where& w, Scope* scope) {
+void queueReference(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+                    Scope* scope) {
   if (v.is_null()) return;
   if (!expect(ctx, v.is_string(), v, w, "an object path")) return;
   ctx.pending.push_back(Pending{slot, &t, v.get<std::string>(), scope, w, {}, nullptr});
@@ -346,8 +346,8 @@ void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* o
       std::string known;
       for (const auto& f : info.fields) known += (known.empty() ? "" : ", ") + f.name;
       fw.field = key;
-      ctx.problem(fw, "'" + info.name + "' has no field '" + key + "' (it has: " +
-                          (known.empty() ? "none" : known) + ")");
+      ctx.problem(fw, "'" + info.name + "' has no field '" + key +
+                          "' (it has: " + (known.empty() ? "none" : known) + ")");
       continue;
     }
     if (fw.field.empty()) fw.field = key;

@@ -44,7 +44,8 @@ ojson writeBinding(const Binding& b) {
 }
 
 ojson writeNamed(const Registry& reg, const ValueType& t, const void* slot) {
-  if (const RecordInfo* rec = reg.recordOf(t.type)) return writeFields(reg, *rec, slot, nullptr, false);
+  if (const RecordInfo* rec = reg.recordOf(t.type))
+    return writeFields(reg, *rec, slot, nullptr, false);
   if (const AssetInfo* asset = reg.assetOf(t.type)) {
     std::string name = asset->nameOf(slot);
     return name.empty() ? ojson() : ojson(name);
@@ -83,7 +84,8 @@ ojson writeValue(const Registry& reg, const ValueType& t, const void* slot) {
     }
     case FieldKind::Rotation: {
       const Quat& q = *static_cast<const Quat*>(slot);
-      return ojson::array({rotationPart(q.x), rotationPart(q.y), rotationPart(q.z), rotationPart(q.w)});
+      return ojson::array(
+          {rotationPart(q.x), rotationPart(q.y), rotationPart(q.z), rotationPart(q.w)});
     }
     case FieldKind::Object: {
       const GameObject* o = static_cast<const Ref<GameObject>*>(slot)->get();

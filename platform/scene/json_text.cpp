@@ -22,7 +22,8 @@ bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, 
                 std::to_string(limits.maxFileBytes) + " allowed");
   std::ifstream in(path, std::ios::binary);
   out.assign(static_cast<std::size_t>(size), '\0');
-  if (!in.read(out.data(), static_cast<std::streamsize>(size))) return fail("the file cannot be read");
+  if (!in.read(out.data(), static_cast<std::streamsize>(size)))
+    return fail("the file cannot be read");
   return true;
 }
 

@@ -8,10 +8,10 @@ namespace platform::scene_internal {
 
 namespace {
 
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "keep", "position",
-                                   "rotation", "scale", "components", "children"};
-const char* const kInstanceKeys[] = {"template", "name", "tag", "layer", "active", "keep",
-                                     "position", "rotation", "scale", "overrides"};
+const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",     "keep",
+                                   "position", "rotation", "scale", "components", "children"};
+const char* const kInstanceKeys[] = {"template", "name",     "tag",      "layer", "active",
+                                     "keep",     "position", "rotation", "scale", "overrides"};
 
 template <std::size_t N>
 void checkKeys(LoadContext& ctx, const json& node, const Where& w, const char* const (&keys)[N],
@@ -43,7 +43,8 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
     const json& c = list[i];
     Where cw = w.at(i);
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      ctx.problem(cw, "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
+      ctx.problem(cw,
+                  "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
       continue;
     }
     cw.component = c["type"].get<std::string>();
@@ -60,7 +61,8 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
       if (c["enabled"].is_boolean()) made.setEnabled(c["enabled"].get<bool>());
       else ctx.problem(cw.at("enabled"), "expected a bool, got " + describe(c["enabled"]));
     }
-    if (c.contains("fields")) readFields(ctx, c["fields"], *info, info->self(made), cw.at("fields"), &scope);
+    if (c.contains("fields"))
+      readFields(ctx, c["fields"], *info, info->self(made), cw.at("fields"), &scope);
     ctx.made.push_back(LoadContext::Made{&made, info, cw});
   }
 }
@@ -88,7 +90,8 @@ void readCommon(LoadContext& ctx, const json& node, GameObject& o, const Where& 
   o.transform().setLocalPosition(position);
   o.transform().setLocalRotation(rotation);
   o.transform().setLocalScale(scale);
-  if (keep && !isRoot) ctx.problem(w.at("keep"), "only a root object of a scene can be kept across loads");
+  if (keep && !isRoot)
+    ctx.problem(w.at("keep"), "only a root object of a scene can be kept across loads");
   if (keep && isRoot) ctx.engine.keepAcrossLoads(o);
   o.setActive(active);
 }
@@ -166,10 +169,12 @@ GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, 
   GameObject& o = ctx.engine.createObject(name, parent);
   scope.byPath.emplace(w.objectPath, &o);
   bool isRoot = !parent && !templateScope;
-  if (node.contains("components")) readComponents(ctx, node["components"], o, w.at("components"), scope);
+  if (node.contains("components"))
+    readComponents(ctx, node["components"], o, w.at("components"), scope);
   if (node.contains("children")) {
     const json& children = node["children"];
-    if (!children.is_array()) ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
+    if (!children.is_array())
+      ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
     for (std::size_t i = 0; children.is_array() && i < children.size() && !ctx.full(); ++i)
       buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, w.objectPath,
                   templateScope);
@@ -183,7 +188,8 @@ std::shared_ptr<const TemplateDoc> docOf(const Template& t) {
   return fromFile ? fromFile->doc : nullptr;
 }
 
-GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent, Scope*& copyScope) {
+GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent,
+                          Scope*& copyScope) {
   if (ctx.nesting >= ctx.options.limits.maxTemplateNesting) {
     ctx.problem(Where{}, "templates nest deeper than " +
                              std::to_string(ctx.options.limits.maxTemplateNesting) +

@@ -83,13 +83,15 @@ void Registry::addEnum(std::string name, std::type_index type,
 }
 
 void Registry::addAsset(std::type_index type, AssetInfo info) {
-  if (assets_.count(type)) throw std::logic_error("asset kind '" + info.kind + "' is registered twice");
+  if (assets_.count(type))
+    throw std::logic_error("asset kind '" + info.kind + "' is registered twice");
   assets_.emplace(type, std::move(info));
 }
 
 void Registry::addSettings(SettingsInfo info) {
   for (const auto& s : settings_)
-    if (s.key == info.key) throw std::logic_error("settings '" + info.key + "' are registered twice");
+    if (s.key == info.key)
+      throw std::logic_error("settings '" + info.key + "' are registered twice");
   settings_.push_back(std::move(info));
 }
 

@@ -28,7 +28,8 @@
 // `void registerXxxComponents(platform::Registry&)` beside its code, each folder has one
 // function that calls those of its modules (the engine layer's is registerPlatformComponents in
 // platform/platform_components.h, above the modules it names), and the program calls the
-// folders' functions once at start on componentRegistry(). Tests make their own Registry with their own small types.
+// folders' functions once at start on componentRegistry(). Tests make their own Registry with their
+// own small types.
 //
 // Field value types the registry knows (and std::vector<> of any of them, to any depth):
 //   bool, int, float, double, std::string, Color, Vec2, Vec3, Quat (a rotation), enumerations
@@ -109,29 +110,37 @@ class CheckReport {
 // ---- Type-erased descriptions (read by the loader and the writer) -------------------------
 
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Color, Vec2, Vec3, Rotation,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Color,
+  Vec2,
+  Vec3,
+  Rotation,
   Object,     // Ref<GameObject>
   Component,  // Ref<C>
   Template,   // TemplateRef
   Binding,
-  Callback,   // std::function<void()>
+  Callback,  // std::function<void()>
   Array,
   Enum,
-  Named,      // a record or an asset handle, told apart by what the registry holds for `type`
+  Named,  // a record or an asset handle, told apart by what the registry holds for `type`
 };
 
 // How to reach a value of one C++ type through a void*.
 struct ValueType {
   FieldKind kind;
-  std::type_index type;                 // the C++ type (for Component: the component type)
-  const ValueType* element = nullptr;   // Array
-  std::size_t (*size)(const void*) = nullptr;        // Array
-  void (*resize)(void*, std::size_t) = nullptr;      // Array
-  void* (*at)(void*, std::size_t) = nullptr;         // Array
-  std::int64_t (*getEnum)(const void*) = nullptr;    // Enum
-  void (*setEnum)(void*, std::int64_t) = nullptr;    // Enum
-  Component* (*getComponent)(const void*) = nullptr; // Component
-  bool (*setComponent)(void*, Component*) = nullptr; // Component; false: not that type
+  std::type_index type;                          // the C++ type (for Component: the component type)
+  const ValueType* element = nullptr;            // Array
+  std::size_t (*size)(const void*) = nullptr;    // Array
+  void (*resize)(void*, std::size_t) = nullptr;  // Array
+  void* (*at)(void*, std::size_t) = nullptr;     // Array
+  std::int64_t (*getEnum)(const void*) = nullptr;     // Enum
+  void (*setEnum)(void*, std::int64_t) = nullptr;     // Enum
+  Component* (*getComponent)(const void*) = nullptr;  // Component
+  bool (*setComponent)(void*, Component*) = nullptr;  // Component; false: not that type
 };
 
 struct FieldInfo {
@@ -207,7 +216,12 @@ template <class E>
   requires std::is_enum_v<E>
 const ValueType& valueType(Tag<E>) {
   static const ValueType t{
-      FieldKind::Enum, typeid(E), nullptr, nullptr, nullptr, nullptr,
+      FieldKind::Enum,
+      typeid(E),
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
       [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); },
       [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); }};
   return t;
@@ -217,7 +231,14 @@ template <class C>
   requires std::derived_from<C, Component>
 const ValueType& valueType(Tag<Ref<C>>) {
   static const ValueType t{
-      FieldKind::Component, typeid(C), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      FieldKind::Component,
+      typeid(C),
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
       [](const void* p) -> Component* { return static_cast<const Ref<C>*>(p)->get(); },
       [](void* p, Component* c) {
         C* typed = c ? dynamic_cast<C*>(c) : nullptr;
@@ -230,7 +251,9 @@ const ValueType& valueType(Tag<Ref<C>>) {
 template <class T>
 const ValueType& valueType(Tag<std::vector<T>>) {
   static const ValueType t{
-      FieldKind::Array, typeid(std::vector<T>), &valueType(Tag<T>{}),
+      FieldKind::Array,
+      typeid(std::vector<T>),
+      &valueType(Tag<T>{}),
       [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); },
       [](void* p, std::size_t n) { static_cast<std::vector<T>*>(p)->resize(n); },
       [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; }};
@@ -255,8 +278,9 @@ class FieldTable {
  public:
   template <class M>
   Self& field(std::string name, M T::*member) {
-    info_->fields.push_back(FieldInfo{std::move(name), &scene_detail::valueType(scene_detail::Tag<M>{}),
-                                      [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    info_->fields.push_back(
+        FieldInfo{std::move(name), &scene_detail::valueType(scene_detail::Tag<M>{}),
+                  [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
     return static_cast<Self&>(*this);
   }
 
@@ -280,7 +304,8 @@ class ComponentBuilder : public FieldTable<T, ComponentBuilder<T>> {
   template <class R>
   ComponentBuilder& op(std::string name, R (T::*fn)()) {
     component_->ops.push_back(
-        OpInfo{std::move(name), OpArgKind::None, [fn](void* o, const OpValue&) { (static_cast<T*>(o)->*fn)(); }});
+        OpInfo{std::move(name), OpArgKind::None,
+               [fn](void* o, const OpValue&) { (static_cast<T*>(o)->*fn)(); }});
     return *this;
   }
   template <class R, class A>
@@ -289,9 +314,9 @@ class ComponentBuilder : public FieldTable<T, ComponentBuilder<T>> {
     static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
                       std::is_same_v<Arg, bool> || std::is_same_v<Arg, std::string>,
                   "a bindable operation takes no argument or one int, float, bool or string");
-    component_->ops.push_back(OpInfo{std::move(name), argKind<Arg>(), [fn](void* o, const OpValue& v) {
-                                       (static_cast<T*>(o)->*fn)(std::get<Arg>(v));
-                                     }});
+    component_->ops.push_back(
+        OpInfo{std::move(name), argKind<Arg>(),
+               [fn](void* o, const OpValue& v) { (static_cast<T*>(o)->*fn)(std::get<Arg>(v)); }});
     return *this;
   }
   ComponentBuilder& message(std::string name) {
@@ -335,7 +360,8 @@ class Registry {
     return RecordBuilder<T>(addRecord(std::move(name), typeid(T)));
   }
   template <class E>
-  void enumeration(std::string name, std::initializer_list<std::pair<const char*, std::int64_t>> values) {
+  void enumeration(std::string name,
+                   std::initializer_list<std::pair<const char*, std::int64_t>> values) {
     addEnum(std::move(name), typeid(E), values);
   }
   // An asset handle type A (a shared pointer to a clip, a material id, ...): `resolve` fills
@@ -343,20 +369,26 @@ class Registry {
   template <class A>
   void asset(std::string kind, std::function<bool(Engine&, const std::string&, A&)> resolve,
              std::function<std::string(const A&)> nameOf) {
-    addAsset(typeid(A), AssetInfo{std::move(kind),
-                                  [resolve = std::move(resolve)](Engine& e, const std::string& n, void* out) {
-                                    return resolve(e, n, *static_cast<A*>(out));
-                                  },
-                                  [nameOf = std::move(nameOf)](const void* a) { return nameOf(*static_cast<const A*>(a)); }});
+    addAsset(typeid(A),
+             AssetInfo{std::move(kind),
+                       [resolve = std::move(resolve)](Engine& e, const std::string& n, void* out) {
+                         return resolve(e, n, *static_cast<A*>(out));
+                       },
+                       [nameOf = std::move(nameOf)](const void* a) {
+                         return nameOf(*static_cast<const A*>(a));
+                       }});
   }
   // Scene-wide settings held in record S (declare S with record<> too).
   template <class S>
   void settings(std::string key, std::function<void(Engine&, const S&)> apply,
                 std::function<S(Engine&)> capture) {
-    addSettings(SettingsInfo{std::move(key), typeid(S),
-                             [] { return std::static_pointer_cast<void>(std::make_shared<S>()); },
-                             [apply = std::move(apply)](Engine& e, const void* s) { apply(e, *static_cast<const S*>(s)); },
-                             [capture = std::move(capture)](Engine& e, void* s) { *static_cast<S*>(s) = capture(e); }});
+    addSettings(SettingsInfo{
+        std::move(key), typeid(S),
+        [] { return std::static_pointer_cast<void>(std::make_shared<S>()); },
+        [apply = std::move(apply)](Engine& e, const void* s) {
+          apply(e, *static_cast<const S*>(s));
+        },
+        [capture = std::move(capture)](Engine& e, void* s) { *static_cast<S*>(s) = capture(e); }});
   }
 
   // ---- Lookups (the loader, the writer and the checker) -----------------------------------

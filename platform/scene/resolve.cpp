@@ -35,10 +35,8 @@ void bindCall(LoadContext& ctx, Pending& p, GameObject& target) {
   p.binding.call = [ref, call = op->call, self = p.target->self, arg = p.binding.argument] {
     call(self(*ref), arg);
   };
-  if (p.type->kind == FieldKind::Binding)
-    *static_cast<Binding*>(p.slot) = std::move(p.binding);
-  else
-    *static_cast<std::function<void()>*>(p.slot) = std::move(p.binding.call);
+  if (p.type->kind == FieldKind::Binding) *static_cast<Binding*>(p.slot) = std::move(p.binding);
+  else *static_cast<std::function<void()>*>(p.slot) = std::move(p.binding.call);
 }
 
 }  // namespace

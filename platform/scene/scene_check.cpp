@@ -13,7 +13,8 @@ namespace {
 enum class FileKind { Scene, Template, BuildList, Other };
 
 bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 FileKind kindOf(const std::filesystem::path& p) {
@@ -74,8 +75,11 @@ CheckResult checkFiles(const Registry& reg, const std::vector<std::filesystem::p
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      if (it->is_regular_file(ec) && kindOf(it->path()) != FileKind::Other) files.push_back(it->path());
-    if (ec) result.problems.push_back({path.string(), "", "", "", "", "cannot read the folder: " + ec.message()});
+      if (it->is_regular_file(ec) && kindOf(it->path()) != FileKind::Other)
+        files.push_back(it->path());
+    if (ec)
+      result.problems.push_back(
+          {path.string(), "", "", "", "", "cannot read the folder: " + ec.message()});
     std::sort(files.begin(), files.end());
     for (const auto& f : files) checkOne(reg, f, result);
   }

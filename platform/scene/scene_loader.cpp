@@ -42,19 +42,22 @@ void runChecks(LoadContext& ctx) {
 bool checkTopKeys(const json& doc, const std::string& file, std::set<std::string> keys,
                   const char* format, std::vector<SceneProblem>& problems) {
   if (!doc.is_object()) {
-    problems.push_back({file, "", "", "", "", "expected a JSON object at the top, got " + describe(doc)});
+    problems.push_back(
+        {file, "", "", "", "", "expected a JSON object at the top, got " + describe(doc)});
     return false;
   }
   for (const auto& [key, value] : doc.items())
-    if (!keys.count(key)) problems.push_back({file, "/" + key, "", "", "", "unknown key '" + key + "'"});
+    if (!keys.count(key))
+      problems.push_back({file, "/" + key, "", "", "", "unknown key '" + key + "'"});
   if (doc.contains("format") && doc["format"] != format)
-    problems.push_back({file, "/format", "", "", "", std::string("expected the format \"") + format + "\""});
+    problems.push_back(
+        {file, "/format", "", "", "", std::string("expected the format \"") + format + "\""});
   return true;
 }
 
 // Builds `t` once in a build that is thrown away, to find every problem of its content.
-void trialBuild(Engine& engine, const Registry& reg, const LoadOptions& options,
-                const Template& t, std::vector<SceneProblem>& problems) {
+void trialBuild(Engine& engine, const Registry& reg, const LoadOptions& options, const Template& t,
+                std::vector<SceneProblem>& problems) {
   engine.buildOrDiscard([&] {
     LoadContext ctx(engine, reg, options, problems);
     Scope* scope = nullptr;
@@ -74,18 +77,21 @@ struct TemplateLoader {
   std::vector<std::filesystem::path> stack;
 
   // The templates a file lists under "templates", by name.
-  TemplateMap imports(const json& doc, const std::string& file, const std::filesystem::path& folder) {
+  TemplateMap imports(const json& doc, const std::string& file,
+                      const std::filesystem::path& folder) {
     TemplateMap out;
     if (!doc.contains("templates")) return out;
     const json& list = doc["templates"];
     if (!list.is_array()) {
-      problems.push_back({file, "/templates", "", "", "", "expected an array of template file paths"});
+      problems.push_back(
+          {file, "/templates", "", "", "", "expected an array of template file paths"});
       return out;
     }
     for (std::size_t i = 0; i < list.size() && i < options.limits.maxArray; ++i) {
       std::string where = "/templates/" + std::to_string(i);
       if (!list[i].is_string()) {
-        problems.push_back({file, where, "", "", "", "expected a template file path, got " + describe(list[i])});
+        problems.push_back(
+            {file, where, "", "", "", "expected a template file path, got " + describe(list[i])});
         continue;
       }
       TemplateRef t = load(folder / list[i].get<std::string>(), file, where);
@@ -96,15 +102,18 @@ struct TemplateLoader {
     return out;
   }
 
-  TemplateRef load(const std::filesystem::path& path, const std::string& from, const std::string& where) {
+  TemplateRef load(const std::filesystem::path& path, const std::string& from,
+                   const std::string& where) {
     std::error_code ec;
     std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
     if (ec) key = path;
     for (std::size_t i = 0; i < stack.size(); ++i)
       if (stack[i] == key) {
         std::string cycle;
-        for (std::size_t j = i; j < stack.size(); ++j) cycle += stack[j].filename().string() + " -> ";
-        problems.push_back({from, where, "", "", "", "a cycle of templates: " + cycle + key.filename().string()});
+        for (std::size_t j = i; j < stack.size(); ++j)
+          cycle += stack[j].filename().string() + " -> ";
+        problems.push_back(
+            {from, where, "", "", "", "a cycle of templates: " + cycle + key.filename().string()});
         return nullptr;
       }
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
@@ -126,7 +135,8 @@ struct TemplateLoader {
     json doc;
     if (!readFileText(path, options.limits, text, problems) ||
         !parseJson(text, file, options.limits, doc, problems) ||
-        !checkTopKeys(doc, file, {"format", "name", "templates", "root"}, "sniper-template", problems))
+        !checkTopKeys(doc, file, {"format", "name", "templates", "root"}, "sniper-template",
+                      problems))
       return nullptr;
     auto parsed = std::make_shared<TemplateDoc>();
     parsed->file = file;
@@ -134,10 +144,10 @@ struct TemplateLoader {
     if (doc.contains("name")) {
       if (doc["name"].is_string() && !doc["name"].get<std::string>().empty())
         parsed->name = doc["name"].get<std::string>();
-      else
-        problems.push_back({file, "/name", "", "", "", "expected a template name"});
+      else problems.push_back({file, "/name", "", "", "", "expected a template name"});
     }
-    if (!doc.contains("root")) problems.push_back({file, "/root", "", "", "", "a template needs a \"root\" object"});
+    if (!doc.contains("root"))
+      problems.push_back({file, "/root", "", "", "", "a template needs a \"root\" object"});
     parsed->imports = imports(doc, file, path.parent_path());
     if (problems.size() != before) return nullptr;
     parsed->root = std::move(doc["root"]);
@@ -177,9 +187,12 @@ void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& sce
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
     const json& b = list[i];
     Where bw = w.at(i);
-    if (!b.is_object() || !b.contains("object") || !b["object"].is_string() || !b.contains("component") ||
-        !b["component"].is_string() || !b.contains("field") || !b["field"].is_string() || !b.contains("calls")) {
-      ctx.problem(bw, "expected {\"object\": path, \"component\": name, \"field\": name, \"calls\": [...]}");
+    if (!b.is_object() || !b.contains("object") || !b["object"].is_string() ||
+        !b.contains("component") || !b["component"].is_string() || !b.contains("field") ||
+        !b["field"].is_string() || !b.contains("calls")) {
+      ctx.problem(
+          bw,
+          "expected {\"object\": path, \"component\": name, \"field\": name, \"calls\": [...]}");
       continue;
     }
     bw.objectPath = b["object"].get<std::string>();
@@ -189,16 +202,21 @@ void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& sce
     const ComponentInfo* info = ctx.registry.findComponent(bw.component);
     const FieldInfo* field = info ? info->findField(bw.field) : nullptr;
     Component* target = nullptr;
-    for (int c = 0; info && it != scene.byPath.end() && !target && c < it->second->componentCount(); ++c)
+    for (int c = 0; info && it != scene.byPath.end() && !target && c < it->second->componentCount();
+         ++c)
       if (info->self(*it->second->component(c))) target = it->second->component(c);
-    if (it == scene.byPath.end()) ctx.problem(bw.at("object"), "there is no object '" + bw.objectPath + "' in the scene");
+    if (it == scene.byPath.end())
+      ctx.problem(bw.at("object"), "there is no object '" + bw.objectPath + "' in the scene");
     else if (!info) ctx.problem(bw.at("component"), "unknown component '" + bw.component + "'");
-    else if (!target) ctx.problem(bw.at("component"), "the object has no " + bw.component + " component");
+    else if (!target)
+      ctx.problem(bw.at("component"), "the object has no " + bw.component + " component");
     else if (!field || field->type->kind != FieldKind::Array ||
-             (field->type->element->kind != FieldKind::Binding && field->type->element->kind != FieldKind::Callback))
+             (field->type->element->kind != FieldKind::Binding &&
+              field->type->element->kind != FieldKind::Callback))
       ctx.problem(bw.at("field"), "'" + bw.component + "' has no binding list '" + bw.field + "'");
     else
-      readValue(ctx, b["calls"], *field->type, field->access(info->self(*target)), bw.at("calls"), &scene);
+      readValue(ctx, b["calls"], *field->type, field->access(info->self(*target)), bw.at("calls"),
+                &scene);
   }
 }
 
@@ -240,9 +258,11 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
   if (doc.contains("settings")) readSettings(ctx, doc["settings"], top.at("settings"), settings);
   Scope& scene = ctx.newScope("scene");
   const json& objects = doc.contains("objects") ? doc["objects"] : json::array();
-  if (!objects.is_array()) ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(objects));
+  if (!objects.is_array())
+    ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(objects));
   for (std::size_t i = 0; objects.is_array() && i < objects.size() && !ctx.full(); ++i)
-    if (GameObject* o = buildObject(ctx, objects[i], top.at("objects").at(i), nullptr, scene, "", false))
+    if (GameObject* o =
+            buildObject(ctx, objects[i], top.at("objects").at(i), nullptr, scene, "", false))
       out.roots.push_back(o);
   // Every object exists now; a binding block may replace a list given inline, so settle first.
   resolvePending(ctx);

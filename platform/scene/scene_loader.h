@@ -56,11 +56,11 @@ class Registry;
 // What a hostile file may not exceed.
 struct SceneLimits {
   std::size_t maxFileBytes = 16u << 20;
-  int maxDepth = 512;                // JSON nesting (an object in a tree takes two levels)
-  std::size_t maxArray = 10000;      // elements of any one array
-  std::size_t maxObjects = 100000;   // objects made by one load, template copies included
-  int maxTemplateNesting = 16;       // templates inside templates
-  std::size_t maxProblems = 50;      // a load stops reporting after this many
+  int maxDepth = 512;               // JSON nesting (an object in a tree takes two levels)
+  std::size_t maxArray = 10000;     // elements of any one array
+  std::size_t maxObjects = 100000;  // objects made by one load, template copies included
+  int maxTemplateNesting = 16;      // templates inside templates
+  std::size_t maxProblems = 50;     // a load stops reporting after this many
 };
 
 struct LoadOptions {

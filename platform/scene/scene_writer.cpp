@@ -11,11 +11,14 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-std::string compact(const ojson& v) { return v.dump(-1, ' ', false, ojson::error_handler_t::replace); }
+std::string compact(const ojson& v) {
+  return v.dump(-1, ' ', false, ojson::error_handler_t::replace);
+}
 
 bool flat(const ojson& v) {
   if (!v.is_structured()) return true;
-  for (const auto& e : v) if (e.is_structured()) return false;
+  for (const auto& e : v)
+    if (e.is_structured()) return false;
   return compact(v).size() <= 90;
 }
 
@@ -74,9 +77,12 @@ ojson writeObject(const Registry& reg, GameObject& o, ojson& bindings) {
   const Transform& t = o.transform();
   Vec3 p = t.localPosition(), s = t.localScale();
   Quat q = t.localRotation();
-  if (p != Vec3::zero()) out["position"] = writeValue(reg, scene_detail::valueType(scene_detail::Tag<Vec3>{}), &p);
-  if (q != Quat::identity()) out["rotation"] = writeValue(reg, scene_detail::valueType(scene_detail::Tag<Quat>{}), &q);
-  if (s != Vec3::one()) out["scale"] = writeValue(reg, scene_detail::valueType(scene_detail::Tag<Vec3>{}), &s);
+  if (p != Vec3::zero())
+    out["position"] = writeValue(reg, scene_detail::valueType(scene_detail::Tag<Vec3>{}), &p);
+  if (q != Quat::identity())
+    out["rotation"] = writeValue(reg, scene_detail::valueType(scene_detail::Tag<Quat>{}), &q);
+  if (s != Vec3::one())
+    out["scale"] = writeValue(reg, scene_detail::valueType(scene_detail::Tag<Vec3>{}), &s);
   ojson components = ojson::array();
   for (int i = 0; i < o.componentCount(); ++i) {
     Component* c = o.component(i);
@@ -94,7 +100,8 @@ ojson writeObject(const Registry& reg, GameObject& o, ojson& bindings) {
   if (!components.empty()) out["components"] = std::move(components);
   ojson children = ojson::array();
   for (Transform* child : t.children())
-    if (!child->gameObject().isDestroyed()) children.push_back(writeObject(reg, child->gameObject(), bindings));
+    if (!child->gameObject().isDestroyed())
+      children.push_back(writeObject(reg, child->gameObject(), bindings));
   if (!children.empty()) out["children"] = std::move(children);
   return out;
 }
@@ -114,8 +121,8 @@ ojson writeSettings(Engine& engine, const Registry& reg) {
 
 }  // namespace
 
-std::string writeObjects(const std::vector<GameObject*>& roots, Engine& engine,
-                         const Registry& reg, const SceneWriteOptions& options) {
+std::string writeObjects(const std::vector<GameObject*>& roots, Engine& engine, const Registry& reg,
+                         const SceneWriteOptions& options) {
   ojson doc = ojson::object();
   doc["format"] = "sniper-scene";
   if (!options.templateFiles.empty()) doc["templates"] = options.templateFiles;
@@ -134,7 +141,8 @@ std::string writeObjects(const std::vector<GameObject*>& roots, Engine& engine,
 std::string writeScene(Engine& engine, const Registry& reg, const SceneWriteOptions& options) {
   std::vector<GameObject*> roots;
   for (std::size_t i = 0; i < engine.objectCount(); ++i)
-    if (GameObject& o = engine.objectAt(i); !o.parentObject() && !o.isDestroyed()) roots.push_back(&o);
+    if (GameObject& o = engine.objectAt(i); !o.parentObject() && !o.isDestroyed())
+      roots.push_back(&o);
   return writeObjects(roots, engine, reg, options);
 }
 

@@ -22,7 +22,7 @@ struct SceneWriteOptions {
 std::string writeScene(Engine& engine, const Registry& reg, const SceneWriteOptions& options = {});
 
 // The same for the given roots.
-std::string writeObjects(const std::vector<GameObject*>& roots, Engine& engine,
-                         const Registry& reg, const SceneWriteOptions& options = {});
+std::string writeObjects(const std::vector<GameObject*>& roots, Engine& engine, const Registry& reg,
+                         const SceneWriteOptions& options = {});
 
 }  // namespace platform

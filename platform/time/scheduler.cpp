@@ -56,7 +56,8 @@ void TimedCalls::cancelAll(const Component* owner) {
 
 bool TimedCalls::isPending(const Component* owner, std::string_view name) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && c.owner == owner && c.name == name && (!c.ownerLife || c.ownerLife->alive);
+    return !c.cancelled && c.owner == owner && c.name == name &&
+           (!c.ownerLife || c.ownerLife->alive);
   });
 }
 
@@ -88,8 +89,8 @@ void TimedCalls::runDue(double now, Log& log) {
     } else {
       calls_[index].cancelled = true;
     }
-    std::function<void()> fn = calls_[index].interval > 0 ? calls_[index].fn
-                                                          : std::move(calls_[index].fn);
+    std::function<void()> fn =
+        calls_[index].interval > 0 ? calls_[index].fn : std::move(calls_[index].fn);
     Component* owner = calls_[index].owner;
     try {
       fn();
@@ -163,16 +164,13 @@ std::size_t RoutineRunner::count(const Component* owner) const {
 
 bool RoutineRunner::isDue(RoutineState& s) const {
   switch (s.wait.kind) {
-    case WaitKind::None:
-      return true;
-    case WaitKind::NextFrame:
-      return time_.frameCount > s.suspendedFrame;
+    case WaitKind::None: return true;
+    case WaitKind::NextFrame: return time_.frameCount > s.suspendedFrame;
     case WaitKind::ScaledSeconds:
       return time_.time >= s.waitUntilTime && time_.frameCount > s.suspendedFrame;
     case WaitKind::RealSeconds:
       return time_.unscaledTime >= s.waitUntilTime && time_.frameCount > s.suspendedFrame;
-    case WaitKind::Until:
-      return !s.wait.condition || s.wait.condition();
+    case WaitKind::Until: return !s.wait.condition || s.wait.condition();
   }
   return true;
 }

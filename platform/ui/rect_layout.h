@@ -26,7 +26,10 @@ class RectLayout : public Component {
 
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
-  void setAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void setAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   Vec2 pivot() const { return pivot_; }
   void setPivot(Vec2 p) { pivot_ = p; }
   Vec2 anchoredPosition() const { return position_; }

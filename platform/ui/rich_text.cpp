@@ -20,8 +20,7 @@ int readSize(std::string_view text, std::size_t& i) {
     ++i;
     ++digits;
   }
-  if (digits == 0 || i >= text.size() || text[i] != '>' || value < 1 || value > kMaxSize)
-    return 0;
+  if (digits == 0 || i >= text.size() || text[i] != '>' || value < 1 || value > kMaxSize) return 0;
   ++i;
   return value;
 }

@@ -48,8 +48,7 @@ void UiValueActionList::add(std::string name, std::function<void(float)> fn) {
   actions_.push_back({std::move(name), std::move(fn)});
 }
 
-void UiValueActionList::insert(std::size_t index, std::string name,
-                               std::function<void(float)> fn) {
+void UiValueActionList::insert(std::size_t index, std::string name, std::function<void(float)> fn) {
   index = std::min(index, actions_.size());
   actions_.insert(actions_.begin() + static_cast<std::ptrdiff_t>(index),
                   {std::move(name), std::move(fn)});

@@ -30,7 +30,7 @@ struct UiHit {
   GameObject* object = nullptr;   // what caught the click; nullptr: the click missed the UI
   Selectable* handler = nullptr;  // the Button or Slider it goes to; may not be interactable
   Canvas* canvas = nullptr;
-  UiRect handlerRect;             // the handler's rectangle on the screen
+  UiRect handlerRect;  // the handler's rectangle on the screen
 };
 
 class UiInput : public EngineModule {

@@ -10,8 +10,7 @@ struct UiRect {
   // Edges included, so that a click on a border counts; a rectangle with no area holds nothing,
   // or a widget collapsed to a line would still catch clicks along it.
   bool contains(Vec2 p) const {
-    return width > 0 && height > 0 && p.x >= x && p.x <= x + width && p.y >= y &&
-           p.y <= y + height;
+    return width > 0 && height > 0 && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   }
   constexpr bool operator==(const UiRect&) const = default;
 };

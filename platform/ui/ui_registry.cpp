@@ -15,15 +15,20 @@ namespace {
 void registerEnums(Registry& reg) {
   reg.enumeration<CanvasScaleMode>("CanvasScaleMode",
                                    {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
-  reg.enumeration<TextAlignment>(
-      "TextAlignment", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                        {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+  reg.enumeration<TextAlignment>("TextAlignment", {{"UpperLeft", 0},
+                                                   {"UpperCenter", 1},
+                                                   {"UpperRight", 2},
+                                                   {"MiddleLeft", 3},
+                                                   {"MiddleCenter", 4},
+                                                   {"MiddleRight", 5},
+                                                   {"LowerLeft", 6},
+                                                   {"LowerCenter", 7},
+                                                   {"LowerRight", 8}});
   reg.enumeration<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}});
-  reg.enumeration<FillMethod>("FillMethod",
-                              {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
-  reg.enumeration<SliderDirection>("SliderDirection", {{"LeftToRight", 0}, {"RightToLeft", 1},
-                                                       {"BottomToTop", 2}, {"TopToBottom", 3}});
+  reg.enumeration<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
+  reg.enumeration<SliderDirection>(
+      "SliderDirection",
+      {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
 }
 
 }  // namespace

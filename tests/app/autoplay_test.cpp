@@ -81,9 +81,7 @@ TEST_F(AutoplayTest, TheBotWinsMissionOneForEverySeedAndTheWinIsStored) {
   }
 }
 
-TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) {
-  EXPECT_EQ(play(3).out, play(3).out);
-}
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRun) { EXPECT_EQ(play(3).out, play(3).out); }
 
 // The "K of N targets down" of the bot's lines, in order.
 std::vector<std::pair<int, int>> killCounts(const std::string& out) {

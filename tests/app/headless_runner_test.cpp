@@ -20,15 +20,17 @@ using namespace sniper;
 namespace {
 
 std::filesystem::path freshFolder(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("sniper-runner-" + name + "-" +
-                                                       std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("sniper-runner-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   return dir;
 }
 
 std::string run(const RunOptions& o) {
   std::ostringstream out, err;
-  EXPECT_EQ(runHeadless(o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err), 0)
+  EXPECT_EQ(runHeadless(
+                o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err),
+            0)
       << err.str();
   return out.str();
 }
@@ -69,7 +71,9 @@ TEST(HeadlessRunner, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
     std::string why;
     ASSERT_EQ(first.take(*o.dataDir, why), platform::DataFolderLock::Result::Taken) << why;
     std::ostringstream out, err;
-    ASSERT_EQ(runHeadless(o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err), 0);
+    ASSERT_EQ(runHeadless(
+                  o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err),
+              0);
     EXPECT_THAT(err.str(), ::testing::HasSubstr("another copy of the game is using the data "
                                                 "folder"));
     EXPECT_THAT(err.str(), ::testing::HasSubstr("this copy runs without saving progress"));
@@ -109,7 +113,8 @@ TEST(HeadlessRunner, ARunWithoutAFrameCountEndsCleanlyOnSigtermOrSigint) {
     o.frames = 1;
     std::ostringstream again;
     EXPECT_EQ(runHeadless(o, idle, again, err), 0);
-    EXPECT_THAT(again.str(), ::testing::HasSubstr("idle runs so far: 2")) << "the store was written";
+    EXPECT_THAT(again.str(), ::testing::HasSubstr("idle runs so far: 2"))
+        << "the store was written";
   }
 }
 

@@ -41,7 +41,11 @@ TEST(InputScript, AppliesEventsBeforeTheirFrameInFileOrder) {
   EXPECT_TRUE(input.clicks().empty());
   EXPECT_TRUE(player.apply(5, input));
 
-  EXPECT_TRUE(parseInputScript("\xEF\xBB\xBF" "5 quit\n", "notepad.txt", error)) << error;
+  EXPECT_TRUE(
+      parseInputScript("\xEF\xBB\xBF"
+                       "5 quit\n",
+                       "notepad.txt", error))
+      << error;
 }
 
 TEST(InputScript, BrokenLinesNameTheFileLineAndProblem) {

@@ -23,41 +23,34 @@ using ::testing::HasSubstr;
 namespace {
 
 class MissionContentCheckTest : public ::testing::Test {
-protected:
+ protected:
   MissionContentCheckTest() {
     assets = findGameAssets().value_or("assets");
     std::ifstream in(assets / "scenes" / "demo_bank_01_QV38.scene.json");
     std::string text, line;
     while (std::getline(in, line))
-      if (line.rfind("//", 0) != 0)
-        text += line + '\n';
+      if (line.rfind("//", 0) != 0) text += line + '\n';
     scene = json::parse(text);
     std::filesystem::create_directories(folder.path() / "scenes");
-    std::filesystem::create_directory_symlink(
-        std::filesystem::absolute(assets / "templates"),
-        folder.path() / "templates");
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(assets / "templates"),
+                                              folder.path() / "templates");
   }
 
   json &objectNamed(const std::string &name) {
     for (json &o : scene["objects"])
-      if (o["name"] == name)
-        return o;
+      if (o["name"] == name) return o;
     throw std::runtime_error("no object " + name);
   }
-  json &missions() {
-    return objectNamed("Handler")["components"][1]["fields"]["AllObjectives"];
-  }
+  json &missions() { return objectNamed("Handler")["components"][1]["fields"]["AllObjectives"]; }
   json &spots(const std::string &holder) {
     for (json &h : objectNamed("Layout")["children"])
-      if (h["name"] == holder)
-        return h["children"];
+      if (h["name"] == holder) return h["children"];
     throw std::runtime_error("no holder " + holder);
   }
 
   // What the check says of the scene as it stands now.
   std::string check() {
-    std::filesystem::path file =
-        folder.path() / "scenes" / "gameplay.scene.json";
+    std::filesystem::path file = folder.path() / "scenes" / "gameplay.scene.json";
     std::ofstream(file) << scene.dump(2);
     std::ostringstream out, err;
     runCheck({file.string()}, out, err);
@@ -80,8 +73,7 @@ TEST_F(MissionContentCheckTest, EachBrokenMissionIsNamed) {
     const char *message;
   };
   const Case cases[] = {
-      {"mission 1 loses its final checkpoint",
-       [&] { missions()[1]["All"].erase(4); },
+      {"mission 1 loses its final checkpoint", [&] { missions()[1]["All"].erase(4); },
        "mission 1, objective 4 opens with \" Go to the Final Check Point. \" "
        "in the scripted "
        "steps but does not exist"},
@@ -103,8 +95,7 @@ TEST_F(MissionContentCheckTest, EachBrokenMissionIsNamed) {
        "mission 9, objective 2 leaves a vantage point without a checkpoint"},
       {"mission 3's drum is swapped for a plain place",
        [&] {
-         missions()[3]["All"][1]["AsociatedObjects"][0]["AObject"] =
-             "Missions/Enemy Group 3";
+         missions()[3]["All"][1]["AsociatedObjects"][0]["AObject"] = "Missions/Enemy Group 3";
        },
        "mission 3, objective 1, entry 0 is neither an enemy (Prefab) nor a "
        "mission object"},
@@ -137,4 +128,4 @@ TEST_F(MissionContentCheckTest, EachBrokenMissionIsNamed) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -38,8 +38,8 @@ constexpr double kFrame = 1.0 / 60;
 
 // What one finished objective looked like as it ended.
 struct Step {
-  std::string kind; // "kill N", "mission object", "checkpoint", "by itself"
-  std::string highlight; // the highlighted message once the objective has ended
+  std::string kind;       // "kill N", "mission object", "checkpoint", "by itself"
+  std::string highlight;  // the highlighted message once the objective has ended
 };
 
 struct Expected {
@@ -48,7 +48,7 @@ struct Expected {
 };
 
 class MissionsTest : public ::testing::Test {
-protected:
+ protected:
   MissionsTest() {
     GlobalScripts::CurrLevelIndex = 0;
     GlobalScripts::GameStarted = false;
@@ -67,24 +67,19 @@ protected:
     registerGameScenes(*engine);
     engine->prefs().setInt("cashin", 100);
     GlobalScripts::CurrLevelIndex = mission;
-    ASSERT_TRUE(engine->scenes().loadNow("demo_bank_01_QV38"))
-        << engine->scenes().lastError();
+    ASSERT_TRUE(engine->scenes().loadNow("demo_bank_01_QV38")) << engine->scenes().lastError();
     run(0.25);
     ASSERT_EQ(GameManager_QV38::instance->State, GameStates::Start);
     GameManager_QV38::instance->StartTheGamePlay();
     handler = ObjectiveHandler::instance.get();
   }
   void run(double seconds) {
-    for (double t = 0; t < seconds; t += kFrame)
-      engine->step(kFrame);
+    for (double t = 0; t < seconds; t += kFrame) engine->step(kFrame);
   }
   void settle() {
-    for (int i = 0; i < 600 && handler->fadingNow(); ++i)
-      engine->step(kFrame);
+    for (int i = 0; i < 600 && handler->fadingNow(); ++i) engine->step(kFrame);
   }
-  Objective &objective(int k) {
-    return handler->AllObjectives[handler->currentLevel].All[k];
-  }
+  Objective &objective(int k) { return handler->AllObjectives[handler->currentLevel].All[k]; }
   std::string highlight() { return handler->lastcheckpointtext->text(); }
 
   // Ends objective k the way play does and says how it ended. Checkpoints meet
@@ -92,17 +87,15 @@ protected:
   // over before this is called.
   std::string finish(int k) {
     Objective &o = objective(k);
-    if (handler->Progress == k && o.type == ObjectiveTypes::Kill &&
-        !o.AsociatedObjects.empty() && o.AsociatedObjects[0].Prefab) {
+    if (handler->Progress == k && o.type == ObjectiveTypes::Kill && !o.AsociatedObjects.empty() &&
+        o.AsociatedObjects[0].Prefab) {
       int killed = 0;
       for (AssociatedObject &a : o.AsociatedObjects) {
         EXPECT_TRUE(a.Instanced && a.Instanced->activeInHierarchy());
-        if (!a.Instanced)
-          continue;
+        if (!a.Instanced) continue;
         // A fatal hit as the damage rules report it.
         a.Instanced->getComponentInChildren<CharacterHealth>(true)->Health = 0;
-        a.Instanced->getComponentInChildren<CharacterMotor>(true)->IsAlive =
-            false;
+        a.Instanced->getComponentInChildren<CharacterMotor>(true)->IsAlive = false;
         handler->EnemyKilled();
         a.Instanced->setActive(false);
         ++killed;
@@ -111,17 +104,14 @@ protected:
       EXPECT_TRUE(Slow_Motion_Eft::BulletActive);
       // The kill shot's bullet lands and moves the objective on by itself.
       auto *shot = engine->findObjectOfType<Slow_Motion_Eft>();
-      for (int i = 0; i < 600 && shot &&
-                      shot->shot() == Slow_Motion_Eft::Shot::Flying;
-           ++i)
+      for (int i = 0; i < 600 && shot && shot->shot() == Slow_Motion_Eft::Shot::Flying; ++i)
         engine->step(kFrame);
       EXPECT_EQ(handler->Progress, k + 1) << "the bullet landed";
       return "kill " + std::to_string(killed);
     }
     if (handler->Progress == k && o.type == ObjectiveTypes::Kill) {
       GameObject *drum = o.AsociatedObjects[0].AObject.get();
-      EXPECT_TRUE(drum && drum->activeInHierarchy() &&
-                  drum->compareTag("MissionObj"));
+      EXPECT_TRUE(drum && drum->activeInHierarchy() && drum->compareTag("MissionObj"));
       // A shot on the drum blows it up together with the mission's object (the tank, the van).
       HitRecord hit;
       hit.Damage = 10;
@@ -130,13 +120,10 @@ protected:
       EXPECT_EQ(handler->Progress, k + 1);
       return "mission object";
     }
-    for (int i = 0; i < 300 && handler->Progress == k; ++i)
-      engine->step(kFrame);
-    if (handler->Progress == k)
-      return "nothing ended it";
+    for (int i = 0; i < 300 && handler->Progress == k; ++i) engine->step(kFrame);
+    if (handler->Progress == k) return "nothing ended it";
     for (AssociatedObject &a : o.AsociatedObjects)
-      if (a.AObject && a.AObject->name().rfind("Check Point", 0) == 0)
-        return "checkpoint";
+      if (a.AObject && a.AObject->name().rfind("Check Point", 0) == 0) return "checkpoint";
     return "by itself";
   }
 
@@ -149,13 +136,11 @@ protected:
 std::vector<std::string> debugLines(platform::Engine &e) {
   std::vector<std::string> out;
   for (const platform::LogLine &l : e.log().captured())
-    if (l.level == platform::LogLevel::Debug)
-      out.push_back(l.text);
+    if (l.level == platform::LogLevel::Debug) out.push_back(l.text);
   return out;
 }
 
-TEST_F(MissionsTest,
-       EveryMissionPlaysItsObjectivesInOrderAndPaysItsSuccessOnce) {
+TEST_F(MissionsTest, EveryMissionPlaysItsObjectivesInOrderAndPaysItsSuccessOnce) {
   const std::string barrel = " Now Shoot Barral to Destroy Tank ";
   const std::string final = " Go to the Final Check Point. ";
   const std::string freed = "Congratulations All prisoners are free Now";
@@ -167,11 +152,7 @@ TEST_F(MissionsTest,
         {"kill 2", barrel},
         {"mission object", final},
         {"checkpoint", final}}},
-      {2,
-       {{"kill 2", ""},
-        {"kill 3", ""},
-        {"checkpoint", freed},
-        {"by itself", freed}}},
+      {2, {{"kill 2", ""}, {"kill 3", ""}, {"checkpoint", freed}, {"by itself", freed}}},
       {3, {{"kill 4", ""}, {"mission object", ""}, {"kill 2", ""}}},
       {4, {{"kill 13", ""}, {"kill 17", ""}}},
       {5, {{"kill 5", ""}, {"kill 3", ""}}},
@@ -190,8 +171,7 @@ TEST_F(MissionsTest,
     for (int k = 0; k < static_cast<int>(count); ++k) {
       settle();
       std::string how = finish(k);
-      if (how == "nothing ended it")
-        break;
+      if (how == "nothing ended it") break;
       seen.push_back({how, highlight()});
     }
     ASSERT_EQ(seen.size(), m.steps.size());
@@ -203,9 +183,7 @@ TEST_F(MissionsTest,
     }
     run(12);
     auto lines = debugLines(*engine);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "success" + std::to_string(m.mission)),
-              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "success" + std::to_string(m.mission)), 1);
     if (m.mission == 1) {
       EXPECT_THAT(lines, Contains("Current Progress 1"));
     }
@@ -225,8 +203,7 @@ TEST_F(MissionsTest,
 double secondsToFailure(platform::Engine &e, double limit) {
   const double from = e.time().time;
   for (int i = 0; i < 60 * 20 && e.time().time - from < limit; ++i) {
-    if (GameDialogs_QV38::instance->failedPanel->activeSelf())
-      return e.time().time - from;
+    if (GameDialogs_QV38::instance->failedPanel->activeSelf()) return e.time().time - from;
     e.step(kFrame);
   }
   return -1;
@@ -248,7 +225,7 @@ TEST_F(MissionsTest, TheCountdownRunningOutFailsTheMissionASecondLater) {
 
 TEST_F(MissionsTest, ACivilianHitFailsTheMissionThreeSecondsLater) {
   start(0);
-  GameObject* civilian = engine->find("Missions/Enemy Group 0/Civilian Walk/Walker/Civilian");
+  GameObject *civilian = engine->find("Missions/Enemy Group 0/Civilian Walk/Walker/Civilian");
   ASSERT_NE(civilian, nullptr);
   ASSERT_TRUE(civilian->activeInHierarchy()) << "the civilian walks among the enemies";
   HitRecord hit;
@@ -261,8 +238,8 @@ TEST_F(MissionsTest, ACivilianHitFailsTheMissionThreeSecondsLater) {
 
 TEST_F(MissionsTest, AHealthPackOnAVantagePointHealsThePlayerMovedThere) {
   start(6);
-  GameObject* player = engine->findWithTag("Player");
-  GameObject* pack = engine->find("Missions/Enemy Group 6/Health Packs/Health Pack 2");
+  GameObject *player = engine->findWithTag("Player");
+  GameObject *pack = engine->find("Missions/Enemy Group 6/Health Packs/Health Pack 2");
   ASSERT_NE(player, nullptr);
   ASSERT_NE(pack, nullptr);
   ASSERT_TRUE(pack->activeInHierarchy());
@@ -281,7 +258,7 @@ TEST_F(MissionsTest, ThePlayersDeathFailsTheMissionAfterNineTenthsOfASecond) {
   ASSERT_NE(player, nullptr);
   EXPECT_FLOAT_EQ(player->getComponent<CharacterHealth>()->Health, 1000);
   HitRecord hit;
-  hit.Damage = 2000; // the player takes half of it
+  hit.Damage = 2000;  // the player takes half of it
   player->sendMessage(kOnHit, platform::MessageArg::of(hit));
   EXPECT_LE(player->getComponent<CharacterHealth>()->Health, 0);
   double after = secondsToFailure(*engine, 3);
@@ -289,4 +266,4 @@ TEST_F(MissionsTest, ThePlayersDeathFailsTheMissionAfterNineTenthsOfASecond) {
   EXPECT_FALSE(GameDialogs_QV38::instance->timefailedtext->activeSelf());
 }
 
-} // namespace
+}  // namespace

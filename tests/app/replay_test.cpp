@@ -48,8 +48,9 @@ class ReplayTest : public ::testing::Test {
 
   int replay(const std::filesystem::path& file) {
     std::ostringstream out, err;
-    auto noWindow = [](const RunOptions&, const SceneRegistrar&, std::ostream&,
-                       std::ostream&) { return 1; };
+    auto noWindow = [](const RunOptions&, const SceneRegistrar&, std::ostream&, std::ostream&) {
+      return 1;
+    };
     int code = runReplay(file.string(), false, registerGameScenes, noWindow, out, err);
     replayedLog = out.str();
     errors = err.str();
@@ -77,8 +78,9 @@ TEST_F(ReplayTest, AMissionPlaysAgainToTheSameStateAtEveryCheckpoint) {
   o.frames = 3000;
   o.seed = 5;
   o.recordEvery = 250;
-  const auto file = record(o, "10 axis MX 0.25\n11 axis MX 0\n40 key Space down\n41 key Space up\n"
-                              "300 pointer 400 300\n");
+  const auto file = record(o,
+                           "10 axis MX 0.25\n11 axis MX 0\n40 key Space down\n41 key Space up\n"
+                           "300 pointer 400 300\n");
   std::string error;
   auto parsed = readReplayFile(file.string(), error);
   ASSERT_TRUE(parsed) << error;
@@ -90,9 +92,9 @@ TEST_F(ReplayTest, AMissionPlaysAgainToTheSameStateAtEveryCheckpoint) {
   EXPECT_THAT(parsed->inputScript, HasSubstr("40 key Space down\n"));
 
   ASSERT_EQ(replay(file), 0) << errors;
-  EXPECT_THAT(replayedLog, HasSubstr("The replay played as recorded: " +
-                                     std::to_string(parsed->endFrame) + " frames, " +
-                                     std::to_string(checkpoints) + " checkpoints"));
+  EXPECT_THAT(replayedLog,
+              HasSubstr("The replay played as recorded: " + std::to_string(parsed->endFrame) +
+                        " frames, " + std::to_string(checkpoints) + " checkpoints"));
   EXPECT_EQ(gameLines(replayedLog), gameLines(recordedLog));
   EXPECT_EQ(errors, "");
 }
@@ -126,7 +128,8 @@ TEST_F(ReplayTest, BadReplayFilesGiveOneLineAndNeverPlay) {
       {"", "r: the file is empty"},
       {"hello\n", "r:1: not a replay file (no 'sniper-replay' line first)"},
       {"sniper-replay\t9\n", "r:1: replay format 9 is not one this program reads (1)"},
-      {head, "r: the file has no 'end' line (the recorded run did not finish, or the file is cut short)"},
+      {head,
+       "r: the file has no 'end' line (the recorded run did not finish, or the file is cut short)"},
       {head + "seed\tmany\n", "r:5: expected 'seed N'"},
       {head + "every\t0\n", "r:5: expected 'every N' with N at least 1"},
       {head + "pref\tcashin\tint\tlots\n", "r:5: the int value 'lots' is not a whole number"},
@@ -146,8 +149,9 @@ TEST_F(ReplayTest, BadReplayFilesGiveOneLineAndNeverPlay) {
   const auto bad = folder.path() / "bad.replay";
   std::ofstream(bad) << head << "in\t3 jump\nend\t3\t0\n";
   EXPECT_EQ(replay(bad), 1);
-  EXPECT_EQ(errors, "sniper: the replay's input:1: unknown event 'jump' (key, axis, pointer, "
-                    "click, screen or quit)\n");
+  EXPECT_EQ(errors,
+            "sniper: the replay's input:1: unknown event 'jump' (key, axis, pointer, "
+            "click, screen or quit)\n");
   EXPECT_EQ(replay(folder.path() / "missing.replay"), 1);
   EXPECT_THAT(errors, HasSubstr("missing.replay: not a file that can be read"));
 }
@@ -158,8 +162,8 @@ TEST_F(ReplayTest, AReplayOfAnotherVersionSaysSo) {
   o.frames = 3;
   const auto file = record(o, "");
   std::string text = readAll(file);
-  text.replace(text.find("version\t"), text.find('\n', text.find("version\t")) - text.find("version\t"),
-               "version\t0.0.1");
+  text.replace(text.find("version\t"),
+               text.find('\n', text.find("version\t")) - text.find("version\t"), "version\t0.0.1");
   std::ofstream(file, std::ios::trunc) << text;
   replay(file);
   EXPECT_THAT(errors, HasSubstr("sniper: this replay was recorded by sniper 0.0.1"));

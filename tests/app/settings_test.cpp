@@ -14,9 +14,9 @@
 #include "support/temp_folder.h"
 
 using namespace sniper;
+using platform::Key;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using platform::Key;
 
 namespace {
 
@@ -133,9 +133,8 @@ TEST(Settings, StickDeadZoneAndCurve) {
     float in, deadZone, curve, out;
   };
   const Case cases[] = {
-      {0.1f, 0.15f, 2, 0},      {-0.15f, 0.15f, 2, 0},  {1, 0.15f, 2, 1},
-      {-1, 0.15f, 2, -1},       {0.575f, 0.15f, 1, 0.5f}, {0.575f, 0.15f, 2, 0.25f},
-      {1.5f, 0.15f, 2, 1},      {NAN, 0.15f, 2, 0},
+      {0.1f, 0.15f, 2, 0},      {-0.15f, 0.15f, 2, 0},     {1, 0.15f, 2, 1},    {-1, 0.15f, 2, -1},
+      {0.575f, 0.15f, 1, 0.5f}, {0.575f, 0.15f, 2, 0.25f}, {1.5f, 0.15f, 2, 1}, {NAN, 0.15f, 2, 0},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(shapeStick(c.in, c.deadZone, c.curve), c.out, 1e-5) << c.in << " " << c.curve;

@@ -74,8 +74,8 @@ TEST_F(AwarenessTest, SightNeedsTheViewConeTheRangeAndAClearLine) {
   playerMotor->SetCrouch(true);
   me->transform().setPosition({0, 0, 15});
   AIController& seeing = enemy({0, 0, 0}, "Seeing");
-  AIController& far = enemy({30, 0, -10}, "Far");         // 25 m and beyond sight
-  AIController& blind = enemy({-10, 0, 15}, "Blind");      // beside, the wall between
+  AIController& far = enemy({30, 0, -10}, "Far");      // 25 m and beyond sight
+  AIController& blind = enemy({-10, 0, 15}, "Blind");  // beside, the wall between
   wall({-5, 0, 15});
   blind.transform().setRotation(platform::Quat::euler({0, 90, 0}));
   engine.step(0.05);

@@ -35,7 +35,8 @@ TEST_F(DamageRulesTest, ShotsWearPropsDownAndBlowThemUpAtZero) {
     int hpLeft;
     float barScale;
     bool blown;
-  } cases[] = {{"tank", 250, 250, 0.5f, false}, {"car1", 400, 0, 0, true},
+  } cases[] = {{"tank", 250, 250, 0.5f, false},
+               {"car1", 400, 0, 0, true},
                {"turret", 100, 300, 0.75f, false}};
   for (const auto& c : cases) {
     DamageManager& dm = prop(c.tag);

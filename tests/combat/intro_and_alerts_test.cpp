@@ -98,8 +98,8 @@ TEST_F(IntroTest, AnAlertZoneShowsItsTextFourSecondsForThePlayerOnlyThenGoes) {
   run(0.3, 0.1);
   EXPECT_FALSE(text.activeSelf());
   EXPECT_EQ(engine.find("Zone"), nullptr);
-  EXPECT_THAT(debugLines(), ElementsAre("Player", "Me", "Played Sound", "Player", "Me",
-                                        "Played Sound"));
+  EXPECT_THAT(debugLines(),
+              ElementsAre("Player", "Me", "Played Sound", "Player", "Me", "Played Sound"));
 }
 
 class TimeManagerTest : public GameplayFixture {

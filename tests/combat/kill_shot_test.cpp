@@ -27,26 +27,26 @@ class KillShotTest : public GameplayFixture {
   KillShotTest() {
     RotateCam::resetForScene();
     ThirdPersonCamera::tempPosition = {};
-    enemyTemplate = std::make_shared<platform::Template>(platform::Template{
-        "Enemy", [this](platform::Engine& e) {
-          GameObject& o = e.createObject("Enemy");
-          o.setTag("Enemy");
-          o.addComponent<CharacterHealth>();
-          o.addComponent<AIController>();
-          o.addComponent<CharacterMotor>();
-          o.addComponent<platform::Animator>();
-          auto& capsule = o.addComponent<platform::CapsuleCollider>();
-          capsule.setCenter({0, 0.9f, 0});
-          if (withKillCamera) {
-            GameObject& cam = e.createObject("RotateCam", &o.transform());
-            cam.transform().setLocalPosition({0, 1.6f, -4});
-            cam.addComponent<platform::Camera>().setDepth(4);
-            cam.addComponent<platform::VignetteEffect>().setEnabled(false);
-            cam.addComponent<RotateCam>();
-            cam.setActive(false);
-          }
-          return &o;
-        }});
+    enemyTemplate = std::make_shared<platform::Template>(
+        platform::Template{"Enemy", [this](platform::Engine& e) {
+                             GameObject& o = e.createObject("Enemy");
+                             o.setTag("Enemy");
+                             o.addComponent<CharacterHealth>();
+                             o.addComponent<AIController>();
+                             o.addComponent<CharacterMotor>();
+                             o.addComponent<platform::Animator>();
+                             auto& capsule = o.addComponent<platform::CapsuleCollider>();
+                             capsule.setCenter({0, 0.9f, 0});
+                             if (withKillCamera) {
+                               GameObject& cam = e.createObject("RotateCam", &o.transform());
+                               cam.transform().setLocalPosition({0, 1.6f, -4});
+                               cam.addComponent<platform::Camera>().setDepth(4);
+                               cam.addComponent<platform::VignetteEffect>().setEnabled(false);
+                               cam.addComponent<RotateCam>();
+                               cam.setActive(false);
+                             }
+                             return &o;
+                           }});
   }
 
   // A bullet of the given speed, with the trigger, body and camera the shot expects.

@@ -26,8 +26,8 @@ TEST_F(MissionSceneTest, SuccessStoresTheMissionAndUnlocksOnlyFromTheTop) {
     int mission, unlockedBefore, unlockedAfter;
   };
   for (Case c : {Case{6, 6, 7}, Case{6, 9, 9}, Case{4, 4, 5}, Case{2, 4, 4}, Case{0, 0, 1}}) {
-    SCOPED_TRACE(::testing::Message() << "mission " << c.mission << ", Unlocked "
-                                      << c.unlockedBefore);
+    SCOPED_TRACE(::testing::Message()
+                 << "mission " << c.mission << ", Unlocked " << c.unlockedBefore);
     prefs().deleteAll();
     if (c.unlockedBefore) prefs().setInt("Unlocked", c.unlockedBefore);
     loadMission(c.mission);
@@ -93,8 +93,9 @@ TEST_F(MissionSceneTest, RaisedCountersStopAtTheTopOfTheirRange) {
 
 TEST_F(MissionSceneTest, TheFailureDialogOpensOncePerScene) {
   loadMission(5);
-  obj("MainCamera").getComponent<platform::AudioSource>()->setClip(
-      platform::makeAudioClip("wind", 60));
+  obj("MainCamera")
+      .getComponent<platform::AudioSource>()
+      ->setClip(platform::makeAudioClip("wind", 60));
   obj("MainCamera").getComponent<platform::AudioSource>()->play();
   engine.log().clearCapture();
   dialogs().Dia_Failed();

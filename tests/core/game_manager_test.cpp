@@ -156,12 +156,11 @@ TEST_F(MissionSceneTest, SuccessOpensFiveSecondsLaterAtTheScaleOfPlay) {
   EXPECT_LE(cash, 199);
   EXPECT_THAT(obj("SuccessText").getComponent<platform::Text>()->text(),
               ::testing::AnyOf("Good Work !", "Nice Work!"));
-  EXPECT_THAT(debugLines(),
-              ElementsAre("success4", "level  GamePlay_Success",
-                          "Analytics: level_startedGamePlay_Success_4",
-                          "Analytics: logLevelStarted:GamePlay_Success:4",
-                          " Unlocked Level No After Succcess5",
-                          " Selected Level No After Succcess4"));
+  EXPECT_THAT(debugLines(), ElementsAre("success4", "level  GamePlay_Success",
+                                        "Analytics: level_startedGamePlay_Success_4",
+                                        "Analytics: logLevelStarted:GamePlay_Success:4",
+                                        " Unlocked Level No After Succcess5",
+                                        " Selected Level No After Succcess4"));
 }
 
 TEST_F(MissionSceneTest, AWinOfTheLastMissionStoresTheOneBeforeAndHidesNext) {
@@ -306,7 +305,8 @@ TEST_F(MissionSceneTest, AMenuThatFailsToBuildPutsThePauseOrTheSuccessDialogBack
   EXPECT_EQ(engine.scenes().activeName(), kMissionScene);
   EXPECT_TRUE(active("PausedPanel"));
   EXPECT_DOUBLE_EQ(scale(), 0.01) << "the countdown would run behind the pause panel";
-  EXPECT_TRUE(engine.log().capturedContains("The mission stays: the menu 'MainScene_QV38' could not be loaded"));
+  EXPECT_TRUE(engine.log().capturedContains(
+      "The mission stays: the menu 'MainScene_QV38' could not be loaded"));
 
   manager().OnTapResume();
   obj("SuccessPanel").setActive(true);

@@ -53,12 +53,15 @@ class SkinsTest : public MissionSceneTest {
     engine.build([&] {
       platform::GameObject& o = engine.createObject("Character");
       auto& mesh = o.addComponent<platform::SkinnedMeshRenderer>();
-      mesh.setMaterials({std::make_shared<platform::Material>("skin"), std::make_shared<platform::Material>("head")});
+      mesh.setMaterials({std::make_shared<platform::Material>("skin"),
+                         std::make_shared<platform::Material>("head")});
       chooser = &o.addComponent<TextureSelection>();
       chooser->Mesh = &mesh;
       for (int i = 0; i < 3; ++i) {
-        chooser->Skins.push_back(platform::makeSolidTexture("skin" + std::to_string(i), platform::Color::white()));
-        chooser->Heads.push_back(platform::makeSolidTexture("head" + std::to_string(i), platform::Color::white()));
+        chooser->Skins.push_back(
+            platform::makeSolidTexture("skin" + std::to_string(i), platform::Color::white()));
+        chooser->Heads.push_back(
+            platform::makeSolidTexture("head" + std::to_string(i), platform::Color::white()));
       }
     });
     return *chooser;
@@ -105,7 +108,8 @@ TEST_F(MissionSceneTest, ScenesThatFallShortAreCaughtByTheChecks) {
   };
   auto problemsOf = [&](const platform::Component& c) {
     Collect report;
-    for (const auto& check : reg.componentOf(c)->checks) check(reg.componentOf(c)->self(const_cast<platform::Component&>(c)), report);
+    for (const auto& check : reg.componentOf(c)->checks)
+      check(reg.componentOf(c)->self(const_cast<platform::Component&>(c)), report);
     return report.out;
   };
   EXPECT_TRUE(problemsOf(manager()).empty()) << ::testing::PrintToString(problemsOf(manager()));
@@ -121,7 +125,9 @@ TEST_F(MissionSceneTest, ScenesThatFallShortAreCaughtByTheChecks) {
   EXPECT_THAT(problems, Contains(HasSubstr("sounds: needs 3 entries")));
   EXPECT_THAT(problems, Contains(HasSubstr("feedbackStars: needs the 5 stars")));
   EXPECT_THAT(problems, Contains("Panels: entry 2 is not set"));
-  EXPECT_THAT(problems, Contains(HasSubstr("AllCutScenes: needs a cut-scene child for each mission 0 to 9 (it has 9)")));
+  EXPECT_THAT(problems,
+              Contains(HasSubstr(
+                  "AllCutScenes: needs a cut-scene child for each mission 0 to 9 (it has 9)")));
   EXPECT_THAT(problems, Contains(HasSubstr("tagged \"UI\"")));
 
   dialogs().PauseBtn = nullptr;
@@ -144,7 +150,8 @@ TEST_F(MissionSceneTest, AMissingCutSceneOrSoundIsNamedAndOnlyThatStepIsSkipped)
 
   manager().sounds.resize(2);
   manager().StartTheGamePlay();
-  EXPECT_TRUE(engine.log().capturedContains("GameManager_QV38 on 'UI': sounds has no entry 2 (it has 2)"));
+  EXPECT_TRUE(
+      engine.log().capturedContains("GameManager_QV38 on 'UI': sounds has no entry 2 (it has 2)"));
   EXPECT_EQ(playerHealth().Health, 2000) << "the health of the mission is given all the same";
 }
 

@@ -92,7 +92,8 @@ class MissionSceneTest : public ::testing::Test {
   platform::GameObject& obj(const char* path) {
     platform::GameObject* o = nullptr;
     for (std::size_t i = 0; i < engine.objectCount() && !o; ++i)
-      if (engine.objectAt(i).path() == path && !engine.objectAt(i).isDestroyed()) o = &engine.objectAt(i);
+      if (engine.objectAt(i).path() == path && !engine.objectAt(i).isDestroyed())
+        o = &engine.objectAt(i);
     if (!o) throw std::runtime_error(std::string("no object ") + path);
     return *o;
   }
@@ -116,7 +117,8 @@ class MissionSceneTest : public ::testing::Test {
   std::vector<std::string> events() const {
     std::vector<std::string> out;
     std::ifstream in(data.path() / "analytics_events.jsonl");
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line)["name"]);
+    for (std::string line; std::getline(in, line);)
+      out.push_back(nlohmann::json::parse(line)["name"]);
     return out;
   }
   long count(const std::vector<std::string>& list, const std::string& item) const {
@@ -172,10 +174,12 @@ inline void MissionSceneTest::buildMission() {
   auto& missions = handler.addComponent<MissionController>();
   m.Missionhandler = &handler;
   for (int i = 0; i < 15; ++i) {
-    missions.EnemyinLevels.push_back(&make(("Enemies" + std::to_string(i)).c_str(), &handler, false));
+    missions.EnemyinLevels.push_back(
+        &make(("Enemies" + std::to_string(i)).c_str(), &handler, false));
     missions.IntroLevels.push_back(&make(("Intro" + std::to_string(i)).c_str(), &handler, false));
   }
-  for (const char* name : {"Sound0", "Sound1", "Sound2"}) m.sounds.push_back(&make(name, nullptr, false));
+  for (const char* name : {"Sound0", "Sound1", "Sound2"})
+    m.sounds.push_back(&make(name, nullptr, false));
   auto& controls = make("MobileControls").addComponent<platform::Canvas>();
   m.MobileControls = &controls;
   d.mobileControls = &controls;

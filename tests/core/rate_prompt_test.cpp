@@ -14,7 +14,8 @@ constexpr platform::Color kLit{1, 0.9215686f, 0.01568628f, 1};
 class RatePromptTest : public MissionSceneTest {
  protected:
   bool lit(int i) {
-    platform::Color c = obj(("Stars/Star" + std::to_string(i)).c_str()).getComponent<platform::Image>()->color();
+    platform::Color c =
+        obj(("Stars/Star" + std::to_string(i)).c_str()).getComponent<platform::Image>()->color();
     return c.r == kLit.r && c.g == kLit.g && c.b == kLit.b && c.a == kLit.a;
   }
 };
@@ -84,8 +85,8 @@ TEST_F(RatePromptTest, ThePromptIsOnlyNotedAfterMissionTwoWhileTheConditionsHold
     int mission, rateSeen, rated;
     bool noted;
   };
-  for (Case c : {Case{2, 0, 0, true}, Case{2, 1, 0, true}, Case{2, 2, 0, false}, Case{2, 0, 1, false},
-                 Case{5, 0, 0, false}, Case{3, 0, 0, false}}) {
+  for (Case c : {Case{2, 0, 0, true}, Case{2, 1, 0, true}, Case{2, 2, 0, false},
+                 Case{2, 0, 1, false}, Case{5, 0, 0, false}, Case{3, 0, 0, false}}) {
     SCOPED_TRACE(::testing::Message() << c.mission << " " << c.rateSeen << " " << c.rated);
     prefs().setInt("RateSeen", c.rateSeen);
     prefs().setInt("Rated", c.rated);

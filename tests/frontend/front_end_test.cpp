@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/frontend/front_end.h"
@@ -59,9 +59,9 @@ Picture loadPng(const std::string& path) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
-                                       << "), want (" << want.r << ", " << want.g << ", "
-                                       << want.b << ") within " << tolerance;
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+         << want.g << ", " << want.b << ") within " << tolerance;
 }
 
 // The demo scene in a real window, stepped with fixed frames, with every log line kept.
@@ -240,17 +240,17 @@ TEST(Program, WindowAndHeadlessRunsOfOneSeedAndScriptLogTheSame) {
   std::string script = (dir / "clicks.txt").string();
   {
     std::ofstream s(script);
-    s << "20 click 150 318\n"   // Greet
-         "40 click 150 102\n"   // Blur
-         "60 click 150 264\n"   // Switch camera
-         "80 click 205 454\n"   // the fog slider at three quarters
-         "100 click 150 372\n"; // Locked: nothing
+    s << "20 click 150 318\n"    // Greet
+         "40 click 150 102\n"    // Blur
+         "60 click 150 264\n"    // Switch camera
+         "80 click 205 454\n"    // the fog slider at three quarters
+         "100 click 150 372\n";  // Locked: nothing
   }
   std::string common = "--scene demo --frames 120 --seed 3 --mute --input " + script;
   Output headless = runProgram("run --headless " + common + " --data-dir " + (dir / "h").string());
   std::string shot = (dir / "last.png").string();
-  Output window = runProgram("run --fixed-step " + common + " --data-dir " +
-                             (dir / "w").string() + " --screenshot " + shot);
+  Output window = runProgram("run --fixed-step " + common + " --data-dir " + (dir / "w").string() +
+                             " --screenshot " + shot);
   ASSERT_EQ(headless.code, 0) << headless.text;
   ASSERT_EQ(window.code, 0) << window.text;
   EXPECT_THAT(headless.text, ::testing::HasSubstr("Demo: button clicked 1 time"));

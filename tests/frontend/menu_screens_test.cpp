@@ -55,7 +55,8 @@ struct Shot {
     std::size_t changed = 0;
     for (std::size_t i = 0; i < rgb.size(); i += 3)
       if (std::abs(rgb[i] - other.rgb[i]) + std::abs(rgb[i + 1] - other.rgb[i + 1]) +
-              std::abs(rgb[i + 2] - other.rgb[i + 2]) > 30)
+              std::abs(rgb[i + 2] - other.rgb[i + 2]) >
+          30)
         ++changed;
     return static_cast<double>(changed) / static_cast<double>(rgb.size() / 3);
   }
@@ -249,9 +250,11 @@ TEST(MenuFont, AMissingOrBrokenFontFileFallsBackWithOneLine) {
   for (const auto& [file, why] : cases) {
     SCOPED_TRACE(file);
     std::string shot = (dir / "fallback.png").string();
-    Output out = runProgram("run --scene MainScene_QV38 --fixed-step --frames 20 --mute "
-                            "--data-dir " + (dir / "fallback").string() + " --screenshot " + shot,
-                            "SNIPER_UI_FONT=" + file);
+    Output out = runProgram(
+        "run --scene MainScene_QV38 --fixed-step --frames 20 --mute "
+        "--data-dir " +
+            (dir / "fallback").string() + " --screenshot " + shot,
+        "SNIPER_UI_FONT=" + file);
     EXPECT_EQ(out.code, 0) << out.text;
     EXPECT_THAT(out.text, ::testing::HasSubstr(why));
     std::size_t lines = 0;

@@ -16,9 +16,9 @@ namespace {
 
 TEST(Synth, ClipNamesPickTheSound) {
   const std::pair<const char*, SynthKind> cases[] = {
-      {"SniperShot", SynthKind::Shot},      {"gunfire", SynthKind::Shot},
+      {"SniperShot", SynthKind::Shot},         {"gunfire", SynthKind::Shot},
       {"Explosion_big", SynthKind::Explosion}, {"UI Click", SynthKind::Click},
-      {"TypingTick", SynthKind::Typing},    {"radio_voice", SynthKind::Voice},
+      {"TypingTick", SynthKind::Typing},       {"radio_voice", SynthKind::Voice},
       {"Ambience", SynthKind::Tone},
   };
   for (auto [name, kind] : cases) EXPECT_EQ(synthKindFor(name), kind) << name;

@@ -32,9 +32,9 @@ struct Shot {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
-                                       << "), want (" << want.r << ", " << want.g << ", "
-                                       << want.b << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+         << want.g << ", " << want.b << ")";
 }
 
 class StartScreens : public ::testing::Test {
@@ -72,9 +72,9 @@ class StartScreens : public ::testing::Test {
   fs::path dir;
 };
 
-constexpr Rgb kCard{237, 240, 245};   // the consent picture's card
-constexpr Rgb kTicked{46, 158, 79};   // the ticked box
-constexpr Rgb kButton{46, 94, 140};   // the menu's blue buttons
+constexpr Rgb kCard{237, 240, 245};  // the consent picture's card
+constexpr Rgb kTicked{46, 158, 79};  // the ticked box
+constexpr Rgb kButton{46, 94, 140};  // the menu's blue buttons
 
 TEST_F(StartScreens, ConsentThenTickThenTheSplash) {
   Shot consent = run("start", 20, "");

@@ -45,18 +45,16 @@ class GameplayFixture : public LevelsFixture {
   LevelsContoller* layout = nullptr;
   Timer* timer = nullptr;
   GameObject* player = nullptr;
-  platform::TemplateRef enemyTemplate =
-      std::make_shared<platform::Template>(platform::Template{"Enemy", [](platform::Engine& e) {
-                                                                GameObject& o =
-                                                                    e.createObject("Enemy");
-                                                                o.setTag("Enemy");
-                                                                // Settings only: these
-                                                                // enemies do not think.
-                                                                o.addComponent<AIController>()
-                                                                    .setEnabled(false);
-                                                                o.addComponent<CharacterMotor>();
-                                                                return &o;
-                                                              }});
+  platform::TemplateRef enemyTemplate = std::make_shared<platform::Template>(
+      platform::Template{"Enemy", [](platform::Engine& e) {
+                           GameObject& o = e.createObject("Enemy");
+                           o.setTag("Enemy");
+                           // Settings only: these
+                           // enemies do not think.
+                           o.addComponent<AIController>().setEnabled(false);
+                           o.addComponent<CharacterMotor>();
+                           return &o;
+                         }});
 
   // An enemy copied from the template at `place` (or, in the first objective, a free spot).
   AssociatedObject enemy(GameObject* place = nullptr, bool disableOnNext = true) {
@@ -229,12 +227,12 @@ class GameplayFixture : public LevelsFixture {
   // window between the last kill and the arrival stays open.
   void giveTheShotASlowBullet() {
     auto* shot = engine.findObjectOfType<Slow_Motion_Eft>(true);
-    shot->Bullet = std::make_shared<platform::Template>(platform::Template{
-        "Bullet", [](platform::Engine& e) {
-          GameObject& b = e.createObject("Bullet");
-          b.addComponent<AS_rotation>().Movingspeed = 0.001f;
-          return &b;
-        }});
+    shot->Bullet = std::make_shared<platform::Template>(
+        platform::Template{"Bullet", [](platform::Engine& e) {
+                             GameObject& b = e.createObject("Bullet");
+                             b.addComponent<AS_rotation>().Movingspeed = 0.001f;
+                             return &b;
+                           }});
     shot->spawnposition = &place("Far", {0, 0, 500});
   }
 

@@ -276,7 +276,8 @@ TEST_F(ObjectiveTest, ANextObjectiveIsSwitchedInUnderTheFade) {
 // takes it away and gives it back.
 TEST_F(ObjectiveTest, OnlyARescueTakesTheWeaponAndLeavingItGivesItBack) {
   startMission(0, [&](ObjectiveHandler& h) {
-    for (ObjectiveTypes type : {ObjectiveTypes::Kill, ObjectiveTypes::Rescue, ObjectiveTypes::Kill}) {
+    for (ObjectiveTypes type :
+         {ObjectiveTypes::Kill, ObjectiveTypes::Rescue, ObjectiveTypes::Kill}) {
       Objective next = objective(type, 0);
       next.AsociatedObjects = {enemy(&place("Place", {7, 0, 7}))};
       h.AllObjectives[0].All.push_back(next);
@@ -293,8 +294,7 @@ TEST_F(ObjectiveTest, OnlyARescueTakesTheWeaponAndLeavingItGivesItBack) {
     if (handler->AllObjectives[0].All[static_cast<std::size_t>(handler->Progress)].type ==
         ObjectiveTypes::Kill)
       handler->EnemyKilled();
-    else
-      handler->Progressed();
+    else handler->Progressed();
     for (int i = 0; i < 10; ++i) engine.step(kQuarter);
     EXPECT_EQ(motor->CurrentWeapon, e.weapon) << "objective " << handler->Progress;
     EXPECT_EQ(animator->getBool("Carry"), e.carry) << "objective " << handler->Progress;

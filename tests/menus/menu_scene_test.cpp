@@ -15,10 +15,10 @@
 #include "menus/level_selection.h"
 #include "menus/main_scene_qv38.h"
 #include "menus/menu_manager.h"
-#include "platform/audio/audio_source.h"
 #include "menus/menus_registry.h"
 #include "platform/anim/animator.h"
 #include "platform/app/data_dirs.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
@@ -68,9 +68,10 @@ class MenuSceneTest : public ::testing::Test {
       };
     };
     engine.scenes().add("start", stand_in(&never, "Start"));
-    engine.scenes().add("MainScene_QV38",
-                        platform::sceneFileBuilder(menuRegistry(), platform::resolveAssetsDir() /
-                                                   "scenes" / "MainScene_QV38.scene.json"));
+    engine.scenes().add(
+        "MainScene_QV38",
+        platform::sceneFileBuilder(
+            menuRegistry(), platform::resolveAssetsDir() / "scenes" / "MainScene_QV38.scene.json"));
     engine.scenes().add("demo_bank_01_QV38", stand_in(&missionBroken, "Mission"));
     engine.scenes().add("three", stand_in(&never, "Three"));
     engine.scenes().add("four", stand_in(&never, "Four"));
@@ -120,7 +121,8 @@ class MenuSceneTest : public ::testing::Test {
   platform::PrefStore& prefs() { return engine.prefs(); }
   std::string level(int i) {
     const int chapter = i < 4 ? 1 : i < 7 ? 2 : 3;
-    return kLevels + "Chapter " + std::to_string(chapter) + " Levels/Level " + std::to_string(i + 1);
+    return kLevels + "Chapter " + std::to_string(chapter) + " Levels/Level " +
+           std::to_string(i + 1);
   }
   bool open(int i) { return get<platform::Button>(level(i)).interactable(); }
   bool animated(int i) { return get<platform::Animator>(level(i)).enabled(); }
@@ -139,7 +141,8 @@ class MenuSceneTest : public ::testing::Test {
   bool never = false, missionBroken = false, continueBroken = false;
 };
 
-// ---- The menu's start -----------------------------------------------------------------------------
+// ---- The menu's start
+// -----------------------------------------------------------------------------
 
 TEST_F(MenuSceneTest, AFirstLaunchOpensTheMainPanelOnMissionZero) {
   GlobalScripts::CurrLevelIndex = 7;
@@ -181,7 +184,8 @@ TEST_F(MenuSceneTest, NextOpensTheLevelSelectionOnceThenTheMainPanelAgain) {
   EXPECT_TRUE(shown("Canvas/MainMenuPanel"));
 }
 
-// ---- Into the mission -----------------------------------------------------------------------------
+// ---- Into the mission
+// -----------------------------------------------------------------------------
 
 TEST_F(MenuSceneTest, TheBarFillsForAtLeast180FramesBeforeTheMissionReplacesTheMenu) {
   openMenu();
@@ -270,14 +274,15 @@ TEST_F(MenuSceneTest, RateAndMoreOpenTheAdFacadesPagesThroughTheSafeOpener) {
   EXPECT_TRUE(engine.log().capturedContains("ZorvaneAds.MoreApps"));
 }
 
-// ---- Level selection ------------------------------------------------------------------------------
+// ---- Level selection
+// ------------------------------------------------------------------------------
 
 TEST_F(MenuSceneTest, TheStoredProgressOpensLevelsUpToItAndADamagedValueIsMended) {
   struct Case {
     bool stored;
     int unlocked, kept;
   };
-  const Case cases[] = {{false, 0, 0}, {true, 4, 4}, {true, 9, 9}, {true, 10, 9},
+  const Case cases[] = {{false, 0, 0},  {true, 4, 4},  {true, 9, 9},      {true, 10, 9},
                         {true, 500, 9}, {true, -1, 0}, {true, INT_MIN, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unlocked);
@@ -335,7 +340,8 @@ TEST_F(MenuSceneTest, APickStopsTheGlowAndLeavingClearsEveryMark) {
   EXPECT_FALSE(get<platform::Button>(kLevels + "Next").interactable());
 }
 
-// ---- Weapon shop ----------------------------------------------------------------------------------
+// ---- Weapon shop
+// ----------------------------------------------------------------------------------
 
 TEST_F(MenuSceneTest, APurchaseNeedsTheFullPriceAndChargesItOnce) {
   struct Case {
@@ -417,7 +423,8 @@ TEST_F(MenuSceneTest, TheShopShowsThePicksStateWhenItFirstRuns) {
   }
 }
 
-// ---- The locked character ---------------------------------------------------------------------------
+// ---- The locked character
+// ---------------------------------------------------------------------------
 
 TEST_F(MenuSceneTest, TheSecondSniperOpensAtLevelIndexFiveAndTheCarouselWraps) {
   for (int mission : {4, 5}) {
@@ -438,7 +445,8 @@ TEST_F(MenuSceneTest, TheSecondSniperOpensAtLevelIndexFiveAndTheCarouselWraps) {
   }
 }
 
-// ---- The simple menu controller ----------------------------------------------------------------------
+// ---- The simple menu controller
+// ----------------------------------------------------------------------
 
 TEST(MenuManagerTest, PlayLoadsTheNextSceneAndOneThatCannotLoadLeavesTheMenu) {
   for (bool nextBroken : {false, true}) {

@@ -38,9 +38,7 @@ class SideScreensTest : public ::testing::Test {
     o.assetsDir = assets.path();
     return o;
   }
-  platform::Text& text() {
-    return engine.createObject("Text").addComponent<platform::Text>();
-  }
+  platform::Text& text() { return engine.createObject("Text").addComponent<platform::Text>(); }
   testsupport::TempFolder data{"sniper-side"};
   testsupport::TempFolder assets{"sniper-side-assets"};
   platform::Engine engine;

@@ -26,9 +26,9 @@ namespace sniper {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::GameObject;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using platform::GameObject;
 
 constexpr double kFrame = 1.0 / 60.0;
 

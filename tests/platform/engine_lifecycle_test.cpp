@@ -17,7 +17,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // Records every hook it sees as "<label>.<hook>".
 class Recorder : public Component {
  public:
-  Recorder(std::vector<std::string>& out, std::string label) : out_(out), label_(std::move(label)) {}
+  Recorder(std::vector<std::string>& out, std::string label)
+      : out_(out), label_(std::move(label)) {}
 
  protected:
   void onCreate() override { note("create"); }

@@ -21,8 +21,8 @@ SceneLoad loadMap(Engine& engine, const std::string& component, const std::strin
   engine.buildOrDiscard([&] {
     result = loadSceneText(engine, reg,
                            R"({"format": "sniper-scene", "objects": [{"name": "Map",
-                               "components": [{"type": ")" + component +
-                               R"(", "fields": )" + fields + "}]}]}",
+                               "components": [{"type": ")" +
+                               component + R"(", "fields": )" + fields + "}]}]}",
                            "hud.scene.json", ".", options);
     return result.ok();
   });
@@ -38,12 +38,9 @@ TEST(MinimapSceneFile, ChecksRefuseValuesTheMapCannotShow) {
     const char* field;  // empty: the values are fine
   };
   const Case cases[] = {
-      {"Minimap", R"({"range": 0})", "range"},
-      {"Minimap", R"({"range": 0.5})", "range"},
-      {"Minimap", R"({"zoom": 0})", "zoom"},
-      {"Minimap", R"({"zoom": 11})", "zoom"},
-      {"Minimap", R"({"range": 250, "zoom": 2})", ""},
-      {"MinimapMarker", R"({"size": -1})", "size"},
+      {"Minimap", R"({"range": 0})", "range"},         {"Minimap", R"({"range": 0.5})", "range"},
+      {"Minimap", R"({"zoom": 0})", "zoom"},           {"Minimap", R"({"zoom": 11})", "zoom"},
+      {"Minimap", R"({"range": 250, "zoom": 2})", ""}, {"MinimapMarker", R"({"size": -1})", "size"},
       {"MinimapMarker", R"({"size": 0})", ""},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,7 @@ TEST_F(AgentTest, WalksStraightToItsDestinationAtItsSpeedAndHeight) {
   EXPECT_FALSE(agent->hasPath());
   EXPECT_FALSE(agent->reached());
   ASSERT_TRUE(agent->setDestination({10, 0, 0}));
-  frames(1);  // first frame: onStart, no time has passed for the agent yet
+  frames(1);    // first frame: onStart, no time has passed for the agent yet
   frames(200);  // 4 seconds
   EXPECT_NEAR(agent->remainingDistance(), 2, 0.05f);
   EXPECT_FALSE(agent->reached());

@@ -188,8 +188,8 @@ TEST_F(BroadPhase, CollidersWithoutAFiniteBoxAreStillMet) {
 // on them and reports its collision once, as before.
 TEST_F(BroadPhase, StepFindsContactsOfMovingBodiesAmongStaticScenery) {
   for (int i = 0; i < 200; ++i)
-    box("Static" + std::to_string(i), {static_cast<float>(i % 20) * 3, 0.5f,
-                                       static_cast<float>(i / 20) * 3});
+    box("Static" + std::to_string(i),
+        {static_cast<float>(i % 20) * 3, 0.5f, static_cast<float>(i / 20) * 3});
   struct Counter : Component {
     int hits = 0;
     void onCollisionEnter(const Collision&) override { ++hits; }

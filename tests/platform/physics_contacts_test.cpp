@@ -73,12 +73,12 @@ TEST_F(ContactTest, TriggerEnterAndLeaveOncePerCrossingOnBothSides) {
   GameObject& z = zone("Zone", {0, 0, 0});
   GameObject& b = ball("Ball", {-5, 0, 0});
   sweep(b, -5, 5);
-  EXPECT_THAT(log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball",
-                               "Ball.exit:Zone"));
+  EXPECT_THAT(
+      log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball", "Ball.exit:Zone"));
   log.clear();
   sweep(b, 5, -5);
-  EXPECT_THAT(log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball",
-                               "Ball.exit:Zone"));
+  EXPECT_THAT(
+      log, ElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball", "Ball.exit:Zone"));
   (void)z;
 }
 
@@ -105,9 +105,9 @@ TEST_F(ContactTest, EventsAlsoReachTheRigidBodysObject) {
   hand.addComponent<Listener>(log);
   b.transform().setPosition({0, 0, 0});
   frames(1);
-  EXPECT_THAT(log, ::testing::UnorderedElementsAre("Zone.enter:Ball", "Ball.enter:Zone",
-                                                   "Zone.enter:Hand", "Hand.enter:Zone",
-                                                   "Ball.enter:Zone"));
+  EXPECT_THAT(
+      log, ::testing::UnorderedElementsAre("Zone.enter:Ball", "Ball.enter:Zone", "Zone.enter:Hand",
+                                           "Hand.enter:Zone", "Ball.enter:Zone"));
 }
 
 TEST_F(ContactTest, CharacterMoversMeetTriggers) {

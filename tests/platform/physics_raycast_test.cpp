@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/log/log.h"
 #include "physics_test_scene.h"
+#include "platform/log/log.h"
 
 using namespace platform;
 using platform::testing::PhysicsScene;
@@ -104,8 +104,12 @@ TEST_P(ShapeRay, AShapeWithANaNPoseStopsNoShots) {
   box("Backstop", {0, 0, 30});
   RaycastHit hit;
   std::array<RaycastHit, 4> all;
-  for (auto pose : {+[](Transform& t, float n) { t.setPosition({n, 0, 10}); },
-                    +[](Transform& t, float n) { t.setLocalScale({1, n, 1}); }}) {
+  for (auto pose : {+[](Transform&t, float n) {
+                      t.setPosition({n, 0, 10});
+                    },
+                    +[](Transform&t, float n) {
+                      t.setLocalScale({1, n, 1});
+                    }}) {
     pose(c.transform(), nan);
     ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject->name(), "Backstop");

@@ -117,7 +117,8 @@ TEST_F(PicturesTest, ASceneTextureOutsideTheAssetsFolderIsRefused) {
   for (const std::string& name : {(dir / "wide.png").string(), std::string("../wide.png")}) {
     SCOPED_TRACE(name);
     SceneLoad load = loadSceneText(engine, reg, R"({"settings": {"materials": {"list": [
-        {"name": "M", "mainTexture": ")" + name + R"("}]}}, "objects": []})", "t.scene.json", dir);
+        {"name": "M", "mainTexture": ")" + name + R"("}]}}, "objects": []})",
+                                   "t.scene.json", dir);
     EXPECT_FALSE(load.ok());
   }
   int refusals = 0;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -226,11 +226,12 @@ TEST(PrefStoreTest, AKilledWriterLeavesTheLastConfirmedOrTheInFlightWrite) {
       ASSERT_TRUE(store.flush());
     }
     const auto perFlush = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - before) / 5;
+                              std::chrono::steady_clock::now() - before) /
+                          5;
     maxDelayUs = std::clamp(static_cast<int>(perFlush.count()) * 4, 2000, 50000);
   }
   int onDisk = 0;
-  int inFlightKept = 0;  // iterations whose kill came after the rename of an unconfirmed write
+  int inFlightKept = 0;   // iterations whose kill came after the rename of an unconfirmed write
   int confirmedKept = 0;  // iterations that confirmed writes and were killed before the next
   for (int iteration = 0; iteration < kIterations; ++iteration) {
     int fds[2];
@@ -321,7 +322,8 @@ TEST(PrefStoreTest, ADamagedFileIsMovedAsideAndTheBackupIsUsed) {
   std::vector<Damage> damages = {
       {"empty", ""},
       {"all NUL", std::string(good.file.size(), '\0')},
-      {"unknown version", [&] {
+      {"unknown version",
+       [&] {
          std::string text = good.file;
          text.replace(text.find("\"version\": 1"), 12, "\"version\": 2");
          return text;
@@ -338,9 +340,9 @@ TEST(PrefStoreTest, ADamagedFileIsMovedAsideAndTheBackupIsUsed) {
     for (int bit = 0; bit < 8; ++bit) {
       std::string bytes = good.file;
       bytes[offset] = static_cast<char>(bytes[offset] ^ (1 << bit));
-      damages.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(offset) +
-                             " flipped",
-                         std::move(bytes)});
+      damages.push_back(
+          {"bit " + std::to_string(bit) + " of byte " + std::to_string(offset) + " flipped",
+           std::move(bytes)});
     }
   }
 
@@ -392,8 +394,9 @@ TEST(PrefStoreTest, DamageToBothFilesGivesDefaultsAndNeverOverwritesEarlierCorru
   EXPECT_EQ(readBytes(dir.path() / "prefs.json.corrupt-1"), "earlier one");
   EXPECT_EQ(readBytes(dir.path() / "prefs.json.corrupt-2"), "{\"trunc");
   EXPECT_EQ(readBytes(dir.path() / "prefs.json.bak.corrupt-1"), std::string(40, '\0'));
-  EXPECT_TRUE(anyLineHas(log, LogLevel::Warning, "prefs.json is not valid JSON (byte 8); "
-                                                 "moved it to prefs.json.corrupt-2"));
+  EXPECT_TRUE(anyLineHas(log, LogLevel::Warning,
+                         "prefs.json is not valid JSON (byte 8); "
+                         "moved it to prefs.json.corrupt-2"));
   EXPECT_TRUE(anyLineHas(log, LogLevel::Warning,
                          "prefs.json.bak is all NUL bytes; moved it to prefs.json.bak.corrupt-1"));
   EXPECT_TRUE(anyLineHas(log, LogLevel::Warning, "starting from default preferences"));
@@ -443,10 +446,10 @@ TEST(PrefStoreTest, AFolderAtTheTemporaryNameIsSetAsideSoSavesWorkAgain) {
 TEST(PrefStoreTest, AFileNestedTensOfThousandsDeepIsSetAsideAndTheGameStarts) {
   TempDir dir;
   const int levels = 80'000;  // 160 kB of brackets: enough to overflow a recursive walk
-  writeBytes(dir.path() / "prefs.json", "{\"format\": \"sniper-prefs\", \"version\": 1, "
-                                        "\"crc32\": \"0\", \"values\": {\"a\": " +
-                                            std::string(levels, '[') + std::string(levels, ']') +
-                                            "}}\n");
+  writeBytes(dir.path() / "prefs.json",
+             "{\"format\": \"sniper-prefs\", \"version\": 1, "
+             "\"crc32\": \"0\", \"values\": {\"a\": " +
+                 std::string(levels, '[') + std::string(levels, ']') + "}}\n");
   Log log;
   log.startCapture();
   PrefStore store(dir.path(), log);
@@ -493,8 +496,8 @@ TEST(PrefStoreTest, AFailedFlushIsLoggedAndRetriedByTheNextFlush) {
 TEST(PrefStoreTest, EveryFailedStepOfASaveIsAFailedSave) {
   struct Case {
     std::string step;
-    bool saved;            // the flush still succeeds (a backup is best effort)
-    std::string message;   // a fragment of the log line
+    bool saved;           // the flush still succeeds (a backup is best effort)
+    std::string message;  // a fragment of the log line
     int onDiskAfterFailure;
   };
   const Case cases[] = {

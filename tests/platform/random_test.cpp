@@ -65,8 +65,8 @@ TEST(RandomTest, TheSameSeedRepeatsTheSequence) {
 TEST(RandomTest, TheSequenceIsFixed) {
   Random random(42);
   // xoshiro256** over splitmix64(42), as computed by an independent implementation.
-  const uint64_t expected[] = {0x15780b2e0c2ec716ull, 0x6104d9866d113a7eull,
-                               0xae17533239e499a1ull, 0xecb8ad4703b360a1ull};
+  const uint64_t expected[] = {0x15780b2e0c2ec716ull, 0x6104d9866d113a7eull, 0xae17533239e499a1ull,
+                               0xecb8ad4703b360a1ull};
   for (uint64_t v : expected) EXPECT_EQ(random.next(), v);
   random.seed(42);
   const int ints[] = {random.range(0, 100), random.range(0, 100), random.range(0, 100)};

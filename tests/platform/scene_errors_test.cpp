@@ -14,12 +14,11 @@ struct BrokenCase {
   const char* expected;  // a fragment of the first problem's line
 };
 
-std::string objects(const std::string& list) {
-  return R"({"objects": [)" + list + "]}";
-}
+std::string objects(const std::string& list) { return R"({"objects": [)" + list + "]}"; }
 std::string probe(const std::string& fields) {
-  return objects(R"({"name": "Level", "children": [{"name": "Gun", "components": [{"type": "Probe", "fields": )" +
-                 fields + "}]}]}");
+  return objects(
+      R"({"name": "Level", "children": [{"name": "Gun", "components": [{"type": "Probe", "fields": )" +
+      fields + "}]}]}");
 }
 
 const BrokenCase kBroken[] = {
@@ -29,11 +28,13 @@ const BrokenCase kBroken[] = {
     {"unknown component", objects(R"({"name": "A", "components": [{"type": "Nope"}]})"),
      "object 'A', component 'Nope': unknown component 'Nope' (at /objects/0/components/0/type)"},
     {"unknown field", probe(R"({"cuont": 1})"),
-     "object 'Level/Gun', component 'Probe', field 'cuont': 'Probe' has no field 'cuont' (it has: count, speed"},
+     "object 'Level/Gun', component 'Probe', field 'cuont': 'Probe' has no field 'cuont' (it has: "
+     "count, speed"},
     {"wrong type", probe(R"({"count": "three"})"),
      "object 'Level/Gun', component 'Probe', field 'count': expected an integer, got a string "
      "(at /objects/0/children/0/components/0/fields/count)"},
-    {"int out of range", probe(R"({"count": 4294967296})"), "expected an integer that fits in 32 bits"},
+    {"int out of range", probe(R"({"count": 4294967296})"),
+     "expected an integer that fits in 32 bits"},
     {"int past 64 bits signed", probe(R"({"count": 18446744073709551615})"),
      "expected an integer that fits in 32 bits"},
     {"float past float range", probe(R"({"speed": 1e39})"),
@@ -41,26 +42,35 @@ const BrokenCase kBroken[] = {
     {"vector past float range", probe(R"({"offset": [1, -1e39, 2]})"),
      "field 'offset': expected a 3D vector [x, y, z], got an array"},
     {"float argument past float range",
-     objects(R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "SetSpeed", "arg": 1e39}]}}]})"),
+     objects(
+         R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "SetSpeed", "arg": 1e39}]}}]})"),
      "operation 'SetSpeed' of 'Probe' takes a float argument within float range, got a number"},
     {"bad colour", probe(R"({"tint": "#12345"})"), "field 'tint': expected a colour"},
-    {"bad vector", probe(R"({"offset": [1, 2]})"), "field 'offset': expected a 3D vector [x, y, z], got an array"},
+    {"bad vector", probe(R"({"offset": [1, 2]})"),
+     "field 'offset': expected a 3D vector [x, y, z], got an array"},
     {"zero quaternion", probe(R"({"turn": [0, 0, 0, 0]})"), "quaternion of length 0"},
-    {"bad enum", probe(R"({"mode": "Sideways"})"), "expected one of Mode (Off, On, Auto), got \"Sideways\""},
-    {"enum number of no value", probe(R"({"mode": 7})"), "expected one of Mode (Off, On, Auto), got 7"},
+    {"bad enum", probe(R"({"mode": "Sideways"})"),
+     "expected one of Mode (Off, On, Auto), got \"Sideways\""},
+    {"enum number of no value", probe(R"({"mode": 7})"),
+     "expected one of Mode (Off, On, Auto), got 7"},
     {"missing object", probe(R"({"target": "Level/Nobody"})"),
-     "field 'target': there is no object 'Level/Nobody' in the scene (at /objects/0/children/0/components/0/fields/target)"},
-    {"missing component", probe(R"({"partner": "Level"})"), "field 'partner': object 'Level' has no Probe component"},
-    {"missing template", probe(R"({"spawn": "Ghost"})"), "field 'spawn': template 'Ghost' does not exist"},
+     "field 'target': there is no object 'Level/Nobody' in the scene (at "
+     "/objects/0/children/0/components/0/fields/target)"},
+    {"missing component", probe(R"({"partner": "Level"})"),
+     "field 'partner': object 'Level' has no Probe component"},
+    {"missing template", probe(R"({"spawn": "Ghost"})"),
+     "field 'spawn': template 'Ghost' does not exist"},
     {"nested record field", probe(R"({"groups": [{"entries": [{"object": 5}]}]})"),
      "field 'groups.entries.object': expected an object path, got an integer "
      "(at /objects/0/children/0/components/0/fields/groups/0/entries/0/object)"},
     {"record field name", probe(R"({"groups": [{"nmae": "x"}]})"), "'Group' has no field 'nmae'"},
     {"unknown operation",
-     objects(R"({"name": "B", "components": [{"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "Jump"}]}}]})"),
+     objects(
+         R"({"name": "B", "components": [{"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "Jump"}]}}]})"),
      "component 'Probe' has no operation 'Jump' (at /objects/0/components/0/fields/onClick/0/op)"},
     {"wrong argument",
-     objects(R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "Add", "arg": "x"}]}}]})"),
+     objects(
+         R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker", "fields": {"onClick": [{"target": "B", "component": "Probe", "op": "Add", "arg": "x"}]}}]})"),
      "operation 'Add' of 'Probe' takes an int argument, got a string"},
     {"argument past 64 bits signed",
      objects(R"({"name": "B", "components": [{"type": "Probe"}, {"type": "Clicker",
@@ -71,7 +81,8 @@ const BrokenCase kBroken[] = {
      R"({"objects": [{"name": "B", "components": [{"type": "Clicker"}]}],
          "bindings": [{"object": "B", "component": "Clicker", "field": "onClick",
                        "calls": [{"target": "B", "component": "Probe", "op": "Bump"}]}]})",
-     "object 'B', component 'Clicker', field 'onClick': object 'B' has no Probe component (at /bindings/0/calls/0)"},
+     "object 'B', component 'Clicker', field 'onClick': object 'B' has no Probe component (at "
+     "/bindings/0/calls/0)"},
     {"binding list that is not one",
      R"({"objects": [{"name": "B", "components": [{"type": "Probe"}]}],
          "bindings": [{"object": "B", "component": "Probe", "field": "count", "calls": []}]})",
@@ -84,7 +95,8 @@ const BrokenCase kBroken[] = {
      "only a root object of a scene can be kept across loads"},
     {"layer", objects(R"({"name": "A", "layer": 40})"), "expected a layer in 0..31"},
     {"too deep", std::string(600, '[') + std::string(600, ']'), "nested deeper than 512 levels"},
-    {"unknown settings", R"({"settings": {"sky": {}}, "objects": []})", "unknown settings block 'sky'"},
+    {"unknown settings", R"({"settings": {"sky": {}}, "objects": []})",
+     "unknown settings block 'sky'"},
 };
 
 class SceneErrors : public ::testing::TestWithParam<BrokenCase> {
@@ -114,8 +126,10 @@ TEST(SceneLimits, LongArraysAndTooManyObjectsAreRefused) {
   options.limits.maxObjects = 2;
   SceneLoad arrays = loadText(engine, reg, probe(R"({"numbers": [1, 2, 3, 4]})"), ".", options);
   ASSERT_FALSE(arrays.ok());
-  EXPECT_NE(arrays.problems[0].text().find("an array of 4 elements is longer than the 3 allowed"), std::string::npos);
-  SceneLoad many = loadText(engine, reg, objects(R"({"name": "A"}, {"name": "B"}, {"name": "C"})"), ".", options);
+  EXPECT_NE(arrays.problems[0].text().find("an array of 4 elements is longer than the 3 allowed"),
+            std::string::npos);
+  SceneLoad many = loadText(engine, reg, objects(R"({"name": "A"}, {"name": "B"}, {"name": "C"})"),
+                            ".", options);
   ASSERT_FALSE(many.ok());
   EXPECT_NE(many.problems[0].text().find("more than 2 objects"), std::string::npos);
 }
@@ -125,7 +139,8 @@ TEST(SceneLimits, LongArraysAndTooManyObjectsAreRefused) {
 TEST(SceneLimits, DamagedFilesNeverCrashTheLoader) {
   Registry reg;
   registerTestTypes(reg);
-  const std::string good = probe(R"({"count": 3, "target": "Level", "groups": [{"entries": [{"object": "Level/Gun"}]}]})");
+  const std::string good = probe(
+      R"({"count": 3, "target": "Level", "groups": [{"entries": [{"object": "Level/Gun"}]}]})");
   Engine engine;
   ASSERT_TRUE(loadText(engine, reg, good).ok());
   std::uint32_t seed = 7;

@@ -42,7 +42,8 @@ TEST_F(SceneFiles, ClickListsCallEachOperationOncePerClickInOrder) {
   button->click();
   button->hold();
   button->click();
-  const std::vector<std::string> once = {"Menu: Bump", "Menu: Add 3", "Menu: Arm on", "Menu: SetSpeed 2.000000"};
+  const std::vector<std::string> once = {"Menu: Bump", "Menu: Add 3", "Menu: Arm on",
+                                         "Menu: SetSpeed 2.000000"};
   std::vector<std::string> expected = once;
   expected.push_back("Menu: Add 2");
   expected.insert(expected.end(), once.begin(), once.end());
@@ -71,13 +72,16 @@ TEST_F(SceneFiles, ABrokenSceneFileLeavesThePreviousSceneRunning) {
   std::string error;
   ASSERT_TRUE(addBuildList(engine, reg, files.path() / "build_list.json", error)) << error;
   ASSERT_TRUE(engine.scenes().loadNow(0));
-  files.write("scenes/game.scene.json", R"({"objects": [{"name": "Game"}, {"name": "Bad", "components": [{"type": "Probe", "fields": {"target": "Nowhere"}}]}]})");
+  files.write(
+      "scenes/game.scene.json",
+      R"({"objects": [{"name": "Game"}, {"name": "Bad", "components": [{"type": "Probe", "fields": {"target": "Nowhere"}}]}]})");
   engine.scenes().load("game");
   engine.step(1.0 / 60);
   EXPECT_EQ(engine.scenes().activeName(), "menu");
   EXPECT_NE(engine.find("Menu"), nullptr);
   EXPECT_EQ(engine.find("Game"), nullptr);
-  EXPECT_NE(engine.scenes().lastError().find("object 'Bad', component 'Probe', field 'target': there is no object 'Nowhere'"),
+  EXPECT_NE(engine.scenes().lastError().find(
+                "object 'Bad', component 'Probe', field 'target': there is no object 'Nowhere'"),
             std::string::npos)
       << engine.scenes().lastError();
 
@@ -88,7 +92,8 @@ TEST_F(SceneFiles, ABrokenSceneFileLeavesThePreviousSceneRunning) {
 }
 
 TEST_F(SceneFiles, BuildListProblemsAddNoScene) {
-  files.write("bad/build_list.json", R"({"scenes": [{"index": 1, "name": "x", "file": "x.scene.json"}]})");
+  files.write("bad/build_list.json",
+              R"({"scenes": [{"index": 1, "name": "x", "file": "x.scene.json"}]})");
   Engine engine;
   std::string error;
   EXPECT_FALSE(addBuildList(engine, reg, files.path() / "bad/build_list.json", error));
@@ -111,8 +116,9 @@ TEST_F(SceneFiles, BuildListEntriesMustBeSceneFilesInsideTheAssets) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    files.write("bad/build_list.json", std::string(R"({"scenes": [{"index": 0, "name": "x", "file": ")") +
-                                           c.file + "\"}]}");
+    files.write(
+        "bad/build_list.json",
+        std::string(R"({"scenes": [{"index": 0, "name": "x", "file": ")") + c.file + "\"}]}");
     Engine engine;
     std::string error;
     EXPECT_FALSE(addBuildList(engine, reg, files.path() / "bad/build_list.json", error));
@@ -125,15 +131,19 @@ TEST_F(SceneFiles, CheckCommandPrintsOneLinePerProblemOrASummary) {
   EXPECT_EQ(runCheckCommand({}, good, reg, files.path()), 0) << good.str();
   EXPECT_EQ(good.str(), "checked 2 scenes, 0 templates and 1 build lists: no problems\n");
 
-  files.write("scenes/neg.scene.json", R"({"objects": [{"name": "N", "components": [{"type": "Probe", "fields": {"count": -1}}]}]})");
-  files.write("scenes/typo.scene.json", R"({"objects": [{"name": "T", "components": [{"type": "Prob"}]}]})");
+  files.write(
+      "scenes/neg.scene.json",
+      R"({"objects": [{"name": "N", "components": [{"type": "Probe", "fields": {"count": -1}}]}]})");
+  files.write("scenes/typo.scene.json",
+              R"({"objects": [{"name": "T", "components": [{"type": "Prob"}]}]})");
   std::ostringstream bad;
   EXPECT_EQ(runCheckCommand({files.path().string()}, bad, reg, "unused"), 1);
   EXPECT_EQ(bad.str(),
             (files.path() / "scenes/neg.scene.json").string() +
                 ": object 'N', component 'Probe', field 'count': must not be negative\n" +
                 (files.path() / "scenes/typo.scene.json").string() +
-                ": object 'T', component 'Prob': unknown component 'Prob' (at /objects/0/components/0/type)\n");
+                ": object 'T', component 'Prob': unknown component 'Prob' (at "
+                "/objects/0/components/0/type)\n");
   std::ostringstream missing;
   EXPECT_EQ(runCheckCommand({"no/such/file.scene.json"}, missing, reg, "unused"), 1);
   EXPECT_EQ(missing.str(), "no/such/file.scene.json: no such file or folder\n");

@@ -18,7 +18,8 @@ class SceneRoundTrip : public ::testing::Test {
 
 // Builds, in code, a scene that uses every kind of field, nested records and bindings.
 void buildScene(Engine& e, const Registry&) {
-  auto crate = std::make_shared<Template>(Template{"Crate", [](Engine& en) { return &en.createObject("Crate"); }});
+  auto crate = std::make_shared<Template>(
+      Template{"Crate", [](Engine& en) { return &en.createObject("Crate"); }});
   e.templates().add(crate);
   GameObject& level = e.createObject("Level");
   level.setTag("World");
@@ -100,7 +101,8 @@ TEST_F(SceneRoundTrip, WrittenSceneReadsBackToTheSameObjectsFieldsAndBindings) {
   ASSERT_EQ(button->onClick.size(), 4u);
   EXPECT_EQ(button->onClick[1], (Binding{"Level/B", "Probe", "Add", 4, {}}));
   button->click();
-  EXPECT_EQ(calls, (std::vector<std::string>{"A: Bump", "B: Add 4", "A: Say hi", "A: SetSpeed 2.500000"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"A: Bump", "B: Add 4", "A: Say hi", "A: SetSpeed 2.500000"}));
 }
 
 // A character rig nests its bones deeply; whatever the writer saves, the loader must read.

@@ -41,11 +41,14 @@ TEST_F(SceneTemplates, TwoCopiesWithOverridesAreIndependent) {
   Probe* p2 = e2->getComponent<Probe>();
   EXPECT_EQ(p1->count, 5);
   EXPECT_EQ(p2->count, 1) << "the override reached only its own copy";
-  EXPECT_EQ(p1->target.get(), engine.find("Enemy 1/Head")) << "template paths stay inside their copy";
+  EXPECT_EQ(p1->target.get(), engine.find("Enemy 1/Head"))
+      << "template paths stay inside their copy";
   EXPECT_EQ(p2->target.get(), engine.find("Enemy 2/Head"));
-  EXPECT_EQ(engine.find("Enemy 1/Head")->getComponent<Probe>()->target.get(), engine.find("Marker"));
+  EXPECT_EQ(engine.find("Enemy 1/Head")->getComponent<Probe>()->target.get(),
+            engine.find("Marker"));
   EXPECT_EQ(engine.find("Enemy 2/Head")->getComponent<Probe>()->target.get(), nullptr);
-  EXPECT_EQ(engine.find("Watcher")->getComponent<Probe>()->target.get(), engine.find("Enemy 2/Head"));
+  EXPECT_EQ(engine.find("Watcher")->getComponent<Probe>()->target.get(),
+            engine.find("Enemy 2/Head"));
   EXPECT_EQ(e2->transform().position(), Vec3(2, 0, 0));
 
   p1->count = 9;
@@ -55,7 +58,8 @@ TEST_F(SceneTemplates, TwoCopiesWithOverridesAreIndependent) {
   GameObject* copy = engine.instantiate(*tmpl, {5, 0, 0}, Quat::identity());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->getComponent<Probe>()->count, 1);
-  EXPECT_EQ(copy->getComponent<Probe>()->target.get(), &copy->transform().find("Head")->gameObject());
+  EXPECT_EQ(copy->getComponent<Probe>()->target.get(),
+            &copy->transform().find("Head")->gameObject());
 }
 
 // A copy may replace a list the template fills with references by a longer or shorter one;
@@ -89,22 +93,29 @@ TEST_F(SceneTemplates, OverriddenReferenceListsReplaceTheTemplatesOwn) {
 }
 
 TEST_F(SceneTemplates, BrokenTemplatesNameTheirFile) {
-  files.write("templates/a.template.json", R"({"templates": ["b.template.json"], "root": {"name": "A"}})");
-  files.write("templates/b.template.json", R"({"templates": ["a.template.json"], "root": {"name": "B"}})");
-  files.write("templates/bad.template.json", R"({"root": {"name": "Bad", "components": [{"type": "Probe", "fields": {"target": "Nose"}}]}})");
+  files.write("templates/a.template.json",
+              R"({"templates": ["b.template.json"], "root": {"name": "A"}})");
+  files.write("templates/b.template.json",
+              R"({"templates": ["a.template.json"], "root": {"name": "B"}})");
+  files.write(
+      "templates/bad.template.json",
+      R"({"root": {"name": "Bad", "components": [{"type": "Probe", "fields": {"target": "Nose"}}]}})");
   struct Case {
     const char* file;
     const char* expected;
   } cases[] = {
-      {"templates/a.template.json", "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
+      {"templates/a.template.json",
+       "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
       {"templates/bad.template.json",
-       "bad.template.json: object '.', component 'Probe', field 'target': there is no object 'Nose' in the template 'bad'"},
+       "bad.template.json: object '.', component 'Probe', field 'target': there is no object "
+       "'Nose' in the template 'bad'"},
   };
   for (const auto& c : cases) {
     std::string scene = std::string(R"({"templates": [")") + c.file + R"("], "objects": []})";
     SceneLoad load = loadText(engine, reg, scene, files.path());
     ASSERT_FALSE(load.ok()) << c.file;
-    EXPECT_NE(joinProblems(load.problems).find(c.expected), std::string::npos) << joinProblems(load.problems);
+    EXPECT_NE(joinProblems(load.problems).find(c.expected), std::string::npos)
+        << joinProblems(load.problems);
   }
   EXPECT_EQ(engine.templates().get("bad"), nullptr) << "a failed load adds no template";
 }

@@ -1,8 +1,8 @@
 // Small component and record types for the scene file tests, and a registry that knows them.
 #pragma once
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include <fstream>
 #include <string>
@@ -106,7 +106,9 @@ inline void registerTestTypes(Registry& reg) {
       .check([](const Probe& p, CheckReport& r) {
         if (p.count < 0) r.problem("count", "must not be negative");
       });
-  reg.component<Clicker>("Clicker").field("onClick", &Clicker::onClick).field("onHold", &Clicker::onHold);
+  reg.component<Clicker>("Clicker")
+      .field("onClick", &Clicker::onClick)
+      .field("onHold", &Clicker::onHold);
   reg.enumeration<Mode>("Mode", {{"Off", 0}, {"On", 1}, {"Auto", 2}});
   reg.record<Entry>("Entry")
       .field("flag", &Entry::flag)
@@ -116,7 +118,8 @@ inline void registerTestTypes(Registry& reg) {
       .field("extras", &Entry::extras);
   reg.record<Group>("Group").field("name", &Group::name).field("entries", &Group::entries);
   reg.record<Fog>("Fog").field("on", &Fog::on).field("colour", &Fog::colour);
-  reg.settings<Fog>("fog", [](Engine&, const Fog& f) { gFog = f; }, [](Engine&) { return gFog; });
+  reg.settings<Fog>(
+      "fog", [](Engine&, const Fog& f) { gFog = f; }, [](Engine&) { return gFog; });
 }
 
 // A folder of files for one test, removed afterwards.

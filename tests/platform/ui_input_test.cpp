@@ -172,12 +172,13 @@ TEST_F(UiInputTest, WholeNumberSlidersStayWithinTheirRange) {
     float min, max, asked, kept;
   };
   const Case cases[] = {
-      {0.5f, 3.5f, 3.5f, 3},   // the top end rounds up to 4
+      {0.5f, 3.5f, 3.5f, 3},  // the top end rounds up to 4
       {0.5f, 3.5f, 0.5f, 1},
       {0.5f, 3.5f, -9, 1},
       {-2.5f, 2.5f, -2.5f, -2},
       {0, 10, 6.5f, 7},
-      {0.2f, 0.8f, 0.5f, 0.5f},  // no whole number in the range: the range wins
+      {0.2f, 0.8f, 0.5f, 0.5f},  // no whole number in the range: the range
+                                 // wins
       {4, 4, 9, 4},
   };
   Slider& slider = engine.createObject("Zoom").addComponent<Slider>();

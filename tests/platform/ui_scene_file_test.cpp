@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/platform_components.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/platform_components.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"

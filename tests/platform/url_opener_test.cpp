@@ -124,8 +124,9 @@ TEST(UrlOpenerTest, RecordsAcceptedUrlsByteForByteAndLogsRefusals) {
   }
   EXPECT_TRUE(
       log.capturedContains("url: refused \"https://x/a\\nb\": it contains a control character"));
-  EXPECT_TRUE(log.capturedContains("url: refused \"file:///etc/passwd\": it has the scheme 'file' "
-                                   "(only http and https are opened)"));
+  EXPECT_TRUE(
+      log.capturedContains("url: refused \"file:///etc/passwd\": it has the scheme 'file' "
+                           "(only http and https are opened)"));
   EXPECT_EQ(opener.runningChildren(), 0u);
   opener.clearRecorded();
   EXPECT_TRUE(opener.recorded().empty());

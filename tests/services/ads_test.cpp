@@ -23,9 +23,9 @@
 namespace sniper {
 namespace {
 
+using platform::GameObject;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using platform::GameObject;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -120,13 +120,12 @@ TEST_F(AdsTest, TheDefaultProviderLogsEachRequestWithItsPlacementAndTheConsent) 
   ads.ShowInterstitial(4);
   applyAdConsent(engine, false);
   ads.ShowInterstitial(5);
-  EXPECT_THAT(lines(), ElementsAre("Ads: hide banner (consent 1)", "ZorvaneAds.ShowSmartBanner",
-                                   "Ads: banner for placement 3 (consent 1)",
-                                   "ZorvaneAds.ShowInterstitial",
-                                   "Ads: interstitial for placement 4 (consent 1)",
-                                   "Ads: consent changed (consent 0)",
-                                   "ZorvaneAds.ShowInterstitial",
-                                   "Ads: interstitial for placement 5 (consent 0)"));
+  EXPECT_THAT(lines(),
+              ElementsAre("Ads: hide banner (consent 1)", "ZorvaneAds.ShowSmartBanner",
+                          "Ads: banner for placement 3 (consent 1)", "ZorvaneAds.ShowInterstitial",
+                          "Ads: interstitial for placement 4 (consent 1)",
+                          "Ads: consent changed (consent 0)", "ZorvaneAds.ShowInterstitial",
+                          "Ads: interstitial for placement 5 (consent 0)"));
 }
 
 TEST_F(AdsTest, PlacementsAskInTheirOrder) {

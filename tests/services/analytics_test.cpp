@@ -65,26 +65,42 @@ TEST_F(AnalyticsTest, EachOperationSendsItsNameAndWritesItsLines) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"menu Play", [] { CustomAnalytics::logLevelStarted("Play ", "MainMenu"); },
+      {"menu Play",
+       [] { CustomAnalytics::logLevelStarted("Play ", "MainMenu"); },
        "level_started_Play _MainMenu",
        {"level  Play ", "Analytics: level_startedPlay _MainMenu",
         "Analytics: logLevelStarted:Play :MainMenu"}},
-      {"mission start", [] { CustomAnalytics::logLevelStarted("Level", "1"); }, "level_started_Level_1",
+      {"mission start",
+       [] { CustomAnalytics::logLevelStarted("Level", "1"); },
+       "level_started_Level_1",
        {"level  Level", "Analytics: level_startedLevel_1", "Analytics: logLevelStarted:Level:1"}},
-      {"started with world", [] { CustomAnalytics::logLevelStarted("City", "a b", "3"); },
-       "level_started_a_b_3", {"Analytics: level_starteda_b_3"}},
-      {"failed", [] { CustomAnalytics::logLevelFailed("x  y", "2"); }, "level_failed_x__y_2",
+      {"started with world",
+       [] { CustomAnalytics::logLevelStarted("City", "a b", "3"); },
+       "level_started_a_b_3",
+       {"Analytics: level_starteda_b_3"}},
+      {"failed",
+       [] { CustomAnalytics::logLevelFailed("x  y", "2"); },
+       "level_failed_x__y_2",
        {"Analytics: level_failed_x__y_2"}},
-      {"failed with world", [] { CustomAnalytics::logLevelFailed("Old Town", "a b", "4"); },
+      {"failed with world",
+       [] { CustomAnalytics::logLevelFailed("Old Town", "a b", "4"); },
        "level_failed_a_b_4",
        {"Analytics: level_failed_a_b_4", "Analytics: logLevelFailed:Old Town:a_b:4"}},
-      {"completed", [] { CustomAnalytics::logLevelCompleted(" z", "0"); }, "level_completed__z_0",
+      {"completed",
+       [] { CustomAnalytics::logLevelCompleted(" z", "0"); },
+       "level_completed__z_0",
        {"Analytics: level_completed__z_0"}},
-      {"completed with world", [] { CustomAnalytics::logLevelCompleted("W", "q r", "9"); },
-       "level_completed_q_r_9", {"Analytics: level_completed_q_r_9"}},
-      {"notification", [] { CustomAnalytics::logNotificationOpened("Click me"); }, "Open_Click me",
+      {"completed with world",
+       [] { CustomAnalytics::logLevelCompleted("W", "q r", "9"); },
+       "level_completed_q_r_9",
+       {"Analytics: level_completed_q_r_9"}},
+      {"notification",
+       [] { CustomAnalytics::logNotificationOpened("Click me"); },
+       "Open_Click me",
        {"level  Click me", "Analytics: Open_Click me"}},
-      {"design", [] { CustomAnalytics::logDesignEvent("shop  opened "); }, "shop__opened_",
+      {"design",
+       [] { CustomAnalytics::logDesignEvent("shop  opened "); },
+       "shop__opened_",
        {"Analytics: shop__opened_"}},
   };
   for (const Case& c : cases) {
@@ -107,7 +123,8 @@ TEST_F(AnalyticsTest, AMissingLevelIsAnErrorLineAndSendsNothing) {
                                    "Analytics: Error in Analytics: the level is missing",
                                    "Analytics: Error in Analytics: the event name is missing"));
   CustomAnalytics::logLevelStarted(std::nullopt, "3");
-  EXPECT_THAT(names(), ElementsAre("level_started__3")) << "this form takes a missing string as empty";
+  EXPECT_THAT(names(), ElementsAre("level_started__3"))
+      << "this form takes a missing string as empty";
 }
 
 struct FailingSink : EventSink {
@@ -132,7 +149,8 @@ TEST_F(AnalyticsTest, AnUnwritableEventLogIsReportedNotThrown) {
   fs::create_directory(data.path() / "analytics_events.jsonl");  // a folder where the file goes
   CustomAnalytics::logNotificationOpened("Click");
   ASSERT_EQ(lines().size(), 2u);
-  EXPECT_THAT(lines()[1], ::testing::StartsWith("Analytics: Error in Analytics: cannot open the event log "));
+  EXPECT_THAT(lines()[1],
+              ::testing::StartsWith("Analytics: Error in Analytics: cannot open the event log "));
 }
 
 TEST_F(AnalyticsTest, TheEventLogKeepsOneObjectPerLineAcrossRuns) {

@@ -24,9 +24,20 @@ TEST(FpsRounding, HalvesGoToTheEvenNeighbourWithinInt) {
     double value;
     int expected;
   };
-  for (Case c : {Case{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {30.5, 30}, {31.5, 32},
-                 {45.5, 46}, {44.5, 44}, {0.49, 0}, {59.51, 60}, {1e12, kMax}, {-1e12, kMin},
-                 {2147483647.5, kMax}, {std::numeric_limits<double>::infinity(), kMax},
+  for (Case c : {Case{2.5, 2},
+                 {3.5, 4},
+                 {-2.5, -2},
+                 {-3.5, -4},
+                 {30.5, 30},
+                 {31.5, 32},
+                 {45.5, 46},
+                 {44.5, 44},
+                 {0.49, 0},
+                 {59.51, 60},
+                 {1e12, kMax},
+                 {-1e12, kMin},
+                 {2147483647.5, kMax},
+                 {std::numeric_limits<double>::infinity(), kMax},
                  {std::nan(""), 0}})
     EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
 }

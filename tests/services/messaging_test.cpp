@@ -53,7 +53,8 @@ class MessagingTest : public ::testing::Test {
   std::vector<std::string> events() {
     std::vector<std::string> out;
     std::ifstream in(data.path() / "analytics_events.jsonl");
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line)["name"]);
+    for (std::string line; std::getline(in, line);)
+      out.push_back(nlohmann::json::parse(line)["name"]);
     return out;
   }
 
@@ -75,18 +76,22 @@ TEST_F(MessagingTest, AnOpenedMessageReportsAndOpensEachLinkInKeyOrder) {
   EXPECT_THAT(events(), ElementsAre("Open_Notification_Opened", "Open_Click", "Open_Click"));
   EXPECT_THAT(engine.app().recordedUrls(),
               ElementsAre("http://example.org/one", "https://example.org/two"));
-  EXPECT_THAT(lines(platform::LogLevel::Error),
-              ElementsAre("Received a new message from: campaign",
-                          R"(Received a new message Data Value: {"a":"http://example.org/one","b":"https://example.org/two"})",
-                          "Received a new message Data Value: http://example.org/one",
-                          "Received a new message Data Value: https://example.org/two"));
+  EXPECT_THAT(
+      lines(platform::LogLevel::Error),
+      ElementsAre(
+          "Received a new message from: campaign",
+          R"(Received a new message Data Value: {"a":"http://example.org/one","b":"https://example.org/two"})",
+          "Received a new message Data Value: http://example.org/one",
+          "Received a new message Data Value: https://example.org/two"));
   EXPECT_FALSE(fs::exists(data.path() / "push_inbox" / "a.json")) << "taken once";
   step(120);
   EXPECT_EQ(events().size(), 3u);
 }
 
 TEST_F(MessagingTest, AMessageNotOpenedFromItsNotificationOpensNothing) {
-  push("b.json", R"({"from": "campaign", "data": {"a": "https://example.org/one", "b": "https://example.org/two"}})");
+  push(
+      "b.json",
+      R"({"from": "campaign", "data": {"a": "https://example.org/one", "b": "https://example.org/two"}})");
   EXPECT_THAT(events(), ElementsAre("Open_Notification_Received"));
   EXPECT_TRUE(engine.app().recordedUrls().empty());
 }
@@ -132,7 +137,8 @@ TEST_F(MessagingTest, TheTokenIsWrittenNowhere) {
   step(1);
   ASSERT_FALSE(token.empty());
   push("d.json", R"({"from": "x", "opened": true, "data": {"a": "https://example.org/"}})");
-  for (const auto& l : engine.log().captured()) EXPECT_THAT(l.text, ::testing::Not(HasSubstr(token)));
+  for (const auto& l : engine.log().captured())
+    EXPECT_THAT(l.text, ::testing::Not(HasSubstr(token)));
   for (const auto& entry : fs::recursive_directory_iterator(data.path())) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
@@ -167,8 +173,8 @@ TEST_F(MessagingTest, AMessageSeenAgainAfterACrashIsRemovedWithoutASecondDeliver
 TEST_F(MessagingTest, OneTapOpensAFewLinksAndLogsTheRest) {
   std::string data_values;
   for (int i = 0; i < 40; ++i)
-    data_values += (i ? "," : "") + ("\"k" + std::to_string(100 + i) + "\": \"https://example.org/" +
-                                   std::to_string(i) + "\"");
+    data_values += (i ? "," : "") + ("\"k" + std::to_string(100 + i) +
+                                     "\": \"https://example.org/" + std::to_string(i) + "\"");
   push("j.json", R"({"from": "flood", "opened": true, "data": {)" + data_values + "}}");
   EXPECT_EQ(engine.app().recordedUrls().size(),
             static_cast<std::size_t>(MessagingInitial::kMaxLinksPerMessage));

@@ -23,8 +23,7 @@ struct ComponentNames {
   std::vector<OpName> ops;
 };
 
-inline void expectDeclared(const platform::Registry& reg,
-                           std::span<const ComponentNames> table) {
+inline void expectDeclared(const platform::Registry& reg, std::span<const ComponentNames> table) {
   for (const ComponentNames& c : table) {
     SCOPED_TRACE(c.component);
     const platform::ComponentInfo* info = reg.findComponent(c.component);
@@ -32,10 +31,8 @@ inline void expectDeclared(const platform::Registry& reg,
     for (const char* field : c.fields) EXPECT_NE(info->findField(field), nullptr) << field;
     for (const OpName& op : c.ops) {
       const platform::OpInfo* found = info->findOp(op.name);
-      if (!found)
-        ADD_FAILURE() << op.name << " is not declared";
-      else
-        EXPECT_EQ(found->arg, op.arg) << op.name;
+      if (!found) ADD_FAILURE() << op.name << " is not declared";
+      else EXPECT_EQ(found->arg, op.arg) << op.name;
     }
   }
 }

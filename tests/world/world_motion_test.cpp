@@ -27,13 +27,12 @@
 namespace sniper {
 namespace {
 
+using platform::distance;
 using platform::GameObject;
 using platform::Key;
 using platform::Vec3;
-using platform::distance;
 
 constexpr double kFrame = 1.0 / 60.0;
-
 
 class WorldMotionTest : public ::testing::Test {
  protected:
@@ -116,9 +115,12 @@ TEST_F(WorldMotionTest, TheCursorIsHiddenOnlyWhilePlayRunsWithNoDialog) {
     GameStates state;
     bool started, paused, hidden;
   };
-  for (Case c : {Case{GameStates::None, false, false, false}, {GameStates::Start, false, false, false},
-                 {GameStates::Start, true, false, true}, {GameStates::Start, true, true, false},
-                 {GameStates::Paused, true, false, false}, {GameStates::Start, true, false, true}}) {
+  for (Case c : {Case{GameStates::None, false, false, false},
+                 {GameStates::Start, false, false, false},
+                 {GameStates::Start, true, false, true},
+                 {GameStates::Start, true, true, false},
+                 {GameStates::Paused, true, false, false},
+                 {GameStates::Start, true, false, true}}) {
     manager.State = c.state;
     GlobalScripts::GameStarted = c.started;
     pause.setActive(c.paused);

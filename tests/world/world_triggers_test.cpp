@@ -22,11 +22,11 @@
 namespace sniper {
 namespace {
 
-using ::testing::Contains;
-using ::testing::HasSubstr;
 using platform::Animator;
 using platform::ComponentHooks;
 using platform::GameObject;
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 constexpr double kFrame = 1.0 / 60.0;
 

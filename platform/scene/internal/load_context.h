@@ -113,6 +113,6 @@ bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, 
 // Writes the value at `slot` as JSON.
 nlohmann::ordered_json writeValue(const Registry& reg, const ValueType& t, const void* slot);
 nlohmann::ordered_json writeFields(const Registry& reg, const RecordInfo& info, const void* owner,
-                 const void* defaults, bool bindings);
+                                   const void* defaults, bool bindings);
 
 }  // namespace platform::scene_internal

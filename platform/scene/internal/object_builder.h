@@ -24,6 +24,7 @@ std::shared_ptr<const TemplateDoc> docOf(const Template& t);
 GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, Transform* parent,
                         Scope& scope, const std::string& parentPath, bool templateScope);
 // A fresh copy of `t` under `parent`; `copyScope` receives the scope of its paths.
-GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent, Scope*& copyScope);
+GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent,
+                          Scope*& copyScope);
 
 }  // namespace platform::scene_internal
