@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "character/character_health.h"
+#include "core/global_scripts.h"
 #include "levels/check_point.h"
 #include "levels/levels_contoller.h"
 #include "levels/objective_handler.h"
@@ -17,7 +18,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kFixedMissions = 10;       // missions 0 to 9 have a fixed environment
 constexpr float kCheckPointReach = 1.5;  // a checkpoint this close to a vantage point is met
 
 std::string where(int mission, int objective) {
@@ -113,7 +113,8 @@ void checkObjective(const ObjectiveHandler &h, int m, int k, const std::vector<V
         r.problem("AllObjectives", entry +
                                        " is a mission object without CharacterHealth: "
                                        "shots cannot blow it up");
-      if (k > 0 && a.Prefab && a.AObject && m < kFixedMissions)
+      // Only the fixed missions place their targets for one known set of vantage points.
+      if (k > 0 && a.Prefab && a.AObject && m < kMissionCount)
         checkSighted(vantage, a.AObject->transform().position(), "AllObjectives", entry, r);
     }
     return;
