@@ -14,17 +14,11 @@
 #include "platform/app/data_lock.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
+#include "support/temp_folder.h"
 
 using namespace sniper;
 
 namespace {
-
-std::filesystem::path freshFolder(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("sniper-runner-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  return dir;
-}
 
 std::string run(const RunOptions& o) {
   std::ostringstream out, err;
@@ -36,34 +30,37 @@ std::string run(const RunOptions& o) {
 }
 
 TEST(HeadlessRunner, SameSeedGivesTheSameOutputAndProgressPersists) {
+  testsupport::TempFolder tmp{"sniper-runner"};
   RunOptions o;
   o.headless = true;
   o.frames = 600;
   o.seed = 7;
-  o.dataDir = freshFolder("a").string();
+  o.dataDir = (tmp.path() / "a").string();
   std::string first = run(o);
   EXPECT_THAT(first, ::testing::HasSubstr("demo runs so far: 1"));
-  o.dataDir = freshFolder("b").string();
+  o.dataDir = (tmp.path() / "b").string();
   EXPECT_EQ(run(o), first) << "a fresh data folder and the same seed repeat the run exactly";
   EXPECT_THAT(run(o), ::testing::HasSubstr("demo runs so far: 2"));
   o.seed = 8;
-  o.dataDir = freshFolder("c").string();
+  o.dataDir = (tmp.path() / "c").string();
   EXPECT_NE(run(o), first);
 }
 
 TEST(HeadlessRunner, StopsAfterTheFramesAsked) {
+  testsupport::TempFolder tmp{"sniper-runner"};
   RunOptions o;
   o.headless = true;
   o.frames = 10;
-  o.dataDir = freshFolder("d").string();
+  o.dataDir = (tmp.path() / "d").string();
   EXPECT_THAT(run(o), ::testing::HasSubstr("Ran 10 frames in scene 'code_demo'"));
 }
 
 TEST(HeadlessRunner, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
+  testsupport::TempFolder tmp{"sniper-runner"};
   RunOptions o;
   o.headless = true;
   o.frames = 600;
-  o.dataDir = freshFolder("f").string();
+  o.dataDir = (tmp.path() / "f").string();
   EXPECT_THAT(run(o), ::testing::HasSubstr("demo runs so far: 1"));
   {
     std::filesystem::create_directories(*o.dataDir);
@@ -93,12 +90,13 @@ bool buildIdleScene(platform::Engine& e, std::string&) {
 }
 
 TEST(HeadlessRunner, ARunWithoutAFrameCountEndsCleanlyOnSigtermOrSigint) {
+  testsupport::TempFolder tmp{"sniper-runner"};
   auto idle = [](platform::Engine& e) { e.scenes().add("idle", buildIdleScene); };
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     RunOptions o;
     o.headless = true;
-    o.dataDir = freshFolder("g" + std::to_string(signal)).string();
+    o.dataDir = (tmp.path() / ("g" + std::to_string(signal))).string();
     std::thread sender([signal] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ::kill(::getpid(), signal);
@@ -119,9 +117,10 @@ TEST(HeadlessRunner, ARunWithoutAFrameCountEndsCleanlyOnSigtermOrSigint) {
 }
 
 TEST(HeadlessRunner, UnknownSceneAndBadScriptFail) {
+  testsupport::TempFolder tmp{"sniper-runner"};
   RunOptions o;
   o.headless = true;
-  o.dataDir = freshFolder("e").string();
+  o.dataDir = (tmp.path() / "e").string();
   o.scene = "nowhere";
   std::ostringstream out, err;
   auto reg = [](platform::Engine& e) { addCodeDemoScene(e); };

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <stb_image.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,19 +17,12 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
+#include "support/temp_folder.h"
 
 using namespace sniper;
 using platform::Vec2;
 
 namespace {
-
-std::filesystem::path freshFolder(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("sniper-frontend-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 struct Rgb {
   int r, g, b;
@@ -77,7 +69,7 @@ class DemoWindow : public ::testing::Test {
     ASSERT_TRUE(frontEnd.open(o, err, noDisplay)) << err.str();
     RunOptions run;
     run.scene = "demo";
-    run.dataDir = freshFolder("window").string();
+    run.dataDir = (folder.path() / "data").string();
     ASSERT_EQ(openSession(run, registerGameScenes, true, session, log, err), 0) << err.str();
   }
 
@@ -120,7 +112,7 @@ class DemoWindow : public ::testing::Test {
   }
 
   Picture screenshot(const std::string& name) {
-    std::string path = (freshFolder(name) / "shot.png").string();
+    std::string path = (folder.path() / (name + ".png")).string();
     frontEnd.render(engine());
     std::string error;
     EXPECT_TRUE(frontEnd.saveScreenshot(path, error)) << error;
@@ -135,6 +127,7 @@ class DemoWindow : public ::testing::Test {
     return n;
   }
 
+  testsupport::TempFolder folder{"sniper-frontend"};
   frontend::FrontEnd frontEnd;
   Session session;
   std::ostringstream log;
@@ -236,7 +229,8 @@ std::string logLines(const std::string& text) {
 }
 
 TEST(Program, WindowAndHeadlessRunsOfOneSeedAndScriptLogTheSame) {
-  auto dir = freshFolder("same");
+  testsupport::TempFolder tmp{"sniper-frontend"};
+  const std::filesystem::path& dir = tmp.path();
   std::string script = (dir / "clicks.txt").string();
   {
     std::ofstream s(script);
@@ -272,7 +266,8 @@ TEST(Program, WithoutADisplayTheWindowSaysSoInOneLine) {
 }
 
 TEST(Program, StatsGiveFramesPerSecond) {
-  auto dir = freshFolder("stats");
+  testsupport::TempFolder tmp{"sniper-frontend"};
+  const std::filesystem::path& dir = tmp.path();
   Output out = runProgram("run --scene demo --frames 30 --mute --stats --data-dir " + dir.string());
   ASSERT_EQ(out.code, 0) << out.text;
   EXPECT_THAT(out.text, ::testing::ContainsRegex("Frame time: mean [0-9.]+ ms, worst [0-9.]+ ms "

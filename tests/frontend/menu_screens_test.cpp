@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <stb_image.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,18 +24,13 @@
 #include "platform/object/game_object.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/rect_layout.h"
+#include "support/temp_folder.h"
 
 using namespace sniper;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path shotsFolder() {
-  fs::path dir = fs::temp_directory_path() / ("sniper-menu-screens-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
 
 struct Shot {
   int width = 0, height = 0;
@@ -83,7 +77,7 @@ class MenuWindow : public ::testing::Test {
     std::ostringstream err;
     ASSERT_TRUE(frontEnd.open(o, err, noDisplay)) << err.str();
     RunOptions run;
-    run.dataDir = (folder / "data").string();
+    run.dataDir = (folder.path() / "data").string();
     ASSERT_EQ(openSession(run, registerGameScenes, true, session, log, err), 0) << err.str();
   }
 
@@ -131,7 +125,7 @@ class MenuWindow : public ::testing::Test {
   Shot screen(const std::string& name, const std::string& path, double changed = 0.05) {
     EXPECT_TRUE(waitFor([&] { return shown(path); }, 900)) << path << " never showed";
     frames(2);
-    std::string file = (folder / (name + ".png")).string();
+    std::string file = (folder.path() / (name + ".png")).string();
     frontEnd.render(engine());
     std::string error;
     EXPECT_TRUE(frontEnd.saveScreenshot(file, error)) << error;
@@ -142,7 +136,7 @@ class MenuWindow : public ::testing::Test {
     return s;
   }
 
-  fs::path folder = shotsFolder();
+  testsupport::TempFolder folder{"sniper-menu-screens"};
   frontend::FrontEnd frontEnd;
   Session session;
   std::ostringstream log;
@@ -242,7 +236,8 @@ Output runProgram(const std::string& args, const std::string& env) {
 }
 
 TEST(MenuFont, AMissingOrBrokenFontFileFallsBackWithOneLine) {
-  fs::path dir = shotsFolder();
+  testsupport::TempFolder tmp{"sniper-menu-font"};
+  const fs::path& dir = tmp.path();
   fs::path broken = dir / "broken.ttf";
   std::ofstream(broken) << "not a font at all";
   const std::pair<std::string, std::string> cases[] = {

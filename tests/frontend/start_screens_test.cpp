@@ -3,13 +3,14 @@
 // run is the program itself with an input script; a few pixels of its last frame are checked.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ struct Shot {
 
 class StartScreens : public ::testing::Test {
  protected:
-  StartScreens()
-      : dir(fs::temp_directory_path() / ("sniper-start-screens-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  ~StartScreens() override { fs::remove_all(dir); }
+  StartScreens() { fs::create_directories(dir / "data"); }
 
   // Runs the program in the window for `frames` fixed frames with `script`; the last frame.
   Shot run(const std::string& scene, int frames, const std::string& script) {
@@ -69,7 +65,8 @@ class StartScreens : public ::testing::Test {
     return shot;
   }
 
-  fs::path dir;
+  testsupport::TempFolder folder{"sniper-start-screens"};
+  const fs::path& dir = folder.path();
 };
 
 constexpr Rgb kCard{237, 240, 245};  // the consent picture's card

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/platform_components.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 using ::testing::HasSubstr;
@@ -27,7 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class PicturesTest : public ::testing::Test {
  protected:
-  PicturesTest() : dir(fs::temp_directory_path() / ("pictures_test_" + std::to_string(getpid()))) {
+  PicturesTest() {
     fs::create_directories(dir / "GameA");
     std::vector<unsigned char> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                                        9,   9, 9, 9,   1, 2,   3, 4,   5, 6, 7,   8};
@@ -40,8 +40,6 @@ class PicturesTest : public ::testing::Test {
     fs::resize_file(dir / "huge.png", (16u << 20) + 1);  // sparse: no disk or memory used
     pictures().setFolder(dir);
   }
-  ~PicturesTest() override { fs::remove_all(dir); }
-
   static std::string readBytes(const fs::path& p, std::size_t n) {
     std::ifstream in(p, std::ios::binary);
     std::string s(n, '\0');
@@ -53,8 +51,9 @@ class PicturesTest : public ::testing::Test {
   }
   Pictures& pictures() { return engine.module<Pictures>(); }
 
+  testsupport::TempFolder folder{"sniper-pictures"};
+  fs::path dir = folder.path();
   Engine engine;
-  fs::path dir;
 };
 
 TEST_F(PicturesTest, APictureLoadsIntoATextureAtTheNextFrameStart) {

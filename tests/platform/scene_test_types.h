@@ -1,10 +1,7 @@
 // Small component and record types for the scene file tests, and a registry that knows them.
 #pragma once
 
-#include <unistd.h>
 #include <filesystem>
-
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
+#include "support/temp_folder.h"
 
 namespace scene_test {
 
@@ -122,33 +120,7 @@ inline void registerTestTypes(Registry& reg) {
       "fog", [](Engine&, const Fog& f) { gFog = f; }, [](Engine&) { return gFog; });
 }
 
-// A folder of files for one test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("sniper-scene-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path write(const std::string& name, const std::string& text) const {
-    std::filesystem::path p = path_ / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 // Loads scene text inside a build and keeps the objects when it succeeds.
 inline SceneLoad loadText(Engine& engine, const Registry& reg, const std::string& text,
