@@ -1,142 +1,38 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <stb_image.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "app/frontend/front_end.h"
-#include "app/game_scenes.h"
-#include "app/session.h"
+#include "platform/object/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "support/temp_folder.h"
+#include "window_fixture.h"
 
 using namespace sniper;
-using platform::Vec2;
+using namespace windowtest;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  Rgb at(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Picture loadPng(const std::string& path) {
-  Picture pic;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-  if (!data) return pic;
-  pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 3);
-  stbi_image_free(data);
-  return pic;
-}
-
-::testing::AssertionResult near(Rgb got, Rgb want, int tolerance) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-      std::abs(got.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
-         << want.g << ", " << want.b << ") within " << tolerance;
-}
-
 // The demo scene in a real window, stepped with fixed frames, with every log line kept.
-class DemoWindow : public ::testing::Test {
+class DemoWindow : public windowtest::WindowTest {
  protected:
   void SetUp() override {
-    ::setenv("SNIPER_ASSETS_DIR", SNIPER_ASSETS, 1);
-    frontend::FrontEndOptions o;
-    o.display.vsync = false;
-    o.mute = true;
-    bool noDisplay = false;
-    std::ostringstream err;
-    ASSERT_TRUE(frontEnd.open(o, err, noDisplay)) << err.str();
     RunOptions run;
     run.scene = "demo";
-    run.dataDir = (folder.path() / "data").string();
-    ASSERT_EQ(openSession(run, registerGameScenes, true, session, log, err), 0) << err.str();
+    ASSERT_NO_FATAL_FAILURE(open(run));
   }
-
-  platform::Engine& engine() { return *session.engine; }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      frontEnd.beginFrame(engine());
-      engine().step(kHeadlessFrameSeconds);
-      printLogLines(engine().log(), ++frame, log);
-      frontEnd.endFrame(engine());
-      frontEnd.present();
-    }
-  }
-
-  platform::UiRect rectOf(const char* path) {
-    platform::GameObject* o = engine().find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o ? platform::RectLayout::screenRectOf(*o, engine().input().screenSize())
-             : platform::UiRect{};
-  }
-
-  // A press and release as the window system would send them.
-  void click(Vec2 at) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(frontEnd.display().window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      SDL_PushEvent(&e);
-    }
-  }
-  void clickCentreOf(const char* path) {
-    platform::UiRect r = rectOf(path);
-    click({r.x + r.width / 2, r.y + r.height / 2});
-  }
-
-  Picture screenshot(const std::string& name) {
-    std::string path = (folder.path() / (name + ".png")).string();
-    frontEnd.render(engine());
-    std::string error;
-    EXPECT_TRUE(frontEnd.saveScreenshot(path, error)) << error;
-    return loadPng(path);
-  }
-
-  int count(const std::string& fragment) const {
-    std::string text = log.str();
-    int n = 0;
-    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-      ++n;
-    return n;
-  }
-
-  testsupport::TempFolder folder{"sniper-frontend"};
-  frontend::FrontEnd frontEnd;
-  Session session;
-  std::ostringstream log;
-  std::int64_t frame = 0;
 };
 
 TEST_F(DemoWindow, ScreenshotShowsTheSceneTheFogOnTheHorizonAndTheButtons) {
   frames(10);
-  Picture pic = screenshot("look");
+  Shot pic = screenshot("look");
   ASSERT_EQ(pic.width, 1280);
   ASSERT_EQ(pic.height, 720);
 
@@ -195,30 +91,13 @@ TEST_F(DemoWindow, GrayscaleButtonGreysThePicture) {
   clickCentreOf("Canvas/Panel/Grayscale");
   frames(2);
   ASSERT_EQ(count("Demo: grayscale on"), 1) << log.str();
-  Picture pic = screenshot("gray");
+  Shot pic = screenshot("gray");
   Rgb sky = pic.at(700, 20);
   EXPECT_NEAR(sky.r, sky.b, 3) << "the blue sky has lost its colour";
   EXPECT_NEAR(sky.g, sky.b, 3);
 }
 
 // ---- The program itself ---------------------------------------------------------------------
-
-struct Output {
-  int code = -1;
-  std::string text;
-};
-
-Output runProgram(const std::string& args, const std::string& env = "") {
-  std::string command = env + " " SNIPER_PROGRAM " " + args + " 2>&1";
-  Output out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.text.append(buf, n);
-  int status = ::pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 std::string logLines(const std::string& text) {
   std::istringstream in(text);

@@ -2,41 +2,19 @@
 // the ticked box, the splash after Continue, and the menu's settings and privacy screens. Each
 // run is the program itself with an input script; a few pixels of its last frame are checked.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "support/temp_folder.h"
+#include "window_fixture.h"
+
+using namespace windowtest;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
-};
-
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  Rgb at(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 14) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-      std::abs(got.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
-         << want.g << ", " << want.b << ")";
-}
 
 class StartScreens : public ::testing::Test {
  protected:
@@ -47,21 +25,13 @@ class StartScreens : public ::testing::Test {
     std::ofstream(dir / "input.txt") << script;
     fs::path png = dir / "shot.png";
     fs::remove(png);
-    std::string cmd = std::string(SNIPER_PROGRAM) + " run --scene " + scene + " --frames " +
-                      std::to_string(frames) + " --fixed-step --mute --data-dir '" +
-                      (dir / "data").string() + "' --input '" + (dir / "input.txt").string() +
-                      "' --screenshot '" + png.string() + "' > '" + (dir / "out.txt").string() +
-                      "' 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Shot shot;
-    int channels = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &shot.width, &shot.height, &channels, 3);
-    if (!data) {
-      ADD_FAILURE() << "no screenshot";
-      return shot;
-    }
-    shot.rgb.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 3);
-    stbi_image_free(data);
+    Output out =
+        runProgram("run --scene " + scene + " --frames " + std::to_string(frames) +
+                   " --fixed-step --mute --data-dir '" + (dir / "data").string() + "' --input '" +
+                   (dir / "input.txt").string() + "' --screenshot '" + png.string() + "'");
+    EXPECT_EQ(out.code, 0) << out.text;
+    Shot shot = loadShot(png.string());
+    if (shot.rgb.empty()) ADD_FAILURE() << "no screenshot";
     return shot;
   }
 
@@ -76,12 +46,12 @@ constexpr Rgb kButton{46, 94, 140};  // the menu's blue buttons
 TEST_F(StartScreens, ConsentThenTickThenTheSplash) {
   Shot consent = run("start", 20, "");
   ASSERT_EQ(consent.width, 1280);
-  EXPECT_TRUE(near(consent.at(260, 110), kCard)) << "the consent picture, not the scene colour";
+  EXPECT_TRUE(near(consent.at(260, 110), kCard, 14)) << "the consent picture, not the scene colour";
   EXPECT_TRUE(near(consent.at(390, 450), {255, 255, 255}, 8)) << "the empty tick box";
   EXPECT_TRUE(near(consent.at(100, 600), {24, 38, 60}, 20)) << "the dark field around the card";
 
   Shot ticked = run("start", 30, "10 click 390 450\n");
-  EXPECT_TRUE(near(ticked.at(375, 437), kTicked));
+  EXPECT_TRUE(near(ticked.at(375, 437), kTicked, 14));
 
   Shot splash = run("start", 40, "10 click 390 450\n20 click 640 550\n");
   EXPECT_FALSE(near(splash.at(260, 110), kCard, 40)) << "the consent card is gone";
