@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/object_switch.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -78,6 +79,10 @@ void registerUiComponents(Registry& reg) {
       .field<Color>("disabledColor", &Selectable::disabled_)
       .field("onClick", &Button::sceneOnClick_)
       .op("Click", &Button::click);
+  reg.component<ObjectSwitch>("ObjectSwitch")
+      .field("targets", &ObjectSwitch::targets_)
+      .op("Activate", &ObjectSwitch::activate)
+      .op("Deactivate", &ObjectSwitch::deactivate);
   reg.component<Slider>("Slider")
       .field<bool>("interactable", &Selectable::interactable_)
       .field<Color>("normalColor", &Selectable::normal_)

@@ -1,13 +1,18 @@
-// The intro cut-scene's viewpoints and civilian, the alert zones and the slow-motion recovery.
+// The intro cut-scene's viewpoints and civilian, the alert zones, the path finder and the
+// slow-motion recovery.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "combat/cut_scen_changing.h"
+#include "combat/find_enemy.h"
+#include "combat/game_play_handler.h"
 #include "combat/time_manager.h"
 #include "combat/voice_alert.h"
 #include "levels/gameplay_scene.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 namespace sniper::testing {
 namespace {
@@ -100,6 +105,74 @@ TEST_F(IntroTest, AnAlertZoneShowsItsTextFourSecondsForThePlayerOnlyThenGoes) {
   EXPECT_EQ(engine.find("Zone"), nullptr);
   EXPECT_THAT(debugLines(),
               ElementsAre("Player", "Me", "Played Sound", "Player", "Me", "Played Sound"));
+}
+
+class PathFinderTest : public IntroTest {
+ protected:
+  PathFinderTest() {
+    GameObject& hud = object("HUD");
+    hud.setActive(false);
+    GamePlay_Handler::ms = &hud.addComponent<GamePlay_Handler>();
+    GameObject& pathButton = object("Path");
+    button = &pathButton.addComponent<platform::Button>();
+    GamePlay_Handler::ms->Pathbutton = &pathButton;
+    GameObject& sniper = object("Sniper");
+    runner = &object("Runner", &sniper);
+    runner->setActive(false);
+    runner->addComponent<FindEnemy>();
+    runner->addComponent<platform::NavAgent>();
+    runner->addComponent<platform::SphereCollider>().setTrigger(true);
+  }
+  ~PathFinderTest() override { GamePlay_Handler::ms.reset(); }
+
+  // An AI character tagged "Enemy" at `at`; `alive` false gives a dead one.
+  GameObject& character(const std::string& name, platform::Vec3 at, bool alive = true) {
+    GameObject& o = place(name, at);
+    o.setTag("Enemy");
+    o.addComponent<AIController>().setEnabled(false);
+    o.addComponent<CharacterMotor>().IsAlive = alive;
+    o.addComponent<platform::CapsuleCollider>();
+    return o;
+  }
+
+  platform::Button* button = nullptr;
+  GameObject* runner = nullptr;
+};
+
+TEST_F(PathFinderTest, TheRunnerLeadsToALivingEnemyPastCiviliansAndTheButtonWaitsFiveSeconds) {
+  GameObject& civilian = character("Civilian", {-20, 0, 0});
+  character("Fallen", {0, 0, -20}, false);
+  GameObject& enemy = character("Enemy", {0, 0, 30});
+  engine.step(0.1);
+  runner->setActive(true);
+  EXPECT_EQ(runner->transform().localPosition(), (platform::Vec3{0, 0, 2.5f}));
+  EXPECT_FALSE(button->interactable());
+  run(1, 0.1);
+  EXPECT_EQ(runner->getComponent<FindEnemy>()->target.get(), &enemy);
+  EXPECT_GT(runner->transform().position().z, 4) << "it heads for the living enemy";
+
+  auto& finder = *runner->getComponent<FindEnemy>();
+  platform::ComponentHooks::triggerEnter(finder, *civilian.getComponent<platform::Collider>());
+  EXPECT_TRUE(runner->activeSelf()) << "a civilian does not stop it";
+  platform::ComponentHooks::triggerEnter(finder, *enemy.getComponent<platform::Collider>());
+  EXPECT_FALSE(runner->activeSelf());
+  EXPECT_THAT(debugLines(), ::testing::Contains("Hitted"));
+  EXPECT_EQ(runner->transform().localPosition(), (platform::Vec3{0, 0, 2.5f}));
+  run(3.7, 0.1);
+  EXPECT_FALSE(button->interactable()) << "the button waits the whole 5 s";
+  run(0.4, 0.1);
+  EXPECT_TRUE(button->interactable());
+}
+
+TEST_F(PathFinderTest, WithNoLivingEnemyTheRunnerStopsAndGivesTheButtonBack) {
+  character("Civilian", {-20, 0, 0});
+  character("Fallen", {0, 0, -20}, false);
+  engine.step(0.1);
+  runner->setActive(true);
+  engine.step(0.1);
+  EXPECT_FALSE(runner->activeSelf());
+  EXPECT_TRUE(button->interactable());
+  EXPECT_FALSE(runner->getComponent<FindEnemy>()->isInvoking("PathHide"));
 }
 
 class TimeManagerTest : public GameplayFixture {
