@@ -35,9 +35,15 @@ platform::Vec3 lookout(const platform::Engine& engine) {
   return camera ? camera->transform().position() : platform::Vec3{};
 }
 
-bool alive(const AssociatedObject& a) {
-  if (!a.Instanced || !a.Instanced->activeInHierarchy()) return false;
-  const auto* health = a.Instanced->getComponentInChildren<CharacterHealth>(true);
+// What is to be shot for an entry of a kill objective: the enemy made from its template, or
+// the object itself (a fuel drum, an explosive) when it has none.
+GameObject* mark(const AssociatedObject& a) {
+  return a.Prefab ? a.Instanced.get() : a.AObject.get();
+}
+
+bool alive(const GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return false;
+  const auto* health = o->getComponentInChildren<CharacterHealth>(true);
   return health && health->Health > 0;
 }
 
@@ -142,10 +148,7 @@ void AutoplayBot::play(ObjectiveHandler& handler) {
     return;
   }
   if (engine().time().time < nextAction_) return;
-  if (!target_ || !target_->activeInHierarchy() ||
-      !target_->getComponentInChildren<CharacterHealth>(true) ||
-      target_->getComponentInChildren<CharacterHealth>(true)->Health <= 0)
-    pickTarget(handler, *objective);
+  if (!alive(target_.get())) pickTarget(handler, *objective);
   if (!target_) {
     marksman_.release(engine());
     return;
@@ -154,7 +157,9 @@ void AutoplayBot::play(ObjectiveHandler& handler) {
     ++shotsAtTarget_;
     say("fires at " + target_->name() + " (shot " + std::to_string(shotsAtTarget_) + ")");
   } else if (marksman_.targetHidden()) {
-    say(target_->name() + " is out of sight, looks for another");
+    say(target_->name() + " is out of sight" +
+        (marksman_.blocker().empty() ? "" : " behind " + marksman_.blocker()) +
+        ", looks for another");
     passedOver_.push_back(target_.get());
     pickTarget(handler, *objective);
   }
@@ -177,13 +182,13 @@ GameObject* AutoplayBot::nearestTarget(Objective& objective) {
   GameObject* target = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const AssociatedObject& a : objective.AsociatedObjects) {
-    if (!alive(a) ||
-        std::find(passedOver_.begin(), passedOver_.end(), a.Instanced.get()) != passedOver_.end())
+    GameObject* o = mark(a);
+    if (!alive(o) || std::find(passedOver_.begin(), passedOver_.end(), o) != passedOver_.end())
       continue;
-    float d = platform::distance(from, a.Instanced->transform().position());
+    float d = platform::distance(from, o->transform().position());
     if (d < best) {
       best = d;
-      target = a.Instanced.get();
+      target = o;
     }
   }
   if (target)
@@ -199,12 +204,15 @@ void AutoplayBot::noticeKills(ObjectiveHandler& handler) {
     if (countedProgress_ >= 0 && waveSize_ > 0) {
       reportFalls(enemiesLeft_, 0);
       say("the kill shot lands, objective " + std::to_string(countedProgress_ + 1) + " done");
+    } else if (countedProgress_ >= 0) {
+      say("objective " + std::to_string(countedProgress_ + 1) + " done");
     }
     countedProgress_ = handler.Progress;
     Objective* objective = currentObjective(handler);
-    waveSize_ = objective && objective->type == ObjectiveTypes::Kill
-                    ? static_cast<int>(objective->AsociatedObjects.size())
-                    : 0;
+    waveSize_ = 0;
+    if (objective && objective->type == ObjectiveTypes::Kill)
+      for (const AssociatedObject& a : objective->AsociatedObjects)
+        if (a.Prefab) ++waveSize_;
     enemiesLeft_ = handler.Enemies;
     forgetTarget();
     return;

@@ -10,6 +10,7 @@
 #include "combat/game_play_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 
 namespace sniper {
@@ -67,8 +68,13 @@ bool covers(const platform::GameObject* sensed, const platform::GameObject& targ
 }  // namespace
 
 Vec3 aimPoint(const platform::GameObject& target, int part) {
-  const platform::Transform* t = findPart(target.transform(), part % 2 == 0 ? "Body" : "Head");
-  return t ? t->position() : target.transform().position();
+  if (const platform::Transform* t = findPart(target.transform(), part % 2 == 0 ? "Body" : "Head"))
+    return t->position();
+  if (const auto* collider = target.getComponentInChildren<platform::Collider>(true)) {
+    platform::Aabb box = collider->bounds();
+    return (box.min + box.max) * 0.5f;
+  }
+  return target.transform().position();
 }
 
 void BotMarksman::tap(platform::Input& in, platform::Key key) { in.setKey(key, true); }
@@ -98,20 +104,24 @@ bool BotMarksman::aimAndFire(platform::Engine& engine, const platform::GameObjec
     aimedAt_ = &target;
     part_ = 0;
     blockedFor_ = 0;
+    blocker_.clear();
   }
   platform::Vec2 want = anglesToward(cam->transform().position(), aimPoint(target, part_));
   platform::Vec2 unit = degreesPerUnit(*cam, timeScale);
   float dx = std::remainder(want.x - cam->horizontalAngle(), 360.0f);
   float dy = want.y - cam->verticalAngle();
   bool steady = std::abs(dx) <= SteadyDegrees && std::abs(dy) <= SteadyDegrees;
-  bool onTarget = covers(cam->sensedObject(), target);
-  if (steady && cam->onEnemy() && onTarget) {
+  const platform::GameObject* sensed = cam->sensedObject();
+  bool onTarget = covers(sensed, target);
+  bool enemy = target.compareTag("Enemy");
+  if (steady && onTarget && (cam->onEnemy() || !enemy)) {
     if (!rifleReady(*cam)) return false;
     tap(in, FireKey);
     holdingFire_ = true;
     return true;
   }
   auto dt = static_cast<float>(engine.time().unscaledDeltaTime);
+  if (steady && !onTarget && sensed && sensed->name() != blocker_) blocker_ = sensed->name();
   noteBlocked(steady && !onTarget, dt);
   float step = TurnSpeed * dt;
   dx -= moving.x * unit.x;

@@ -1,11 +1,15 @@
 // The bot's hands on the rifle: it aims and shoots the way a person at the window does, only
 // through the input model. Each frame it moves the aim axes "MX" and "MY" toward a target's
 // body (no faster than a steady hand turns), raises the scope with its key, and presses fire
-// only once the crosshair has turned red over that very target. What the shot does is then the
-// game's business: the gun's ray, the hit, the damage rules and the kill count.
+// only once the crosshair has turned red over that very target; a fuel drum or an explosive
+// never turns it red, so for those the crosshair resting on the object itself is enough. What
+// the shot does is then the game's business: the gun's ray, the hit, the damage rules and the
+// kill count.
 //
 // It knows nothing of missions or objectives; the bot picks the target.
 #pragma once
+
+#include <string>
 
 #include "platform/input/input.h"
 #include "platform/math/vec.h"
@@ -33,6 +37,8 @@ class BotMarksman {
   bool aimAndFire(platform::Engine& engine, const platform::GameObject& target);
   // Both parts of the target last aimed at were hidden behind something else.
   bool targetHidden() const { return hidden_; }
+  // The name of what the scope last saw in front of the target, when that was something else.
+  const std::string& blocker() const { return blocker_; }
   // Lets go of every key and axis the marksman holds.
   void release(platform::Engine& engine);
 
@@ -46,10 +52,11 @@ class BotMarksman {
   int part_ = 0;
   bool hidden_ = false;
   float blockedFor_ = 0;
+  std::string blocker_;
 };
 
 // Where a shot at `target` goes: its "Body" part for even `part`, its "Head" for odd, else (no
-// such part) its position.
+// such part: a drum, an explosive) the middle of its collider, else its position.
 platform::Vec3 aimPoint(const platform::GameObject& target, int part);
 
 }  // namespace sniper
