@@ -48,6 +48,11 @@ bool successShown() {
   return d && d->successPanel && d->successPanel->activeInHierarchy();
 }
 
+bool failureShown() {
+  const GameDialogs_QV38* d = GameDialogs_QV38::instance.get();
+  return d && d->failedPanel && d->failedPanel->activeInHierarchy();
+}
+
 bool isEnemy(const platform::GameObject& o) {
   return o.compareTag("Enemy") && o.name() != "Civilian" && o.getComponent<AIController>();
 }
@@ -96,6 +101,7 @@ void Slow_Motion_Eft::Bullet_Spawn() {
       canvas->setEnabled(false);
       hiddenControls_ = canvas;
     }
+  hidePanels();
   if (GamePlay_Handler* hud = GamePlay_Handler::ms.get()) hud->restoreSkins();
   engine().log().debug("Bullet Instantiated");
   if (ThirdPersonCamera* aim = ThirdPersonCamera::thirdpersoncam.get()) {
@@ -153,6 +159,24 @@ void Slow_Motion_Eft::spawnBullet() {
   }
   if (auto* flight = b->getComponent<AS_rotation>()) flight->aimAt(aim, victim_.get(), this);
   if (platform::Camera* main = mainCamera(engine())) main->setEnabled(false);
+}
+
+// Only the panels shown now: one the player or the game had hidden stays hidden after the shot.
+void Slow_Motion_Eft::hidePanels() {
+  hiddenPanels_.clear();
+  const GameManager_QV38* manager = GameManager_QV38::instance.get();
+  if (!manager) return;
+  for (const ObjectRef& panel : manager->Panels)
+    if (panel && panel->activeSelf()) {
+      panel->setActive(false);
+      hiddenPanels_.push_back(panel);
+    }
+}
+
+void Slow_Motion_Eft::showPanels() {
+  for (const ObjectRef& panel : hiddenPanels_)
+    if (panel) panel->setActive(true);
+  hiddenPanels_.clear();
 }
 
 // ---- B. The freeze ----------------------------------------------------------------------------
@@ -267,6 +291,9 @@ void Slow_Motion_Eft::onUpdate() {
     engine().module<platform::Audio>().pauseAll();
     audioPaused_ = true;
   }
+  // A won shot's readouts (every target down) stand under the mission's end dialog, as after
+  // any win; a failure still pending at the win opens the failure dialog instead.
+  if (won_ && !hiddenPanels_.empty() && (successShown() || failureShown())) showPanels();
   if (shot_ == Shot::Flying && engine().time().frameCount > spawnFrame_ &&
       killCameraSkipPressed(engine()))
     SkipShot();
@@ -301,6 +328,7 @@ void Slow_Motion_Eft::endShot() {
   thaw();
   if (hiddenControls_) hiddenControls_->setEnabled(true);
   hiddenControls_.reset();
+  showPanels();
   if (crosshairOff_ && ThirdPersonCamera::thirdpersoncam)
     ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = true;
   crosshairOff_ = false;

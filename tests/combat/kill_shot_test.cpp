@@ -155,6 +155,38 @@ TEST_F(KillShotTest, TheFirstShotFadesInTheSecondWaveAndOnlyTheLastOpensOnePaidD
   EXPECT_LE(cash(), 199) << "paid once";
 }
 
+// The readouts step aside for the bullet and come back as they were: at once after a skip that
+// leaves objectives, under the success dialog after the win; a panel hidden before stays so.
+TEST_F(KillShotTest, TheHudStepsAsideForTheShotAndComesBackAsItWas) {
+  play({1, 1});
+  GameObject* hud = manager->Panels[0].get();
+  ASSERT_TRUE(hud->activeSelf());
+  GameObject& hint = object("Hint");
+  hint.setActive(false);
+  manager->Panels.push_back(&hint);
+
+  killAll();
+  EXPECT_FALSE(hud->activeSelf()) << "the bullet's flight shows no HUD";
+  engine.step(0.05);
+  shot->SkipShot();
+  EXPECT_EQ(handler->Progress, 1);
+  EXPECT_TRUE(hud->activeSelf()) << "the skip gives play back with the HUD";
+  EXPECT_FALSE(hint.activeSelf());
+
+  run(7, 0.25);
+  ASSERT_EQ(handler->Enemies, 1);
+  killAll();
+  EXPECT_FALSE(hud->activeSelf());
+  flyUntilArrival();
+  ASSERT_TRUE(shot->won());
+  run(4.5, 0.25);
+  EXPECT_FALSE(hud->activeSelf()) << "the kill, not the readouts";
+  run(1, 0.25);
+  ASSERT_TRUE(dialogs->successPanel->activeSelf());
+  EXPECT_TRUE(hud->activeSelf());
+  EXPECT_FALSE(hint.activeSelf());
+}
+
 TEST_F(KillShotTest, TheBulletActsOnceForTheVictimAndPassesEveryoneElse) {
   play({2});
   GameObject* comrade = enemies()[0];
