@@ -20,16 +20,27 @@ namespace {
 
 // One entry of a scene's "materials" settings: the look of a library material. Renderers name
 // materials before the settings are applied, so a name resolves to the library's handle at
-// once (made white when new) and the entry fills it in afterwards.
+// once (made white when new) and the entry fills it in afterwards. An entry starts as a new
+// Material looks, so the defaults a file may leave out are Material's own.
 struct MaterialDef {
+  explicit MaterialDef(const Material& m = Material{})
+      : name(m.name()),
+        color(m.color()),
+        mainTexture(m.mainTexture()),
+        mainTextureOffset(m.mainTextureOffset()),
+        mainTextureScale(m.mainTextureScale()),
+        shader(m.shader()),
+        emissive(m.hasEmission()),
+        emission(m.emission()) {}
+
   std::string name;
-  Color color = Color::white();
+  Color color;
   TextureRef mainTexture;
-  Vec2 mainTextureOffset{0, 0};
-  Vec2 mainTextureScale{1, 1};
+  Vec2 mainTextureOffset;
+  Vec2 mainTextureScale;
   ShaderRef shader;
-  bool emissive = false;
-  Color emission = Color::black();
+  bool emissive;
+  Color emission;
 };
 
 struct MaterialDefs {
@@ -80,10 +91,7 @@ void registerMaterials(Registry& reg) {
       },
       [](Engine& e) {
         MaterialDefs defs;
-        for (const auto& [name, m] : e.module<Materials>().all())
-          defs.list.push_back({name, m->color(), m->mainTexture(), m->mainTextureOffset(),
-                               m->mainTextureScale(), m->shader(), m->hasEmission(),
-                               m->emission()});
+        for (const auto& entry : e.module<Materials>().all()) defs.list.emplace_back(*entry.second);
         return defs;
       });
 }
