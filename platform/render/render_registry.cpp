@@ -93,7 +93,8 @@ void registerMaterials(Registry& reg) {
         MaterialDefs defs;
         for (const auto& entry : e.module<Materials>().all()) defs.list.emplace_back(*entry.second);
         return defs;
-      });
+      },
+      SettingsBase::Defaults);
 }
 
 void registerRenderValues(Registry& reg) {

@@ -183,6 +183,12 @@ struct AssetInfo {
   std::function<std::string(const void*)> nameOf;  // "" for an empty handle
 };
 
+// What a scene's settings block is read over: the engine's current values, so that a scene
+// changes only what it names (fog, gravity); or the record's defaults, for a block whose
+// entries each describe a whole thing (the material list, where an entry read over the
+// captured list would take the look of whichever material was captured at its place).
+enum class SettingsBase { Current, Defaults };
+
 // A block of scene-wide settings (fog, sky) held in a record: read from the scene's "settings"
 // under `key`, applied to the engine once the scene has loaded, and captured back for writing.
 struct SettingsInfo {
@@ -191,6 +197,7 @@ struct SettingsInfo {
   std::function<std::shared_ptr<void>()> make;
   std::function<void(Engine&, const void*)> apply;
   std::function<void(Engine&, void*)> capture;
+  SettingsBase base = SettingsBase::Current;
 };
 
 namespace scene_detail {
@@ -381,14 +388,15 @@ class Registry {
   // Scene-wide settings held in record S (declare S with record<> too).
   template <class S>
   void settings(std::string key, std::function<void(Engine&, const S&)> apply,
-                std::function<S(Engine&)> capture) {
+                std::function<S(Engine&)> capture, SettingsBase base = SettingsBase::Current) {
     addSettings(SettingsInfo{
         std::move(key), typeid(S),
         [] { return std::static_pointer_cast<void>(std::make_shared<S>()); },
         [apply = std::move(apply)](Engine& e, const void* s) {
           apply(e, *static_cast<const S*>(s));
         },
-        [capture = std::move(capture)](Engine& e, void* s) { *static_cast<S*>(s) = capture(e); }});
+        [capture = std::move(capture)](Engine& e, void* s) { *static_cast<S*>(s) = capture(e); },
+        base});
   }
 
   // ---- Lookups (the loader, the writer and the checker) -----------------------------------

@@ -172,7 +172,7 @@ void readSettings(LoadContext& ctx, const json& block, const Where& w,
       continue;
     }
     auto values = found->make();
-    found->capture(ctx.engine, values.get());
+    if (found->base == SettingsBase::Current) found->capture(ctx.engine, values.get());
     readFields(ctx, value, *rec, values.get(), w.at(key), nullptr);
     out.emplace_back(found, std::move(values));
   }

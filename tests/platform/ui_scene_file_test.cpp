@@ -5,8 +5,10 @@
 
 #include "platform/engine/engine.h"
 #include "platform/platform_components.h"
+#include "platform/render/materials.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shader.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
@@ -75,6 +77,38 @@ TEST(PresentationSceneFile, FieldsBindingsAndRenderSettingsLoad) {
   engine.input().click({10, 10});
   engine.step(1.0 / 60);
   EXPECT_EQ(engine.find("Manager")->getComponent<Counter>()->clicks, 2);
+}
+
+// A material entry sets the whole look: what it leaves out is as a new material has it, even
+// when an earlier scene gave the same library material another look.
+TEST(PresentationSceneFile, AMaterialEntryLeavingFieldsOutGivesThemANewMaterialsLook) {
+  Registry reg;
+  registerPlatformComponents(reg);
+  Engine engine;
+  auto load = [&](const std::string& name, const std::string& entry) {
+    engine.scenes().add(name, [&reg, entry](Engine& e, std::string& error) {
+      SceneLoad l = loadSceneText(
+          e, reg, R"({"settings": {"materials": {"list": [)" + entry + "]}}}", "m.scene.json", ".");
+      for (const auto& p : l.problems) error += p.field + ": " + p.message + "\n";
+      return l.ok();
+    });
+    ASSERT_TRUE(engine.scenes().loadNow(name)) << engine.scenes().lastError();
+  };
+  load("Lit", R"({"name": "Glass", "color": [0, 0, 1, 1], "mainTextureOffset": [0.5, 0],
+                  "mainTextureScale": [2, 2], "shader": "Two Sided 2", "emissive": true,
+                  "emission": [1, 1, 0, 1]})");
+  MaterialRef glass = engine.module<Materials>().find("Glass");
+  ASSERT_NE(glass, nullptr);
+  ASSERT_TRUE(glass->hasEmission());
+
+  load("Plain", R"({"name": "Glass"})");
+  const Material fresh;
+  EXPECT_EQ(glass->color(), fresh.color());
+  EXPECT_EQ(glass->mainTexture(), nullptr);
+  EXPECT_EQ(glass->mainTextureOffset(), fresh.mainTextureOffset());
+  EXPECT_EQ(glass->mainTextureScale(), fresh.mainTextureScale());
+  EXPECT_FALSE(glass->hasEmission());
+  EXPECT_EQ(glass->shader(), engine.module<Shaders>().standard()) << "no shader: the standard one";
 }
 
 }  // namespace
