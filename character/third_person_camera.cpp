@@ -33,6 +33,14 @@ constexpr double kMarkerSeconds = 0.25;
 
 bool isScopeState(const std::string& s) { return s == "Zoom" || s == "CrouchZoom"; }
 
+GameObject* findNamed(const platform::Transform& t, const std::string& name) {
+  for (const platform::Transform* c : t.children()) {
+    if (c->gameObject().name() == name) return &c->gameObject();
+    if (GameObject* found = findNamed(*c, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ThirdPersonCamera::onStart() {
@@ -125,6 +133,16 @@ void ThirdPersonCamera::follow() {
   transform().setPosition(Target->transform().position() + Vec3{0, eye, 0});
   transform().setEulerAngles({pitch_ + sway_.y, yaw_ + sway_.x, 0});
   Target->transform().setEulerAngles({0, yaw_, 0});
+  holdViewModel();
+}
+
+void ThirdPersonCamera::holdViewModel() {
+  if (viewModelOf_ != Target.get()) {
+    viewModelOf_ = Target.get();
+    viewModel_ = ViewModel.empty() ? nullptr : findNamed(Target->transform(), ViewModel);
+  }
+  if (viewModel_)
+    viewModel_->transform().setPositionAndRotation(transform().position(), transform().rotation());
 }
 
 void ThirdPersonCamera::senseBodyPart(Vec3 origin, Vec3 dir) {
@@ -193,9 +211,13 @@ void ThirdPersonCamera::showHitMarker() {
 }
 
 void ThirdPersonCamera::onGui() {
-  bool drawn = engine().time().timeScale > 0 && IsCrosshairEnabled && Crosshair;
+  bool running = engine().time().timeScale > 0;
+  bool drawn = running && IsCrosshairEnabled && Crosshair;
   if (Crosshair) Crosshair->setActive(drawn);
-  if (!drawn) return;
+  // The raised scope hides the crosshair behind its own reticle, but a player looking through
+  // the scope still expects the red cue over an enemy and auto fire to shoot.
+  bool scoped = running && GamePlay_Handler::iszoomed;
+  if (!drawn && !scoped) return;
   bool red = onEnemy();
   if (red) {
     if (OutOfRange) OutOfRange->setActive(false);
@@ -203,7 +225,8 @@ void ThirdPersonCamera::onGui() {
     if (m && m->CurrentWeapon == 3 && GamePlay_Handler::Auto_Fire) m->RequestFire();
     CrosshairSize = CrosshairSize <= kPulseTop ? CrosshairSize + kPulseStep : kPulseBase;
   }
-  paintCrosshair(red);
+  if (drawn) paintCrosshair(red);
+  if (scoped) paintScopeLines(red);
   if (stopCivilian) stopCivilian->setActive(GotCivilian);
   if (GotCivilian) engine().log().debug("Civil");
 }
@@ -224,6 +247,13 @@ void ThirdPersonCamera::paintCrosshair(bool red) {
     if (&image->gameObject() != Crosshair.get()) image->setColor(color);
 }
 
+void ThirdPersonCamera::paintScopeLines(bool red) {
+  platform::Color color = red ? platform::Color::red() : ScopeLineColor;
+  for (const auto& line : ScopeLines)
+    if (line)
+      if (auto* image = line->getComponent<platform::Image>()) image->setColor(color);
+}
+
 void registerThirdPersonCameraComponents(platform::Registry& reg) {
   reg.record<CameraState>("CameraState")
       .field("Name", &CameraState::Name)
@@ -241,6 +271,7 @@ void registerThirdPersonCameraComponents(platform::Registry& reg) {
       .field("CrouchEyeHeight", &ThirdPersonCamera::CrouchEyeHeight)
       .field("SwayDegrees", &ThirdPersonCamera::SwayDegrees)
       .field("BreathSeconds", &ThirdPersonCamera::BreathSeconds)
+      .field("ViewModel", &ThirdPersonCamera::ViewModel)
       .field("HitLayer", &ThirdPersonCamera::HitLayer)
       .field("Target", &ThirdPersonCamera::Target)
       .field("Bodydetection", &ThirdPersonCamera::Bodydetection)
@@ -249,6 +280,8 @@ void registerThirdPersonCameraComponents(platform::Registry& reg) {
       .field("OutOfRange", &ThirdPersonCamera::OutOfRange)
       .field("ZoomScope", &ThirdPersonCamera::ZoomScope)
       .field("HitMarker", &ThirdPersonCamera::HitMarker)
+      .field("ScopeLines", &ThirdPersonCamera::ScopeLines)
+      .field("ScopeLineColor", &ThirdPersonCamera::ScopeLineColor)
       .check([](const ThirdPersonCamera& c, platform::CheckReport& r) {
         for (const CameraState& s : c.States)
           if (!(s.FieldOfView >= 1 && s.FieldOfView <= 179))

@@ -6,7 +6,8 @@
 //                            enemy or a civilian; ray 3 (2000 m) marks an enemy out of range;
 //                            the scope's field of view and the distance readout;
 //   interface pass           the crosshair: red and pulsing over an enemy (and the auto-fire
-//                            trigger), the do-not-shoot warning over a civilian.
+//                            trigger), the do-not-shoot warning over a civilian; with the
+//                            scope raised the crosshair hides and the reticle lines turn red.
 // Both are skipped while the time scale is 0 or no player character is known.
 //
 // Mouse aim is scaled by the field of view, so the view moves as far on screen at every zoom.
@@ -66,6 +67,10 @@ class ThirdPersonCamera : public platform::Component {
   // keeps the view still.
   float SwayDegrees = 0;
   float BreathSeconds = 4;
+  // The part of the player's character held before the eyes (the rifle the player sees): it
+  // moves and turns with the view, as a first-person view model does. Found by name under
+  // the character; none when empty or missing.
+  std::string ViewModel = "Rifle";
 
   // ---- Target sensing --------------------------------------------------------------------
   int HitLayer = platform::kDefaultRaycastLayers;
@@ -81,6 +86,10 @@ class ThirdPersonCamera : public platform::Component {
   platform::Ref<platform::Slider> ZoomScope;
   // Shown for a moment when the player's shot lands.
   platform::Ref<platform::GameObject> HitMarker;
+  // The raised scope's reticle lines: red over an enemy as the crosshair would be, else their
+  // own colour.
+  std::vector<platform::Ref<platform::GameObject>> ScopeLines;
+  platform::Color ScopeLineColor{0.05f, 0.05f, 0.05f, 0.9f};
 
   // ---- Read by the HUD, the bot and tests ------------------------------------------------
   const std::string& currentState() const { return state_; }
@@ -106,6 +115,7 @@ class ThirdPersonCamera : public platform::Component {
  private:
   void aim(float timeScale);
   void follow();
+  void holdViewModel();
   void senseBodyPart(platform::Vec3 origin, platform::Vec3 dir);
   void senseEnemy(platform::Vec3 origin, platform::Vec3 dir);
   void senseRange(platform::Vec3 origin, platform::Vec3 dir);
@@ -113,6 +123,7 @@ class ThirdPersonCamera : public platform::Component {
   void updateSway(float dt);
   void showHitMarker();
   void paintCrosshair(bool red);
+  void paintScopeLines(bool red);
   CameraState* findState(const std::string& name);
   CharacterMotor* motor() const;
 
@@ -120,6 +131,8 @@ class ThirdPersonCamera : public platform::Component {
   std::string state_ = "Normal";
   float yaw_ = 0, pitch_ = 0;
   platform::Ref<platform::GameObject> sensed_;
+  platform::Ref<platform::GameObject> viewModel_;
+  const platform::GameObject* viewModelOf_ = nullptr;
   float sensedDistance_ = 0;
   bool holding_ = false;
   float breath_ = 0;

@@ -100,6 +100,8 @@ void GamePlay_Handler::onStart() {
   showAutoFire(Auto_Fire);
   if (th_counter) th_counter->setText(std::to_string(t_count));
   thermal = false;
+  // The charge's timer bar shows only while thermal vision is on.
+  if (Thermaltimer) Thermaltimer->setEnabled(false);
   iszoomed = false;
   ms = this;
   setSkins(S_shader);

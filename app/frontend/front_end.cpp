@@ -72,7 +72,10 @@ void FrontEnd::render(Engine& engine) {
     post_->finish(effects);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    scene_->draw(engine, w, h, {effects.gray, effects.vignette});
+    scene_->draw(engine, w, h,
+                 {effects.gray,
+                  effects.vignette,
+                  {effects.grayTint[0], effects.grayTint[1], effects.grayTint[2]}});
   }
   ui_->paint(engine, w, h);
 }

@@ -92,12 +92,19 @@ bool InputBridge::handle(const SDL_Event& e, platform::Input& input, float pixel
 }
 
 void InputBridge::endOfEvents(platform::Input& input) {
-  // Screen y grows downwards; aiming up is a positive "MY" unless inverted.
-  float y = aim_.invertY ? motionY_ : -motionY_;
-  input.setAxis("MX", motionX_ * aim_.sensitivity);
-  input.setAxis("MY", y * aim_.sensitivity);
+  // The mouse writes the axes on a frame it moved and once more (back to 0) on the frame after,
+  // so that a still mouse leaves them to the autoplay bot or an input script.
+  bool moved = motionX_ != 0 || motionY_ != 0;
+  if (moved || aimMoved_) {
+    // Screen y grows downwards; aiming up is a positive "MY" unless inverted.
+    float y = aim_.invertY ? motionY_ : -motionY_;
+    input.setAxis("MX", motionX_ * aim_.sensitivity);
+    input.setAxis("MY", y * aim_.sensitivity);
+  }
+  aimMoved_ = moved;
   // Wheel notches of this frame; positive rolls away from the player.
-  input.setAxis("Wheel", wheel_);
+  if (wheel_ != 0 || wheelMoved_) input.setAxis("Wheel", wheel_);
+  wheelMoved_ = wheel_ != 0;
   motionX_ = motionY_ = wheel_ = 0;
 }
 

@@ -30,7 +30,7 @@ class InputBridge {
   // One event, for poll and for tests that make their own.
   bool handle(const SDL_Event& event, platform::Input& input, float pixelScale);
   // Sets the aim axes from the motion gathered since the last call; once per frame, before
-  // the engine's step.
+  // the engine's step. Frames without motion leave the axes to whatever else drives them.
   void endOfEvents(platform::Input& input);
   // Follows the game's wish to show or hide the cursor (hidden: captured for aiming).
   void applyCursor(const platform::Input& input);
@@ -38,6 +38,7 @@ class InputBridge {
  private:
   AimSettings aim_;
   float motionX_ = 0, motionY_ = 0, wheel_ = 0;
+  bool aimMoved_ = false, wheelMoved_ = false;
   std::optional<bool> cursorShown_;
 };
 

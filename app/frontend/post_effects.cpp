@@ -22,7 +22,11 @@ EffectSettings effectsOf(const Engine& engine) {
     e.blurStrength = b->strength();
     e.blurIterations = b->iterations();
   }
-  if (const auto* g = o.getComponent<GrayscaleEffect>(); g && g->enabled()) e.gray = g->amount();
+  if (const auto* g = o.getComponent<GrayscaleEffect>(); g && g->enabled()) {
+    e.gray = g->amount();
+    Color t = g->tint();
+    e.grayTint[0] = t.r, e.grayTint[1] = t.g, e.grayTint[2] = t.b;
+  }
   if (const auto* v = o.getComponent<VignetteEffect>(); v && v->enabled()) {
     e.vignette = v->intensity();
     e.aberration = v->chromaticAberration();
@@ -43,6 +47,7 @@ bool PostEffects::init(std::string& error) {
   blurStep_ = blur_.uniform("uStep");
   finImage_ = finish_.uniform("uImage");
   finGray_ = finish_.uniform("uGray");
+  finGrayTint_ = finish_.uniform("uGrayTint");
   finVignette_ = finish_.uniform("uVignette");
   finAberration_ = finish_.uniform("uAberration");
   finAspect_ = finish_.uniform("uAspect");
@@ -120,6 +125,7 @@ void PostEffects::finish(const EffectSettings& e) {
   finish_.use();
   glUniform1i(finImage_, 0);
   glUniform1f(finGray_, e.gray);
+  glUniform3fv(finGrayTint_, 1, e.grayTint);
   glUniform1f(finVignette_, e.vignette);
   float shift = e.aberration / 720.0f;  // uv per 720-line pixel, vertically
   float aspect = static_cast<float>(width_) / static_cast<float>(std::max(height_, 1));

@@ -17,7 +17,8 @@ struct EffectSettings {
   bool blur = false;
   float blurStrength = 0;  // 1/360 of the screen height
   int blurIterations = 0;
-  float gray = 0;        // 0..1
+  float gray = 0;  // 0..1
+  float grayTint[3] = {1, 1, 1};
   float vignette = 0;    // 0..1
   float aberration = 0;  // pixels of the 720-line screen at the corners
   bool any() const { return blur || gray > 0 || vignette > 0 || aberration > 0; }
@@ -50,7 +51,8 @@ class PostEffects {
   GlProgram blur_;
   GlProgram finish_;
   int blurImage_ = -1, blurStep_ = -1;
-  int finImage_ = -1, finGray_ = -1, finVignette_ = -1, finAberration_ = -1, finAspect_ = -1;
+  int finImage_ = -1, finGray_ = -1, finGrayTint_ = -1, finVignette_ = -1, finAberration_ = -1,
+      finAspect_ = -1;
   Target scene_;
   Target half_[2];
   unsigned vao_ = 0;

@@ -57,10 +57,11 @@ bool SceneRenderer::init(std::string& error) {
       p.uniforms = {
           s.uniform("uViewProj"),     s.uniform("uModel"),      s.uniform("uNormalMatrix"),
           s.uniform("uTexTransform"), s.uniform("uTexture"),    s.uniform("uColor"),
-          s.uniform("uEmission"),     s.uniform("uUnlit"),      s.uniform("uCameraPos"),
+          s.uniform("uEmission"),     s.uniform("uShading"),    s.uniform("uCameraPos"),
           s.uniform("uAmbient"),      s.uniform("uSunDir"),     s.uniform("uSunColor"),
           s.uniform("uLightPos"),     s.uniform("uLightColor"), s.uniform("uFogColor"),
-          s.uniform("uFogParams"),    s.uniform("uGrade"),      s.uniform("uGradeScreen")};
+          s.uniform("uFogParams"),    s.uniform("uGrade"),      s.uniform("uGradeScreen"),
+          s.uniform("uGradeTint")};
     }
   std::string sky = fragmentSource(shaders::kSkyFragment, "");
   if (!sky_.build("sky", shaders::kFullScreenVertex, sky.c_str(), error)) return false;
@@ -77,7 +78,8 @@ bool SceneRenderer::init(std::string& error) {
          k.uniform("uSolid"),
          k.uniform("uSolidColor"),
          k.uniform("uGrade"),
-         k.uniform("uGradeScreen")};
+         k.uniform("uGradeScreen"),
+         k.uniform("uGradeTint")};
   meshes_ = std::make_unique<PrimitiveMeshes>();
   glGenVertexArrays(1, &emptyVao_);
   lightPos_.resize(kMaxLights * 4);
@@ -153,13 +155,14 @@ void SceneRenderer::setFrameUniforms(Engine& engine, const Mat4& viewProj, Vec3 
   glUniform3f(su_.fogColor, rv.fogColor.r, rv.fogColor.g, rv.fogColor.b);
   glUniform3f(su_.fogParams, rv.fogDensity, rv.fogStartDistance, rv.fogEndDistance);
   glUniform1i(su_.texture, 0);
-  setGrade(su_.grade, su_.gradeScreen);
+  setGrade(su_.grade, su_.gradeScreen, su_.gradeTint);
   glUniform4fv(su_.lightPos, kMaxLights, lightPos_.data());
   glUniform4fv(su_.lightColor, kMaxLights, lightColor_.data());
 }
 
-void SceneRenderer::setGrade(int gradeUniform, int screenUniform) const {
+void SceneRenderer::setGrade(int gradeUniform, int screenUniform, int tintUniform) const {
   glUniform2f(gradeUniform, grade_.gray, grade_.vignette);
+  glUniform3fv(tintUniform, 1, grade_.tint);
   float w = static_cast<float>(width_), h = static_cast<float>(height_), aspect = w / h;
   glUniform4f(screenUniform, 1 / w, 1 / h, aspect, 2 / std::sqrt(aspect * aspect + 1));
 }
@@ -167,7 +170,7 @@ void SceneRenderer::setGrade(int gradeUniform, int screenUniform) const {
 void SceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, const Camera& camera) {
   const RenderValues& rv = engine.module<RenderSettings>().values();
   sky_.use();
-  setGrade(ku_.grade, ku_.gradeScreen);
+  setGrade(ku_.grade, ku_.gradeScreen, ku_.gradeTint);
   bool solid = camera.clearMode() == CameraClear::SolidColor;
   glUniform1i(ku_.solid, solid ? 1 : 0);
   Color bg = camera.backgroundColor();
@@ -196,7 +199,7 @@ void SceneRenderer::drawSky(Engine& engine, const Mat4& viewProj, const Camera& 
 void SceneRenderer::drawItems(const std::vector<Item>& items, bool transparent) {
   // Neighbours in the list often share a material and a shape; the driver revalidates on every
   // binding, even an unchanged one, so only changes are sent.
-  int cull = -1, unlit = -1, shape = -1;
+  int cull = -1, shading = -1, shape = -1;
   unsigned texture = 0;
   glActiveTexture(GL_TEXTURE0);
   for (const Item& item : items) {
@@ -217,8 +220,8 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, bool transparent) 
     glUniform4f(su_.color, c.r, c.g, c.b, transparent ? c.a : 1.0f);
     Color e = m && m->hasEmission() ? m->emission() : Color::black();
     glUniform3f(su_.emission, e.r, e.g, e.b);
-    int wantUnlit = s && s->unlit ? 1 : 0;
-    if (wantUnlit != unlit) glUniform1i(su_.unlit, unlit = wantUnlit);
+    int wantShading = !s ? 0 : s->heat ? 2 : s->unlit ? 1 : 0;
+    if (wantShading != shading) glUniform1i(su_.shading, shading = wantShading);
     unsigned wantTexture = textures_.get(m ? m->mainTexture() : nullptr);
     if (wantTexture != texture) glBindTexture(GL_TEXTURE_2D, texture = wantTexture);
     PrimitiveShape wantShape = item.renderer->shape();

@@ -21,8 +21,9 @@ namespace sniper::frontend {
 // The camera's grayscale and vignette when the scene's own shaders apply them (no blur and no
 // chromatic aberration asks for a pass over the finished picture).
 struct ScreenGrade {
-  float gray = 0;      // 0..1
-  float vignette = 0;  // 0..1
+  float gray = 0;             // 0..1
+  float vignette = 0;         // 0..1
+  float tint[3] = {1, 1, 1};  // what the grey is multiplied by
 };
 
 class SceneRenderer {
@@ -43,8 +44,9 @@ class SceneRenderer {
     float order;  // drawn in increasing order
   };
   struct SurfaceUniforms {
-    int viewProj, model, normalMatrix, texTransform, texture, color, emission, unlit, cameraPos,
-        ambient, sunDir, sunColor, lightPos, lightColor, fogColor, fogParams, grade, gradeScreen;
+    int viewProj, model, normalMatrix, texTransform, texture, color, emission, shading, cameraPos,
+        ambient, sunDir, sunColor, lightPos, lightColor, fogColor, fogParams, grade, gradeScreen,
+        gradeTint;
   };
   struct SurfaceProgram {
     GlProgram program;
@@ -53,13 +55,13 @@ class SceneRenderer {
   static constexpr int kLightVariants = 5, kFogVariants = 4;
   struct SkyUniforms {
     int inverseViewProj, top, horizon, useSkybox, skyTexture, skyColor, fog, fogColor, fogHeight,
-        solid, solidColor, grade, gradeScreen;
+        solid, solidColor, grade, gradeScreen, gradeTint;
   };
 
   void collect(const platform::Engine& engine, const platform::Camera& camera,
                const Mat4& viewProj);
   void setFrameUniforms(platform::Engine& engine, const Mat4& viewProj, platform::Vec3 eye);
-  void setGrade(int gradeUniform, int screenUniform) const;
+  void setGrade(int gradeUniform, int screenUniform, int tintUniform) const;
   void drawSky(platform::Engine& engine, const Mat4& viewProj, const platform::Camera& camera);
   void drawItems(const std::vector<Item>& items, bool transparent);
 

@@ -29,7 +29,7 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform bool uUnlit;
+uniform int uShading;  // 0 lit, 1 unlit, 2 body heat
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;     // the way the light travels
@@ -55,9 +55,15 @@ float fogAmount(float d) {
 }
 
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
-  if (uUnlit) { fragColor = vec4(grade(base.rgb + uEmission), base.a); return; }
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  if (uShading == 2) {
+    // Yellow-hot where the body faces the viewer, glowing orange toward its outline.
+    float facing = abs(dot(n, normalize(uCameraPos - vWorld)));
+    fragColor = vec4(mix(vec3(1.0, 0.45, 0.05), vec3(1.0, 0.9, 0.5), facing), 1.0);
+    return;
+  }
+  vec4 base = texture(uTexture, vUv) * uColor;
+  if (uShading == 1) { fragColor = vec4(grade(base.rgb + uEmission), base.a); return; }
   vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
   for (int i = 0; i < LIGHT_COUNT; ++i) {
     if (uLightPos[i].w < 0.5) {
@@ -120,13 +126,14 @@ void main() {
 
 const char* const kGrade = R"(
 uniform vec2 uGrade;        // grayscale, vignette; both 0..1
+uniform vec3 uGradeTint;    // what the grey is multiplied by
 uniform vec4 uGradeScreen;  // 1 / width, 1 / height, aspect, 1 / half the diagonal
 // The same arithmetic as the finishing pass. Both steps are linear in the colour, so blending
 // graded surfaces over each other gives the graded blend.
 vec3 grade(vec3 c) {
   if (uGrade.x <= 0.0 && uGrade.y <= 0.0) return c;
   c = clamp(c, 0.0, 1.0);  // what an 8-bit picture would have held
-  c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), uGrade.x);
+  c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))) * uGradeTint, uGrade.x);
   vec2 v = (gl_FragCoord.xy * uGradeScreen.xy - 0.5) * vec2(uGradeScreen.z, 1.0);
   return c * (1.0 - uGrade.y * smoothstep(0.35, 1.0, length(v) * uGradeScreen.w));
 }
@@ -152,13 +159,14 @@ const char* const kFinishFragment = R"(#version 330 core
 in vec2 uv;
 uniform sampler2D uImage;
 uniform float uGray;         // 0..1
+uniform vec3 uGrayTint;      // what the grey is multiplied by
 uniform float uVignette;     // 0..1
 uniform vec2 uAberration;    // uv shift at the corners, x and y
 uniform float uAspect;
 out vec4 fragColor;
 vec3 graded(vec2 at) {
   vec3 c = texture(uImage, at).rgb;
-  return mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), uGray);
+  return mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))) * uGrayTint, uGray);
 }
 void main() {
   vec2 fromCentre = (uv - 0.5) * 2.0;               // -1..1, corners at length sqrt(2)

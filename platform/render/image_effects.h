@@ -34,9 +34,13 @@ class GrayscaleEffect : public Component {
   // 0 leaves the colours, 1 is full grey; kept within 0..1.
   float amount() const { return amount_; }
   void setAmount(float a) { amount_ = clamp01(a); }
+  // The grey is multiplied by this colour: white for plain grey, a blue for a cold look.
+  Color tint() const { return tint_; }
+  void setTint(Color c) { tint_ = c; }
 
  private:
   float amount_ = 1;
+  Color tint_ = Color::white();
 };
 
 class VignetteEffect : public Component {

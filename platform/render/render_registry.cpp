@@ -159,7 +159,9 @@ void registerRenderComponents(Registry& reg) {
   reg.component<BlurEffect>("BlurEffect")
       .field("strength", &BlurEffect::strength_)
       .field("iterations", &BlurEffect::iterations_);
-  reg.component<GrayscaleEffect>("GrayscaleEffect").field("amount", &GrayscaleEffect::amount_);
+  reg.component<GrayscaleEffect>("GrayscaleEffect")
+      .field("amount", &GrayscaleEffect::amount_)
+      .field("tint", &GrayscaleEffect::tint_);
   reg.component<VignetteEffect>("VignetteEffect")
       .field("intensity", &VignetteEffect::intensity_)
       .field("chromaticAberration", &VignetteEffect::aberration_);

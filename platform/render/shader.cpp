@@ -7,7 +7,7 @@ namespace platform {
 
 Shaders::Shaders(Engine& engine) : EngineModule(engine), glassName_(kDefaultGlassName) {
   add(Shader{"Standard"});
-  add(Shader{"Two Sided 2", true, true, false});
+  add(Shader{"Two Sided 2", true, true, false, true});
   add(Shader{"Unlit", false, true, false});
   add(Shader{glassName_, true, false, true});
   standard_ = byName_.at("Standard");

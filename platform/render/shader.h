@@ -17,11 +17,14 @@ struct Shader {
   bool twoSided = false;     // back faces drawn too
   bool unlit = false;        // colour and texture only, no lighting or fog
   bool transparent = false;  // blended with what is behind, using the colour's alpha
+  // Drawn as body heat: bright and ungraded whatever the colour, the light and the camera's
+  // effects (the thermal look of skins).
+  bool heat = false;
 };
 
 using ShaderRef = std::shared_ptr<const Shader>;
 
-// Knows "Standard", "Two Sided 2" (two-sided, unlit: the thermal look), "Unlit" and the glass
+// Knows "Standard", "Two Sided 2" (two-sided, unlit heat: the thermal look), "Unlit" and the glass
 // shader under its configurable name. Every lookup of one name returns the same handle.
 class Shaders : public EngineModule {
  public:
