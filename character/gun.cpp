@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/character_health.h"
 #include "character/character_motor.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
@@ -43,6 +45,8 @@ bool Gun::Shoot(Vec3 origin, Vec3 direction) {
   recoil_ += Weapon.RecoilKick;
   if (Weapon.Magazine > 0 && --rounds_ <= 0) reloadLeft_ = Weapon.ReloadTime;
   lastHitObject_ = nullptr;
+  auto& audio = engine().module<platform::Audio>();
+  audio.playClipAtPoint(ShotSound, muzzlePosition());
   platform::RaycastHit hit;
   auto& physics = engine().module<platform::PhysicsWorld>();
   if (physics.raycast(origin, direction, hit, Weapon.Range, HitLayer)) deliver(hit);
@@ -57,6 +61,11 @@ void Gun::deliver(const platform::RaycastHit& hit) {
   lastHit_ =
       HitRecord{hit.point, hit.normal, Weapon.Damage, owner ? &owner->gameObject() : &gameObject()};
   lastHitObject_ = target;
+  if (HitSound && target->getComponent<CharacterHealth>()) {
+    auto& audio = engine().module<platform::Audio>();
+    if (HitSoundFlat) audio.playClip(HitSound);
+    else audio.playClipAtPoint(HitSound, hit.point);
+  }
   target->sendMessage(kOnHit, platform::MessageArg::of(lastHit_));
 }
 
@@ -80,6 +89,9 @@ void registerGunComponents(platform::Registry& reg) {
       .field("Weapon", &Gun::Weapon)
       .field("Muzzle", &Gun::Muzzle)
       .field("HitLayer", &Gun::HitLayer)
+      .field("ShotSound", &Gun::ShotSound)
+      .field("HitSound", &Gun::HitSound)
+      .field("HitSoundFlat", &Gun::HitSoundFlat)
       .check([](const Gun& g, platform::CheckReport& r) {
         const WeaponRecord& w = g.Weapon;
         if (!(w.Damage >= 0)) r.problem("Weapon.Damage", "must not be negative");

@@ -15,6 +15,7 @@
 
 #include "character/hit_record.h"
 #include "character/weapon_record.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/math/vec.h"
 #include "platform/object/component.h"
 #include "platform/object/ref.h"
@@ -33,6 +34,10 @@ class Gun : public platform::Component {
   // Where AI shots start; the gun's own object when empty.
   platform::Ref<platform::GameObject> Muzzle;
   int HitLayer = platform::kDefaultRaycastLayers;
+  // Heard at the muzzle on every shot, and when a shot hits a character: where the bullet
+  // lands, or (HitSoundFlat) flat and close as the shooter's own sign that the shot told.
+  platform::AudioClipRef ShotSound, HitSound;
+  bool HitSoundFlat = false;
 
   // Fires when the gun is ready (interval passed, a round in the magazine, not reloading) and
   // returns whether it did. A shot that meets nothing still counts.

@@ -33,6 +33,7 @@ class Noise {
 double defaultLength(SynthKind kind) {
   switch (kind) {
     case SynthKind::Shot: return 0.45;
+    case SynthKind::Hit: return 0.14;
     case SynthKind::Explosion: return 1.6;
     case SynthKind::Click: return 0.05;
     case SynthKind::Typing: return 0.035;
@@ -48,6 +49,12 @@ float sampleAt(SynthKind kind, float t, float length, Noise& noise, float& low) 
       float crack = noise.next() * std::exp(-t * 22);
       float thump = std::sin(kTwoPi * 70 * t) * std::exp(-t * 14);
       return 0.55f * crack + 0.5f * thump;
+    }
+    case SynthKind::Hit: {
+      // A dull smack with a short bright tick on top: the bullet telling.
+      float smack = std::sin(kTwoPi * 160 * t) * std::exp(-t * 30);
+      float tick = std::sin(kTwoPi * 1400 * t) * std::exp(-t * 70);
+      return 0.45f * smack + 0.35f * tick + 0.3f * noise.next() * std::exp(-t * 90);
     }
     case SynthKind::Explosion: {
       low += (noise.next() - low) * 0.04f;  // a one-pole low pass: the rumble
@@ -79,6 +86,7 @@ SynthKind synthKindFor(std::string_view clipName) {
   std::string name(clipName);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (has(name, "explo") || has(name, "boom") || has(name, "blast")) return SynthKind::Explosion;
+  if (name.starts_with("hit") || has(name, "impact") || has(name, "marker")) return SynthKind::Hit;
   if (has(name, "shot") || has(name, "shoot") || has(name, "fire") || has(name, "gun") ||
       has(name, "rifle"))
     return SynthKind::Shot;

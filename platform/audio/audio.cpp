@@ -15,6 +15,16 @@ void Audio::playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volum
   submit(std::move(r));
 }
 
+void Audio::playClip(const AudioClipRef& clip, float volume) {
+  if (!clip) return;
+  AudioRequest r;
+  r.kind = AudioRequestKind::PlayAtPoint;
+  r.clip = clip;
+  r.volume = unitLevel(volume);
+  r.spatialBlend = 0;
+  submit(std::move(r));
+}
+
 void Audio::pauseAll() {
   if (paused_) return;
   paused_ = true;

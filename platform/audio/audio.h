@@ -25,7 +25,7 @@ namespace platform {
 enum class AudioRequestKind {
   Play,         // a source starts its clip (from the start)
   PlayOneShot,  // a source plays a clip once over whatever it plays
-  PlayAtPoint,  // a clip once at a world position, belonging to no source
+  PlayAtPoint,  // a clip once at a world position (or flat), belonging to no source
   Stop,         // a source stops everything it plays
   Pause,        // a source holds its clip
   UnPause,      // and goes on with it
@@ -43,7 +43,7 @@ struct AudioRequest {
   bool loop = false;
   // World position: the source's object for source requests, the point for PlayAtPoint.
   Vec3 position;
-  // 0 plays flat (2D), 1 fully positional; PlayAtPoint is always 1.
+  // 0 plays flat (2D), 1 fully positional; PlayAtPoint is 1, or 0 from playClip.
   float spatialBlend = 0;
   std::uint64_t sourceId = 0;  // 0: no source
   std::int64_t frame = 0;      // the engine frame it was made in
@@ -58,6 +58,8 @@ class Audio : public EngineModule {
 
   // Plays `clip` once at a world position; an empty clip is ignored.
   void playClipAtPoint(const AudioClipRef& clip, Vec3 position, float volume = 1);
+  // Plays `clip` once, flat (heard the same wherever the listener is); an empty clip is ignored.
+  void playClip(const AudioClipRef& clip, float volume = 1);
 
   // Holds every sound (the sound switch of the settings). Sounds started while paused start
   // held. Repeated calls do nothing more.

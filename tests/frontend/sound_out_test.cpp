@@ -19,6 +19,7 @@ TEST(Synth, ClipNamesPickTheSound) {
       {"SniperShot", SynthKind::Shot},         {"gunfire", SynthKind::Shot},
       {"Explosion_big", SynthKind::Explosion}, {"UI Click", SynthKind::Click},
       {"TypingTick", SynthKind::Typing},       {"radio_voice", SynthKind::Voice},
+      {"hit_marker", SynthKind::Hit},          {"BulletImpact", SynthKind::Hit},
       {"Ambience", SynthKind::Tone},
   };
   for (auto [name, kind] : cases) EXPECT_EQ(synthKindFor(name), kind) << name;
