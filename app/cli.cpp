@@ -165,8 +165,10 @@ constexpr const char* kRunOptions = R"(Options of run:
   --fixed-step         window: fixed 1/60 s frames as headless runs use, for comparisons
   --mission N          the mission the gameplay scene plays (from 0), as the level selection
                        would pick it
-  --autoplay           a bot plays the mission: presses Play, takes the targets down one by
-                       one and ends the run a few seconds after the mission's end dialog
+  --autoplay           a bot plays through the input model: in a mission it presses Play,
+                       shoots the targets (enemies, fuel drums) and ends the run a few
+                       seconds after the end dialog; started at the splash screen it taps
+                       through the menus and shop and wins missions 0 to 9 in a row
   --record FILE        write the run to a replay file (see sniper replay --help)
   --record-every N     check the game's state every N frames of the replay (default 60)
   --ads-test           draw test adverts as closable panels and show the developer ads panel

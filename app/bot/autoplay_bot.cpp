@@ -60,15 +60,14 @@ void AutoplayBot::say(const std::string& line) { engine().log().debug("Bot: " + 
 void AutoplayBot::onUpdate() {
   GameManager_QV38* manager = GameManager_QV38::instance.get();
   if (!manager) {
-    if (!saidNoMission_) say("no mission in this scene, nothing to play");
-    saidNoMission_ = true;
+    chain_ = true;
+    scene_ = nullptr;
+    menus_.look(engine());
     return;
   }
   if (manager != scene_) startOver(*manager);
   if (phase_ == Phase::Ended) {
-    if (engine().time().unscaledTime < quitAt_) return;
-    say("ends the run");
-    engine().app().quit();
+    if (engine().time().unscaledTime >= quitAt_) leaveEndDialog();
     return;
   }
   if (noticeEndDialog()) return;
@@ -102,14 +101,12 @@ void AutoplayBot::pressPlay(GameManager_QV38& manager) {
     if (briefing->DlgBar_Text && !briefing->DlgBar_Text->text().empty())
       say("reads the briefing: " + briefing->DlgBar_Text->text());
   cashAtStart_ = engine().prefs().getInt(prefkeys::Cash, 0);
-  auto* button =
-      manager.PlayButton ? manager.PlayButton->getComponent<platform::Button>() : nullptr;
-  if (button && button->click()) {
-    say("presses Play");
-  } else {
-    say("finds no play button to press and starts the game itself");
-    manager.StartGame();
+  if (!manager.PlayButton || !BotMenus::tap(engine(), manager.PlayButton.get())) {
+    say("finds no play button to press");
+    sceneStart_ = engine().time().time;
+    return;
   }
+  say("presses Play");
   phase_ = Phase::Playing;
   nextAction_ = engine().time().time + killInterval;
 }
@@ -270,10 +267,28 @@ bool AutoplayBot::noticeEndDialog() {
   } else {
     return false;
   }
+  won_ = shown(dialogs->successPanel);
   phase_ = Phase::Ended;
   marksman_.release(engine());
-  quitAt_ = engine().time().unscaledTime + quitDelay;
+  quitAt_ = engine().time().unscaledTime + (chain_ ? nextDelay : quitDelay);
   return true;
+}
+
+// Started in the mission: the run ends here. Come through the menus: Next after a win, until
+// the last mission is won, and Restart after a failure.
+void AutoplayBot::leaveEndDialog() {
+  bool last = GlobalScripts::CurrLevelIndex >= kMissionCount - 1;
+  if (!chain_ || (won_ && last)) {
+    if (chain_) say("has won the last mission");
+    say("ends the run");
+    engine().app().quit();
+    quitAt_ = std::numeric_limits<double>::infinity();
+    return;
+  }
+  const char* button =
+      won_ ? "Canvas/SuccessPanel/Window/Next" : "Canvas/FailedPanel/Window/Restart";
+  if (BotMenus::tap(engine(), button)) say(won_ ? "taps Next" : "taps Restart");
+  quitAt_ = engine().time().unscaledTime + nextDelay;
 }
 
 }  // namespace sniper

@@ -1,17 +1,22 @@
-// The autoplay bot: plays a mission on its own, for demonstrations and end-to-end runs. It plays
-// as a person does, through the input model only: it presses the play control, then picks the
-// nearest live enemy of the current kill objective and lets its marksman aim with the mouse
-// axes, raise the scope and fire once the crosshair is red over that enemy; the game's own
-// rules deal the damage, fly the kill shot and count the kill. A few seconds of real time after
-// a mission's end dialog has opened it ends the run.
+// The autoplay bot: plays the game on its own, for demonstrations and end-to-end runs. It plays
+// as a person does, through the input model only: in a mission it taps the play button, then
+// picks the nearest live target of the current kill objective (an enemy, or the fuel drum the
+// objective asks to blow up) and lets its marksman aim with the mouse axes, raise the scope and
+// fire; the game's own rules deal the damage, fly the kill shot and count the kill.
 //
-// It lives on its own object, kept across scene loads, and starts over in every gameplay scene
-// it finds; in a scene without a mission it does nothing. Every line it logs starts with "Bot: ".
+// Started in a mission, it ends the run a few seconds of real time after the end dialog has
+// opened. Started at the splash screen, it taps its way through the menus (BotMenus) into the
+// newest open mission, and after each win taps Next, on to the next one, until the last mission
+// of the level selection is won; after a failure it taps Restart.
+//
+// It lives on its own object, kept across scene loads, and starts over in every scene it finds.
+// Every line it logs starts with "Bot: ".
 #pragma once
 
 #include <vector>
 
 #include "app/bot/bot_marksman.h"
+#include "app/bot/bot_menus.h"
 #include "platform/engine/engine.h"
 #include "platform/object/component.h"
 #include "platform/object/ref.h"
@@ -33,6 +38,8 @@ class AutoplayBot : public platform::Component {
   // Real seconds between the end dialog opening and the end of the run (the failure dialogs
   // slow game time down to a crawl or stop it).
   double quitDelay = 3;
+  // Real seconds a player looks at the end dialog before tapping Next or Restart.
+  double nextDelay = 1.5;
 
  protected:
   void onUpdate() override;
@@ -52,10 +59,14 @@ class AutoplayBot : public platform::Component {
   Objective* currentObjective(ObjectiveHandler& handler);
   bool skipKillCamera();
   bool noticeEndDialog();
+  void leaveEndDialog();
   void say(const std::string& line);
 
   GameManager_QV38* scene_ = nullptr;
-  bool saidNoMission_ = false;
+  // Came through the menus: plays mission after mission.
+  bool chain_ = false;
+  bool won_ = false;
+  BotMenus menus_;
   bool saidNotKill_ = false;
   Phase phase_ = Phase::Briefing;
   double sceneStart_ = 0;
