@@ -21,7 +21,8 @@ void innocentHit(platform::Component& self,
   platform::GameObject& o = self.gameObject();
   if (auto* animator = o.getComponentInChildren<platform::Animator>(true))
     animator->setBool("Died", true);
-  if (auto* follower = o.getComponent<platform::PathFollower>()) follower->stop();
+  // A walker carries the civilian or animal along its path: the follower may sit above it.
+  if (auto* follower = o.getComponentInParent<platform::PathFollower>()) follower->stop();
   if (GameManager_QV38::instance) GameManager_QV38::instance->OnFailAfter(kFailAfter);
   if (GameDialogs_QV38* d = GameDialogs_QV38::instance.get())
     if (d->*why) (d->*why)->setActive(true);

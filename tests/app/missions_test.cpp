@@ -230,10 +230,17 @@ TEST_F(MissionsTest, ACivilianHitFailsTheMissionThreeSecondsLater) {
   ASSERT_TRUE(civilian->activeInHierarchy()) << "the civilian walks among the enemies";
   HitRecord hit;
   hit.Damage = 1;
+  run(0.5);
+  const platform::Vec3 walking = civilian->transform().position();
+  run(0.1);
+  ASSERT_GT(platform::distance(civilian->transform().position(), walking), 0.05f);
   civilian->sendMessage(kOnHit, platform::MessageArg::of(hit));
+  const platform::Vec3 hitAt = civilian->transform().position();
   double after = secondsToFailure(*engine, 5);
   EXPECT_NEAR(after, 3.0, 2 * kFrame);
   EXPECT_TRUE(GameDialogs_QV38::instance->Civiliankilledtext->activeSelf());
+  EXPECT_LT(platform::distance(civilian->transform().position(), hitAt), 0.01f)
+      << "the walker carrying the hit civilian stops";
 }
 
 TEST_F(MissionsTest, AHealthPackOnAVantagePointHealsThePlayerMovedThere) {
