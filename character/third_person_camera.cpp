@@ -33,6 +33,14 @@ constexpr double kMarkerSeconds = 0.25;
 
 bool isScopeState(const std::string& s) { return s == "Zoom" || s == "CrouchZoom"; }
 
+// Walks the tree rather than gathering its images into a list: this runs every frame.
+void paintImagesUnder(const platform::Transform& t, platform::Color color) {
+  for (const platform::Transform* c : t.children()) {
+    if (auto* image = c->gameObject().getComponent<platform::Image>()) image->setColor(color);
+    paintImagesUnder(*c, color);
+  }
+}
+
 GameObject* findNamed(const platform::Transform& t, const std::string& name) {
   for (const platform::Transform* c : t.children()) {
     if (c->gameObject().name() == name) return &c->gameObject();
@@ -241,10 +249,8 @@ void ThirdPersonCamera::paintCrosshair(bool red) {
     rect->setSizeDelta({side, side});
     rect->setAnchoredPosition({0, recoil * screen.y});
   }
-  platform::Color color = red ? platform::Color::red() : CrosshairColor;
   // The crosshair's own object only places it; its children draw it.
-  for (platform::Image* image : Crosshair->getComponentsInChildren<platform::Image>(true))
-    if (&image->gameObject() != Crosshair.get()) image->setColor(color);
+  paintImagesUnder(Crosshair->transform(), red ? platform::Color::red() : CrosshairColor);
 }
 
 void ThirdPersonCamera::paintScopeLines(bool red) {
