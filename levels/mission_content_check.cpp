@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "character/character_health.h"
+#include "combat/rocket_colision_checker.h"
 #include "core/global_scripts.h"
 #include "levels/check_point.h"
 #include "levels/levels_contoller.h"
 #include "levels/objective_handler.h"
+#include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
 
@@ -68,6 +70,26 @@ void checkSighted(const std::vector<Vec3> &vantage, Vec3 feet, const std::string
                          std::to_string(static_cast<int>(kSensingRange)));
 }
 
+// A mission object blows up through the blast control, which also blows up the mission's entry
+// of Mission_OBJ (the tank, the van): without that entry the shot that ends the objective
+// fails half-way.
+void checkMissionObjEntry(const ObjectiveHandler &h, int m, const GameObject &object,
+                          const std::string &entry, platform::CheckReport &r) {
+  // The scene is checked while it is built, before its objects are live to the lookups.
+  const RocketColisionChecker *blast = nullptr;
+  const platform::Engine &engine = h.engine();
+  for (std::size_t i = 0; i < engine.objectCount() && !blast; ++i)
+    blast = engine.objectAt(i).getComponent<RocketColisionChecker>();
+  std::string what = entry + " is the mission object '" + object.name() + "'";
+  if (!blast) {
+    r.problem("AllObjectives", what + " but no RocketColisionChecker in the scene blows it up");
+    return;
+  }
+  if (m >= static_cast<int>(blast->Mission_OBJ.size()) || !blast->Mission_OBJ[m])
+    r.problem("AllObjectives", what + " but the RocketColisionChecker's Mission_OBJ has no entry " +
+                                   "for mission " + std::to_string(m));
+}
+
 bool canDie(const AssociatedObject &a) {
   if (a.Prefab) return true;
   return a.AObject && a.AObject->compareTag("MissionObj");
@@ -113,6 +135,8 @@ void checkObjective(const ObjectiveHandler &h, int m, int k, const std::vector<V
         r.problem("AllObjectives", entry +
                                        " is a mission object without CharacterHealth: "
                                        "shots cannot blow it up");
+      if (a.AObject && a.AObject->compareTag("MissionObj"))
+        checkMissionObjEntry(h, m, *a.AObject, entry, r);
       // Only the fixed missions place their targets for one known set of vantage points.
       if (k > 0 && a.Prefab && a.AObject && m < kMissionCount)
         checkSighted(vantage, a.AObject->transform().position(), "AllObjectives", entry, r);

@@ -1,7 +1,9 @@
 // Checks of the missions' content that a scene must keep for every mission to
 // be playable: every objective has something that ends it, the scripted steps
 // find the objectives they speak of, checkpoints stand where the player is put,
-// and the enemies stand where the player can sense them from a vantage point.
+// every mission object has the blast control's Mission_OBJ entry of its mission,
+// and the enemies stand where the player can sense them from a vantage point
+// (what stands in the way is checked on the built level: sight_lines.h).
 #pragma once
 
 namespace platform {

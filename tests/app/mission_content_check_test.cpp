@@ -99,6 +99,25 @@ TEST_F(MissionContentCheckTest, EachBrokenMissionIsNamed) {
        },
        "mission 3, objective 1, entry 0 is neither an enemy (Prefab) nor a "
        "mission object"},
+      {"mission 3's van is missing from the blast control",
+       [&] { objectNamed("Blast Control")["components"][0]["fields"]["Mission_OBJ"][3] = nullptr; },
+       "mission 3, objective 1, entry 0 is the mission object 'Fuel Drum' but the "
+       "RocketColisionChecker's Mission_OBJ has no entry for mission 3"},
+      {"mission 7's drum is past the end of the blast control's list",
+       [&] { objectNamed("Blast Control")["components"][0]["fields"]["Mission_OBJ"].erase(7); },
+       "mission 7, objective 1, entry 0 is the mission object 'Fuel Drum' but the "
+       "RocketColisionChecker's Mission_OBJ has no entry for mission 7"},
+      {"the blast control is gone",
+       [&] {
+         auto &objects = scene["objects"];
+         for (auto it = objects.begin(); it != objects.end(); ++it)
+           if ((*it)["name"] == "Blast Control") {
+             objects.erase(it);
+             break;
+           }
+       },
+       "mission 1, objective 3, entry 0 is the mission object 'Fuel Drum' but no "
+       "RocketColisionChecker in the scene blows it up"},
       {"mission 0's second wave has nothing in it",
        [&] { missions()[0]["All"][1]["AsociatedObjects"] = json::array(); },
        "mission 0, objective 1 is a Kill objective with nothing to kill"},
