@@ -5,16 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/frontend/front_end.h"
-#include "app/game_scenes.h"
 #include "app/session.h"
 #include "character/third_person_camera.h"
 #include "combat/game_play_handler.h"
@@ -24,44 +18,36 @@
 #include "platform/object/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
-#include "support/temp_folder.h"
+#include "window_fixture.h"
 
 using namespace sniper;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using windowtest::Rgb;
+using windowtest::Shot;
 
 struct Region {
   int x0, y0, x1, y1;  // pixels, the far edges excluded
 };
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  Rgb at(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-  // The share of the region's pixels that are of the kind asked.
-  double share(Region r, const std::function<bool(Rgb)>& kind) const {
-    int n = 0, of = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-      for (int x = r.x0; x < r.x1; ++x, ++of)
-        if (kind(at(x, y))) ++n;
-    return of ? static_cast<double>(n) / of : 0;
-  }
-  // The region's mean of blue minus red: above 0 for a cold picture.
-  double coldness(Region r) const {
-    double sum = 0;
-    int of = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-      for (int x = r.x0; x < r.x1; ++x, ++of) sum += at(x, y).b - at(x, y).r;
-    return of ? sum / of : 0;
-  }
-};
+// The share of the region's pixels that are of the kind asked.
+double share(const Shot& shot, Region r, const std::function<bool(Rgb)>& kind) {
+  int n = 0, of = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x, ++of)
+      if (kind(shot.at(x, y))) ++n;
+  return of ? static_cast<double>(n) / of : 0;
+}
+
+// The region's mean of blue minus red: above 0 for a cold picture.
+double coldness(const Shot& shot, Region r) {
+  double sum = 0;
+  int of = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x, ++of) sum += shot.at(x, y).b - shot.at(x, y).r;
+  return of ? sum / of : 0;
+}
 
 bool dark(Rgb c) { return c.r < 30 && c.g < 30 && c.b < 30; }
 bool red(Rgb c) { return c.r > 180 && c.g < 70 && c.b < 70; }
@@ -77,48 +63,39 @@ constexpr Region kReticleLine{440, 358, 600, 363};
 
 constexpr float kDegrees = 57.29578f;
 
-class MissionWindow : public ::testing::Test {
+class MissionWindow : public windowtest::WindowTest {
  protected:
   void SetUp() override {
-    ::setenv("SNIPER_ASSETS_DIR", SNIPER_ASSETS, 1);
-    frontend::FrontEndOptions o;
-    o.display.vsync = false;
-    o.mute = true;
-    bool noDisplay = false;
-    std::ostringstream err;
-    ASSERT_TRUE(frontEnd.open(o, err, noDisplay)) << err.str();
     RunOptions run;
     run.scene = "demo_bank_01_QV38";
     run.mission = 0;
     run.seed = 1;
-    run.dataDir = (folder.path() / "data").string();
-    ASSERT_EQ(openSession(run, registerGameScenes, true, session, log, err), 0) << err.str();
+    open(run);
     for (int i = 0; i < 600 && !(GameManager_QV38::instance &&
                                  GameManager_QV38::instance->State == GameStates::Start);
          ++i)
-      frames(1);
+      play(1);
     ASSERT_TRUE(GameManager_QV38::instance);
     GameManager_QV38::instance->StartTheGamePlay();
-    frames(30);
+    play(30);
     ASSERT_TRUE(GlobalScripts::GameStarted);
   }
   void TearDown() override { GlobalScripts::CurrLevelIndex = 0; }
 
-  platform::Engine& engine() { return *session.engine; }
-
-  // Frames stepped as the window steps them; only the picture is left out until it is wanted.
-  void frames(int n) {
+  // Frames as the window steps them, the view first turned onto the enemy followed, if any.
+  // Only the screenshots draw: a picture a frame would make these tests several times slower.
+  void play(int n) {
     for (int i = 0; i < n; ++i) {
-      frontEnd.beginFrame(engine());
       if (enemy_) aimAt(*enemy_);
-      engine().step(1.0 / 60);
+      frontEnd.beginFrame(engine());
+      engine().step(kHeadlessFrameSeconds);
     }
   }
   void press(platform::Key key) {
     engine().input().setKey(key, true);
-    frames(1);
+    play(1);
     engine().input().setKey(key, false);
-    frames(1);
+    play(1);
   }
 
   // The nearest enemy in plain sight, whose body the view then follows.
@@ -141,37 +118,15 @@ class MissionWindow : public ::testing::Test {
       enemy_ = o;
     }
     ASSERT_TRUE(enemy_) << "no enemy in sight";
-    frames(20);
+    play(20);
     ASSERT_TRUE(cam->onEnemy()) << "the view is on the enemy";
   }
   void lookAway() {
     enemy_ = nullptr;
     ThirdPersonCamera::thirdpersoncam->setAngles(
         ThirdPersonCamera::thirdpersoncam->horizontalAngle(), -40);
-    frames(5);
+    play(5);
   }
-
-  Picture picture() {
-    frontEnd.render(engine());
-    std::string path = (folder.path() / ("shot" + std::to_string(++shots) + ".png")).string();
-    std::string error;
-    EXPECT_TRUE(frontEnd.saveScreenshot(path, error)) << error;
-    Picture pic;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-    if (!data) return pic;
-    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 3);
-    stbi_image_free(data);
-    EXPECT_EQ(pic.width, 1280);
-    EXPECT_EQ(pic.height, 720);
-    return pic;
-  }
-
-  testsupport::TempFolder folder{"sniper-mission-pictures"};
-  frontend::FrontEnd frontEnd;
-  Session session;
-  std::ostringstream log;
-  int shots = 0;
 
  private:
   static platform::Vec3 bodyOf(const platform::GameObject& o) {
@@ -197,26 +152,26 @@ class MissionWindow : public ::testing::Test {
 };
 
 TEST_F(MissionWindow, TheRaisedScopeDarkensTheScreensEdgesAndKeepsItsMiddleInView) {
-  Picture lowered = picture();
-  EXPECT_LT(lowered.share(kLeftEdge, dark), 0.2);
-  EXPECT_LT(lowered.share(kRightEdge, dark), 0.2);
+  Shot lowered = screenshot("lowered.png");
+  EXPECT_LT(share(lowered, kLeftEdge, dark), 0.2);
+  EXPECT_LT(share(lowered, kRightEdge, dark), 0.2);
 
   press(platform::Key::Z);
   ASSERT_TRUE(GamePlay_Handler::iszoomed);
-  frames(10);
-  Picture raised = picture();
-  EXPECT_GT(raised.share(kLeftEdge, dark), 0.95);
-  EXPECT_GT(raised.share(kRightEdge, dark), 0.95);
-  EXPECT_LT(raised.share(kMiddle, dark), 0.2) << "the city is seen through the scope";
+  play(10);
+  Shot raised = screenshot("raised.png");
+  EXPECT_GT(share(raised, kLeftEdge, dark), 0.95);
+  EXPECT_GT(share(raised, kRightEdge, dark), 0.95);
+  EXPECT_LT(share(raised, kMiddle, dark), 0.2) << "the city is seen through the scope";
 
   press(platform::Key::Z);
-  frames(10);
-  EXPECT_LT(picture().share(kLeftEdge, dark), 0.2) << "lowered again";
+  play(10);
+  EXPECT_LT(share(screenshot("lowered-again.png"), kLeftEdge, dark), 0.2) << "lowered again";
 }
 
 TEST_F(MissionWindow, ThermalVisionShowsEnemiesHotInAColdSceneAndItsTimerOnlyWhileOn) {
   followAnEnemy();
-  Picture normal = picture();
+  Shot normal = screenshot("daylight.png");
   GamePlay_Handler* hud = GamePlay_Handler::ms.get();
   ASSERT_TRUE(hud && hud->Thermaltimer);
   EXPECT_FALSE(hud->Thermaltimer->enabled()) << "no timer bar before thermal vision is on";
@@ -224,27 +179,29 @@ TEST_F(MissionWindow, ThermalVisionShowsEnemiesHotInAColdSceneAndItsTimerOnlyWhi
   press(platform::Key::T);
   ASSERT_TRUE(hud->thermal);
   EXPECT_TRUE(hud->Thermaltimer->enabled());
-  frames(2);
-  Picture thermal = picture();
-  EXPECT_LT(normal.coldness(kMiddle), 0) << "the city in daylight is warm-coloured";
-  EXPECT_GT(thermal.coldness(kMiddle), 40) << "and cold in thermal vision";
+  play(2);
+  Shot thermal = screenshot("thermal.png");
+  EXPECT_LT(coldness(normal, kMiddle), 0) << "the city in daylight is warm-coloured";
+  EXPECT_GT(coldness(thermal, kMiddle), 40) << "and cold in thermal vision";
   // The aimed body lies at the centre, about 60 pixels tall.
   constexpr Region kAimedBody{625, 335, 655, 385};
-  EXPECT_GT(thermal.share(kAimedBody, hot), 0.2) << "the enemy glows";
-  EXPECT_LT(normal.share(kAimedBody, hot), thermal.share(kAimedBody, hot));
+  EXPECT_GT(share(thermal, kAimedBody, hot), 0.2) << "the enemy glows";
+  EXPECT_LT(share(normal, kAimedBody, hot), share(thermal, kAimedBody, hot));
 }
 
 TEST_F(MissionWindow, OverAnEnemyTheCrosshairAndTheScopesReticleTurnRed) {
   lookAway();
-  EXPECT_EQ(picture().share(kCrosshairArm, red), 0) << "a white crosshair over the sky";
+  EXPECT_EQ(share(screenshot("crosshair-on-sky.png"), kCrosshairArm, red), 0)
+      << "a white crosshair over the sky";
   followAnEnemy();
-  EXPECT_GT(picture().share(kCrosshairArm, red), 0.3);
+  EXPECT_GT(share(screenshot("crosshair-on-enemy.png"), kCrosshairArm, red), 0.3);
 
   press(platform::Key::Z);
-  frames(5);
-  EXPECT_GT(picture().share(kReticleLine, red), 0.3) << "the reticle's lines, scoped";
+  play(5);
+  EXPECT_GT(share(screenshot("reticle-on-enemy.png"), kReticleLine, red), 0.3)
+      << "the reticle's lines, scoped";
   lookAway();
-  EXPECT_EQ(picture().share(kReticleLine, red), 0);
+  EXPECT_EQ(share(screenshot("reticle-on-sky.png"), kReticleLine, red), 0);
 }
 
 }  // namespace
