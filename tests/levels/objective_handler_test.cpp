@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "combat/rocket_colision_checker.h"
 #include "gameplay_scene.h"
 #include "levels/check_point.h"
 #include "levels/levels_registry.h"
@@ -501,6 +502,9 @@ TEST_F(ObjectiveTest, TheSceneCheckNamesContentTheMissionsCannotPlay) {
     GameObject& drum = object("Drum");
     drum.setTag("MissionObj");
     drum.addComponent<CharacterHealth>();
+    // The blast control blows up mission 1's tank with its drum.
+    auto& blast = object("Blast Control").addComponent<RocketColisionChecker>();
+    blast.Mission_OBJ = {nullptr, &object("Tank")};
     Objective o;
     o.type = ObjectiveTypes::Kill;
     o.AsociatedObjects.push_back(AssociatedObject{false, nullptr, &drum, nullptr});
