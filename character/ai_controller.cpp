@@ -143,7 +143,14 @@ bool AIController::canSee(const platform::GameObject& player) {
   if (reach <= 0) return true;
   auto& physics = engine().module<platform::PhysicsWorld>();
   // A little past the head point, so that the player's own collider is met.
-  const int n = physics.raycastAll(from, ray, _hits, reach + 0.5f);
+  const float range = reach + 0.5f;
+  // The nearest hit decides most rays at the cost of one closest-hit search: nothing on the way
+  // is a clear view, and an obstacle nearer than every part of the player blocks it. Only when
+  // the player is nearest do all the hits count, the player's last against the first obstacle.
+  platform::RaycastHit first;
+  if (!physics.raycastIgnoring(&gameObject(), from, ray, first, range)) return true;
+  if (!partOf(first.gameObject, player)) return false;
+  const int n = physics.raycastAll(from, ray, _hits, range);
   float playerAt = 99999, obstacleAt = 999999;
   for (int i = 0; i < n; ++i) {
     const platform::RaycastHit& h = _hits[static_cast<std::size_t>(i)];

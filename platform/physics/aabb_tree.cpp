@@ -37,28 +37,7 @@ Aabb widened(const Aabb& b, float margin) {
   return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
 }
 
-float axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-
 }  // namespace
-
-bool AabbTree::Ray::enters(const Aabb& b, float limit, float& enter) const {
-  float near = 0, far = slack(limit);
-  for (int i = 0; i < 3; ++i) {
-    const float o = axis(origin, i), d = axis(dir, i), lo = axis(b.min, i), hi = axis(b.max, i);
-    if (d == 0) {
-      if (o < lo || o > hi) return false;
-      continue;
-    }
-    float t1 = (lo - o) * axis(inv, i), t2 = (hi - o) * axis(inv, i);
-    if (t1 > t2) std::swap(t1, t2);
-    // A NaN (0 times an infinite reciprocal) leaves the bound as it was: it turns nothing away.
-    near = std::max(near, t1);
-    far = std::min(far, t2);
-    if (near > far) return false;
-  }
-  enter = near;
-  return true;
-}
 
 int AabbTree::allocate() {
   if (free_ == kNone) {

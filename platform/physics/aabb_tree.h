@@ -6,8 +6,10 @@
 // run on the shapes of the leaves they report.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/shapes.h"
@@ -57,30 +59,14 @@ class AabbTree {
   void raycast(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
     if (root_ == kNone) return;
     const Ray ray(origin, unitDir);
-    float enter = 0;
-    if (!ray.enters(nodes_[static_cast<std::size_t>(root_)].box, limit, enter)) return;
-    rayStack_.clear();
-    rayStack_.push_back({root_, enter});
-    while (!rayStack_.empty()) {
-      const RayEntry top = rayStack_.back();
-      rayStack_.pop_back();
-      if (top.enter > slack(limit)) continue;
-      const Node& n = nodes_[static_cast<std::size_t>(top.node)];
-      if (n.isLeaf()) {
-        limit = visit(n.item);
-        continue;
-      }
-      float e1 = 0, e2 = 0;
-      bool in1 = ray.enters(nodes_[static_cast<std::size_t>(n.child1)].box, limit, e1);
-      bool in2 = ray.enters(nodes_[static_cast<std::size_t>(n.child2)].box, limit, e2);
-      // The nearer child goes on top, so it is searched first.
-      if (in1 && in2 && e1 < e2) {
-        rayStack_.push_back({n.child2, e2});
-        rayStack_.push_back({n.child1, e1});
-      } else {
-        if (in1) rayStack_.push_back({n.child1, e1});
-        if (in2) rayStack_.push_back({n.child2, e2});
-      }
+    // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
+    // in registers and on the call stack, where the pushes cost least.
+    if (height() + 2 <= InlineStack::kCapacity) {
+      InlineStack stack;
+      walkRay(ray, limit, stack, visit);
+    } else {
+      rayStack_.clear();
+      walkRay(ray, limit, rayStack_, visit);
     }
   }
 
@@ -99,12 +85,68 @@ class AabbTree {
     int node;
     float enter;
   };
-  // A ray with its reciprocal direction, for the slab test.
+  // A ray with its reciprocal direction, for the slab test. The test sits here, inline, because
+  // every query runs it on each node it reaches: a call per node cost more than the test.
   struct Ray {
     Ray(Vec3 o, Vec3 d) : origin(o), dir(d), inv{1 / d.x, 1 / d.y, 1 / d.z} {}
     Vec3 origin, dir, inv;
-    bool enters(const Aabb& b, float limit, float& enter) const;
+    bool enters(const Aabb& b, float limit, float& enter) const {
+      float near = 0, far = slack(limit);
+      if (!slab(origin.x, dir.x, inv.x, b.min.x, b.max.x, near, far) ||
+          !slab(origin.y, dir.y, inv.y, b.min.y, b.max.y, near, far) ||
+          !slab(origin.z, dir.z, inv.z, b.min.z, b.max.z, near, far))
+        return false;
+      enter = near;
+      return true;
+    }
+    static bool slab(float o, float d, float inv, float lo, float hi, float& near, float& far) {
+      if (d == 0) return !(o < lo || o > hi);
+      float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
+      if (t1 > t2) std::swap(t1, t2);
+      // A NaN (0 times an infinite reciprocal) leaves the bound as it was: it turns nothing away.
+      near = std::max(near, t1);
+      far = std::min(far, t2);
+      return !(near > far);
+    }
   };
+
+  struct InlineStack {
+    static constexpr int kCapacity = 64;
+    RayEntry entries[kCapacity];
+    int size = 0;
+    bool empty() const { return size == 0; }
+    void push_back(RayEntry e) { entries[size++] = e; }
+    RayEntry back() const { return entries[size - 1]; }
+    void pop_back() { --size; }
+  };
+
+  template <class Stack, class F>
+  void walkRay(const Ray& ray, float limit, Stack& stack, F& visit) const {
+    float enter = 0;
+    if (!ray.enters(nodes_[static_cast<std::size_t>(root_)].box, limit, enter)) return;
+    stack.push_back({root_, enter});
+    while (!stack.empty()) {
+      const RayEntry top = stack.back();
+      stack.pop_back();
+      if (top.enter > slack(limit)) continue;
+      const Node& n = nodes_[static_cast<std::size_t>(top.node)];
+      if (n.isLeaf()) {
+        limit = visit(n.item);
+        continue;
+      }
+      float e1 = 0, e2 = 0;
+      bool in1 = ray.enters(nodes_[static_cast<std::size_t>(n.child1)].box, limit, e1);
+      bool in2 = ray.enters(nodes_[static_cast<std::size_t>(n.child2)].box, limit, e2);
+      // The nearer child goes on top, so it is searched first.
+      if (in1 && in2 && e1 < e2) {
+        stack.push_back({n.child2, e2});
+        stack.push_back({n.child1, e1});
+      } else {
+        if (in1) stack.push_back({n.child1, e1});
+        if (in2) stack.push_back({n.child2, e2});
+      }
+    }
+  }
 
   // Float rounding in the slab test must never turn away a box that the exact test would hit.
   static float slack(float limit) { return limit + 1e-3f + std::fabs(limit) * 1e-5f; }

@@ -40,6 +40,16 @@ bool PhysicsWorld::castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxD
   return true;
 }
 
+namespace {
+
+bool under(const GameObject& o, const GameObject& root) {
+  for (const GameObject* p = &o; p; p = p->parentObject())
+    if (p == &root) return true;
+  return false;
+}
+
+}  // namespace
+
 // Finding the rigid body walks the parents, so it is done for the hits that are kept only.
 void PhysicsWorld::fillBody(RaycastHit& hit) {
   hit.rigidbody = hit.collider->attachedRigidbody();
@@ -48,6 +58,12 @@ void PhysicsWorld::fillBody(RaycastHit& hit) {
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, TriggerInteraction triggers) const {
+  return raycastIgnoring(nullptr, origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 direction,
+                                   RaycastHit& hit, float maxDistance, int layerMask,
+                                   TriggerInteraction triggers) const {
   Vec3 dir = unitDirection(direction);
   if (!finite(origin) || !finite(dir) || lengthSquared(dir) == 0 || !(maxDistance >= 0))
     return false;
@@ -58,7 +74,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   auto consider = [&](const Collider* c) {
     // Farther than the best so far cannot win: narrow the cast as hits come in.
     float reach = found ? hit.distance : maxDistance;
-    if (!queryable(*c, layerMask, triggers) || !castKept(*c, origin, dir, reach, h)) return;
+    if (!queryable(*c, layerMask, triggers) || (ignore && under(c->gameObject(), *ignore)) ||
+        !castKept(*c, origin, dir, reach, h))
+      return;
     if (found && !nearer(h, hit, c->id_, bestId)) return;
     hit = h;
     bestId = c->id_;

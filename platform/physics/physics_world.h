@@ -130,6 +130,11 @@ class PhysicsWorld : public EngineModule {
   bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                int layerMask = kDefaultRaycastLayers,
                TriggerInteraction triggers = TriggerInteraction::Ignore) const;
+  // The same, passing over the colliders on `ignore` and on the objects under it (a caster's own
+  // body); nullptr ignores nothing.
+  bool raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 direction, RaycastHit& hit,
+                       float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                       TriggerInteraction triggers = TriggerInteraction::Ignore) const;
   // The nearest hits, one per collider, sorted by distance, at most buffer.size() of them;
   // returns how many were written.
   int raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,

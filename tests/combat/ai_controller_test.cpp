@@ -93,6 +93,50 @@ TEST_F(AwarenessTest, SightNeedsTheViewConeTheRangeAndAClearLine) {
   EXPECT_TRUE(far._isAware);
 }
 
+// The line from head to head: the player's last hit against the first obstacle, the enemy's own
+// body, triggers and other objects' colliders. The player stands 10 m ahead, both heads at
+// 1.6 m; the player's capsule meets the line at 9.5 m and the line ends at 10.5 m.
+TEST_F(AwarenessTest, TheLineOfSightCountsThePlayersLastHitAgainstTheFirstObstacle) {
+  me->transform().setPosition({0, 0, 10});
+  auto box = [&](GameObject* parent, platform::Vec3 at, platform::Vec3 size) {
+    GameObject& o = object("Box", parent);
+    o.transform().setLocalPosition(at);
+    auto& c = o.addComponent<platform::BoxCollider>();
+    c.setSize(size);
+    return &c;
+  };
+  struct Case {
+    const char* what;
+    bool seen;
+  };
+  for (Case c : {Case{"nothing between", true}, Case{"a wall", false}, Case{"a trigger", true},
+                 Case{"its own hit box", true}, Case{"a comrade's hit box", false},
+                 Case{"a wall in the player's back", true},
+                 Case{"a wall before the player's last collider", false}}) {
+    SCOPED_TRACE(c.what);
+    AIController& ai = enemy({0, 0, 0});
+    const std::string what = c.what;
+    std::vector<GameObject*> made;
+    if (what == "a wall" || what == "a trigger") {
+      auto* wall = box(nullptr, {0, 1.6f, 5}, {3, 3, 0.2f});
+      wall->setTrigger(what == "a trigger");
+      made.push_back(&wall->gameObject());
+    }
+    if (what == "its own hit box") box(&ai.gameObject(), {0, 1.6f, 0.8f}, {0.4f, 0.4f, 0.2f});
+    if (what == "a comrade's hit box")
+      made.push_back(&box(nullptr, {0, 1.6f, 0.8f}, {0.4f, 0.4f, 0.2f})->gameObject());
+    if (what.rfind("a wall in", 0) == 0 || what.rfind("a wall before", 0) == 0)
+      made.push_back(&box(nullptr, {0, 1.6f, 10.3f}, {2, 3, 0.05f})->gameObject());
+    if (what == "a wall before the player's last collider")
+      made.push_back(&box(me, {0, 1.6f, 0.45f}, {0.3f, 0.3f, 0.05f})->gameObject());
+    engine.step(0.01);
+    EXPECT_EQ(ai.canSee(*me), c.seen);
+    engine.destroy(ai.gameObject());
+    for (GameObject* o : made) engine.destroy(*o);
+    engine.step(0.01);
+  }
+}
+
 TEST_F(AwarenessTest, AShotEnemyAlertsComradesInsideTheirFriendHurtDistance) {
   me->transform().setPosition({0, 0, -100});
   AIController& shot = enemy({0, 0, 0}, "Shot");

@@ -154,6 +154,22 @@ TEST_F(RaycastTest, LayerMasksAndTheIgnoreRaycastLayer) {
       << "a layer outside 0..31 is in no mask";
 }
 
+// A caster's own body, its object and everything under it, is passed over; anything else on the
+// ray still stops it, and the nearest of the rest is what raycast gives.
+TEST_F(RaycastTest, TheIgnoredObjectAndItsChildrenArePassedOver) {
+  BoxCollider& body = box("Caster", {0, 0, 2});
+  object("Arm", {0, 0, 4}, &body.transform()).addComponent<BoxCollider>();
+  BoxCollider& other = box("Other", {0, 0, 6});
+  box("Behind", {0, 0, 9});
+  RaycastHit hit;
+  ASSERT_TRUE(world.raycastIgnoring(&body.gameObject(), {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &other);
+  EXPECT_NEAR(hit.distance, 5.5f, kTol);
+  ASSERT_TRUE(world.raycastIgnoring(nullptr, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &body) << "nothing ignored: the same as raycast";
+  EXPECT_FALSE(world.raycastIgnoring(&body.gameObject(), {0, 0, 0}, {0, 0, 1}, hit, 5));
+}
+
 TEST_F(RaycastTest, TriggersAreSkippedUnlessAskedFor) {
   box("Zone", {0, 0, 5}, {2, 2, 2}, true);
   BoxCollider& wall = box("Wall", {0, 0, 10});
