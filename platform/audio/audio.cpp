@@ -53,18 +53,15 @@ void Audio::drainRequests(std::vector<AudioRequest>& into) {
   std::swap(into, queue_);
 }
 
-void Audio::setHistoryLimit(std::size_t n) {
-  historyLimit_ = n;
-  while (history_.size() > historyLimit_) history_.pop_front();
-}
+void Audio::setHistoryLimit(std::size_t n) { history_.setCapacity(n); }
 
 void Audio::submit(AudioRequest request) {
   request.frame = engine().time().frameCount;
+  // Room for a full queue at once: the front end swaps its own list in each frame, and both
+  // then keep the room, so later frames never grow them.
+  if (queue_.capacity() < kMaxQueued) queue_.reserve(kMaxQueued);
   if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin());
-  if (historyLimit_ > 0) {
-    if (history_.size() >= historyLimit_) history_.pop_front();
-    history_.push_back(request);
-  }
+  history_.push(request);
   queue_.push_back(std::move(request));
 }
 

@@ -13,10 +13,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/request_ring.h"
 #include "platform/engine/module.h"
 #include "platform/math/vec.h"
 
@@ -72,7 +72,7 @@ class Audio : public EngineModule {
 
   // Moves the queued requests into `into` (cleared first), oldest first.
   void drainRequests(std::vector<AudioRequest>& into);
-  const std::deque<AudioRequest>& history() const { return history_; }
+  const RequestRing<AudioRequest>& history() const { return history_; }
   void clearHistory() { history_.clear(); }
   void setHistoryLimit(std::size_t n);
 
@@ -82,8 +82,7 @@ class Audio : public EngineModule {
 
  private:
   std::vector<AudioRequest> queue_;
-  std::deque<AudioRequest> history_;
-  std::size_t historyLimit_ = kDefaultHistory;
+  RequestRing<AudioRequest> history_{kDefaultHistory};
   std::uint64_t lastSourceId_ = 0;
   double pausedAt_ = 0;
   double pausedTotal_ = 0;
