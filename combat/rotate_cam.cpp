@@ -50,6 +50,16 @@ void showScope(bool shown) {
   if (hud->DistanceText) hud->DistanceText->setEnabled(shown);
 }
 
+// The first part tagged "Body" under `o`, depth first.
+platform::GameObject* bodyPart(const platform::GameObject& o) {
+  for (platform::Transform* child : o.transform().children()) {
+    platform::GameObject& c = child->gameObject();
+    if (c.compareTag("Body")) return &c;
+    if (platform::GameObject* found = bodyPart(c)) return found;
+  }
+  return nullptr;
+}
+
 bool scopeShown() {
   GamePlay_Handler* hud = GamePlay_Handler::ms.get();
   return hud && hud->ZoomScope && hud->ZoomScope->gameObject().activeInHierarchy();
@@ -73,6 +83,11 @@ void RotateCam::settle() {
 void RotateCam::onCreate() {
   camera_ = gameObject().getComponent<platform::Camera>();
   if (platform::Transform* parent = transform().parent()) target = &parent->gameObject();
+  if (target) body_ = bodyPart(*target);
+}
+
+platform::Vec3 RotateCam::focusPoint() const {
+  return body_ ? body_->transform().position() : target->transform().position();
 }
 
 void RotateCam::onEnable() {
@@ -132,7 +147,7 @@ void RotateCam::onUpdate() {
   platform::Transform& t = transform();
   if (!stop) t.translate(t.forward() * (kForwardSpeed * dt));
   t.translate(t.right() * (kSideSpeed * dt));
-  if (target) t.lookAt(target->transform().position());
+  if (target) t.lookAt(focusPoint());
 }
 
 void RotateCam::StopIt() {

@@ -3,6 +3,8 @@
 // the camera spirals in toward the enemy for 1.8 s and circles it until 2 s of game time have
 // passed, then the child hides itself and the main camera is back. While it moves in, the
 // player takes no damage. The last kill of a shot adds the vignette and chromatic aberration.
+// It keeps the enemy's body (its part tagged "Body", when it has one) in the middle of the
+// picture rather than the feet it stands on, so that a falling victim stays in view.
 //
 // Several may overlap (two quick kills): the first one takes note of the time scale and the
 // countdown as it found them, and the last one to end puts them back. While a dialog or the
@@ -10,6 +12,7 @@
 // to close (settle()).
 #pragma once
 
+#include "platform/math/vec.h"
 #include "platform/object/component.h"
 #include "platform/object/ref.h"
 
@@ -52,8 +55,10 @@ class RotateCam : public platform::Component {
   void begin();
   void finish();
   void setVignette(bool on);
+  platform::Vec3 focusPoint() const;
 
   platform::Camera* camera_ = nullptr;
+  platform::Ref<platform::GameObject> body_;
   bool began_ = false;
   bool finished_ = false;
   bool movingIn_ = false;

@@ -38,6 +38,9 @@ class KillShotTest : public GameplayFixture {
                              auto& capsule = o.addComponent<platform::CapsuleCollider>();
                              capsule.setCenter({0, 0.9f, 0});
                              if (withKillCamera) {
+                               GameObject& body = e.createObject("Body", &o.transform());
+                               body.setTag("Body");
+                               body.transform().setLocalPosition({0, 0.95f, 0});
                                GameObject& cam = e.createObject("RotateCam", &o.transform());
                                cam.transform().setLocalPosition({0, 1.6f, -4});
                                cam.addComponent<platform::Camera>().setDepth(4);
@@ -250,6 +253,26 @@ TEST_P(KillShotSkipTest, TheShotResolvesAtOnceWithTheSameDelays) {
   EXPECT_TRUE(dialogs->successPanel->activeSelf());
 }
 INSTANTIATE_TEST_SUITE_P(SkippedOrOff, KillShotSkipTest, ::testing::Bool());
+
+// The orbit keeps the victim's body in the middle of the picture, standing or fallen, rather than
+// the feet it stood on.
+TEST_F(KillShotTest, TheKillCameraKeepsTheBodyInTheMiddleAsItFalls) {
+  withKillCamera = true;
+  play({2});
+  GameObject* victim = enemies()[0];
+  victim->getComponent<CharacterHealth>()->Health = 0;
+  victim->sendMessage("OnDead");
+  platform::Transform& body = *victim->transform().find("Body");
+  platform::Transform& cam = *victim->transform().find("RotateCam");
+  auto onBody = [&] {
+    return platform::dot(cam.forward(), platform::normalized(body.position() - cam.position()));
+  };
+  run(0.5, 0.05);
+  EXPECT_GT(onBody(), 0.999f);
+  body.setLocalPosition({1, 0.2f, 0.5f});  // lying on the ground
+  run(0.5, 0.05);
+  EXPECT_GT(onBody(), 0.999f);
+}
 
 TEST_F(KillShotTest, KillCamerasSlowTheGameButNeverUnderADialogAndGiveBackWhatTheyFound) {
   withKillCamera = true;
