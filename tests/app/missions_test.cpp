@@ -259,6 +259,23 @@ TEST_F(MissionsTest, AHealthPackOnAVantagePointHealsThePlayerMovedThere) {
   EXPECT_FALSE(pack->activeSelf());
 }
 
+TEST_F(MissionsTest, TheForestCampLightsItsSignalFiresWhenThePlayerReachesTheRidge) {
+  start(1);
+  GameObject *player = engine->findWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  GameObject *fires = engine->find("Missions/Enemy Group 1/Signal Fires");
+  ASSERT_NE(fires, nullptr);
+  platform::Transform *flame = fires->transform().find("Fire 1/Flame");
+  ASSERT_NE(flame, nullptr);
+  run(0.5);
+  EXPECT_FALSE(flame->gameObject().activeSelf()) << "unlit while the player holds the tower";
+  // Where the last objective's move may put the player.
+  player->transform().setPosition({30, 12, 10.6f});
+  run(0.1);
+  EXPECT_TRUE(flame->gameObject().activeSelf());
+  EXPECT_TRUE(fires->transform().find("Fire 2/Flame")->gameObject().activeSelf());
+}
+
 TEST_F(MissionsTest, ThePlayersDeathFailsTheMissionAfterNineTenthsOfASecond) {
   start(0);
   GameObject *player = engine->findWithTag("Player");
