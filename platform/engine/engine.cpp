@@ -42,7 +42,8 @@ Engine::~Engine() {
   for (const auto& o : objects_)
     if (o && o->live_ && !o->parentObject()) destroy(*o);
   removeDestroyed();
-  if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
+  // Quitting waits for the writer and saves what is left.
+  if (!options_.dataDir.empty()) prefs_->flush();
   modules_.clear();
   objects_.clear();
   // A scratch engine (the scene checker's) hands the process back to the one it displaced.
@@ -79,7 +80,7 @@ void Engine::step(double realSeconds) {
   scenes_.applyPending();
   removeDestroyed();
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->frameEnd();
-  if (!options_.dataDir.empty() && prefs_->dirty()) prefs_->flush();
+  if (!options_.dataDir.empty()) prefs_->startFlush();
   if (urls_->runningChildren() > 0) urls_->reapChildren();
   if (liveHasHoles_) compactComponents();
 }

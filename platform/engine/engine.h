@@ -17,7 +17,8 @@
 //   9. A requested scene load is applied: the new scene is built, then the objects of the old
 //      scene that are not kept across loads are destroyed in creation order, then the new
 //      scene's objects are brought to life (onCreate, onEnable), parents before children.
-//  10. Modules' frameEnd (the preference store's writes of the frame reach the disk here).
+//  10. Modules' frameEnd, then the preference store's writes of the frame are handed to its
+//      writer thread, which puts them on disk a few milliseconds later (quitting waits for it).
 //
 // Within a pass, components run in the order they were brought to life; components added
 // during a pass first act on the next one. Every hook runs inside a guard: an exception (such as

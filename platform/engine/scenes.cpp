@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
 
 namespace platform {
 
@@ -117,6 +118,10 @@ void Scenes::applyPending() {
 }
 
 bool Scenes::activate(int index) {
+  if (saveFirst_) {
+    saveFirst_ = false;
+    if (!engine_.options().dataDir.empty()) engine_.prefs().flush();
+  }
   const Entry& entry = list_[static_cast<std::size_t>(index)];
   std::vector<GameObject*> born;
   std::string error;

@@ -54,6 +54,9 @@ class Scenes {
   void load(std::string_view name);
   std::shared_ptr<AsyncLoad> loadAsync(int index);
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
+  // The next load waits, before it is applied, until the preference store's writer has put
+  // everything on disk (progress that must not be lost if the new scene cannot be built).
+  void saveBeforeLoad() { saveFirst_ = true; }
   // Loads at once, outside a frame (start-up and tests). Returns false when the build failed.
   bool loadNow(int index);
   bool loadNow(std::string_view name);
@@ -81,6 +84,7 @@ class Scenes {
   std::vector<std::shared_ptr<AsyncLoad>> async_;
   int requested_ = -1;
   int active_ = -1;
+  bool saveFirst_ = false;
   std::string lastError_;
 };
 

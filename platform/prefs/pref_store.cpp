@@ -312,9 +312,21 @@ bool readValues(const Json& stored, StoredValues& values, std::string& why) {
 PrefStore::PrefStore(std::filesystem::path folder, Log& log, std::string fileName)
     : folder_(std::move(folder)), path_(folder_ / fileName), log_(log) {}
 
+PrefStore::~PrefStore() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(writerMutex_);
+    stopWriter_ = true;
+  }
+  writerWake_.notify_one();
+  writer_.join();  // the writer saves what it was handed before it stops
+  collect(false);
+}
+
 std::filesystem::path PrefStore::backupPath() const { return withSuffix(path_, ".bak"); }
 
 PrefSource PrefStore::load() {
+  collect(true);
   values_.clear();
   dirty_ = false;
   mainGood_ = false;
@@ -444,25 +456,88 @@ void PrefStore::deleteAll() {
 }
 
 bool PrefStore::flush() {
+  collect(true);
   if (savingDisabled_) dirty_ = false;
   if (!dirty_) return true;
-  std::string text;
-  Failure failure;
-  bool ok = false;
+  dirty_ = false;
+  return report(write(values_));
+}
+
+void PrefStore::startFlush() {
+  collect(false);
+  if (savingDisabled_) dirty_ = false;
+  if (!dirty_) return;
+  dirty_ = false;
+  {
+    std::lock_guard lock(writerMutex_);
+    handed_ = values_;
+  }
+  if (!writer_.joinable()) writer_ = std::thread([this] { runWriter(); });
+  writerWake_.notify_one();
+}
+
+bool PrefStore::waitForWriter() { return collect(true); }
+
+bool PrefStore::writing() const {
+  std::lock_guard lock(writerMutex_);
+  return handed_.has_value() || saving_;
+}
+
+void PrefStore::setFaultHook(FaultHook hook) {
+  collect(true);
+  faultHook_ = std::move(hook);
+}
+
+void PrefStore::runWriter() {
+  std::unique_lock lock(writerMutex_);
+  while (true) {
+    writerWake_.wait(lock, [this] { return stopWriter_ || handed_.has_value(); });
+    if (!handed_) return;
+    Values values = std::move(*handed_);
+    handed_.reset();
+    saving_ = true;
+    lock.unlock();
+    Outcome outcome = write(values);
+    lock.lock();
+    saving_ = false;
+    finished_.push_back(std::move(outcome));
+    writerDone_.notify_all();
+  }
+}
+
+bool PrefStore::collect(bool wait) {
+  std::vector<Outcome> done;
+  {
+    std::unique_lock lock(writerMutex_);
+    if (wait) writerDone_.wait(lock, [this] { return !handed_ && !saving_; });
+    if (finished_.empty()) return true;
+    done.swap(finished_);
+  }
+  bool ok = true;
+  for (const Outcome& outcome : done) ok = report(outcome);
+  return ok;
+}
+
+PrefStore::Outcome PrefStore::write(const Values& values) {
+  Outcome outcome;
   try {
-    Json values = toJson(values_);
+    Json stored = toJson(values);
     Json doc = Json::object();
     doc["format"] = kFormat;
     doc["version"] = kVersion;
-    doc["crc32"] = crc32Hex(values.dump());
-    doc["values"] = std::move(values);
-    text = doc.dump(2) + "\n";
-    ok = save(text, failure);
+    doc["crc32"] = crc32Hex(stored.dump());
+    doc["values"] = std::move(stored);
+    outcome.ok = save(doc.dump(2) + "\n", outcome);
   } catch (const std::exception& e) {
     // Only a bug can get here (every stored text is checked UTF-8).
-    failure = {std::string("serialize: ") + e.what(), 0};
+    outcome.failure = {std::string("serialize: ") + e.what(), 0};
   }
-  if (ok) {
+  return outcome;
+}
+
+bool PrefStore::report(const Outcome& outcome) {
+  if (!outcome.backupWarning.empty()) log_.warning(outcome.backupWarning);
+  if (outcome.ok) {
     if (failedSaves_ > 0) {
       log_.warning("prefs: saved " + path_.filename().string() + " after " +
                    std::to_string(failedSaves_) + " failed attempts");
@@ -470,10 +545,12 @@ bool PrefStore::flush() {
     failedSaves_ = 0;
     repeats_ = 0;
     lastFailure_.clear();
-    dirty_ = false;
     return true;
   }
+  // What failed is still to be saved: the next flush or hand-off tries again.
+  dirty_ = true;
   ++failedSaves_;
+  const Failure& failure = outcome.failure;
   std::string message = "prefs: could not save " + path_.string() + ": " + failure.step +
                         " failed" + (failure.error ? ": " + errorText(failure.error) : "");
   repeats_ = message == lastFailure_ ? repeats_ + 1 : 1;
@@ -494,10 +571,10 @@ bool PrefStore::fault(std::string_view step) const {
   return false;
 }
 
-bool PrefStore::save(const std::string& text, Failure& failure) {
+bool PrefStore::save(const std::string& text, Outcome& outcome) {
   const std::filesystem::path tmp = withSuffix(path_, ".tmp");
   auto fail = [&](const char* step) {
-    failure = {step, errno};
+    outcome.failure = {step, errno};
     ::unlink(tmp.c_str());
     return false;
   };
@@ -519,12 +596,12 @@ bool PrefStore::save(const std::string& text, Failure& failure) {
   }
   if (!closed) return fail("close");
 
-  if (mainGood_) rotateBackup();
+  if (mainGood_) rotateBackup(outcome);
 
   if (fault("rename") || ::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename");
   mainGood_ = true;
   if (fault("dirsync") || !syncFolder(folder_)) {
-    failure = {"fsync of the folder", errno};
+    outcome.failure = {"fsync of the folder", errno};
     return false;
   }
   return true;
@@ -533,7 +610,7 @@ bool PrefStore::save(const std::string& text, Failure& failure) {
 // Keeps the file about to be replaced as the backup. The main file stays in place throughout
 // (a hard link becomes the new backup), so a kill at any point leaves a good main file. A
 // backup that cannot be made is not a failed save: the older backup stays, and is still good.
-void PrefStore::rotateBackup() {
+void PrefStore::rotateBackup(Outcome& outcome) {
   const std::filesystem::path backup = backupPath();
   const std::filesystem::path backupTmp = withSuffix(path_, ".bak.tmp");
   ::unlink(backupTmp.c_str());
@@ -558,8 +635,8 @@ void PrefStore::rotateBackup() {
     backupWarned_ = false;
   } else if (!backupWarned_) {
     backupWarned_ = true;
-    log_.warning("prefs: could not keep a backup (" + step + " to " + backup.filename().string() +
-                 " failed: " + errorText(errno) + ")");
+    outcome.backupWarning = "prefs: could not keep a backup (" + step + " to " +
+                            backup.filename().string() + " failed: " + errorText(errno) + ")";
   }
 }
 

@@ -13,15 +13,28 @@
 // aside as "prefs.json.corrupt-<n>" with a fresh n, and the log says so.
 //
 // Keys and strings are stored byte for byte; what cannot be (a NUL byte, text that is not UTF-8)
-// is refused with a log line. Main thread only.
+// is refused with a log line. Main thread only: the store's own writer thread sees nothing but
+// its copies of the values.
+//
+// A frame does not wait for the disk: startFlush() hands a copy of the values to the writer
+// thread, which serialises and saves them as flush() does, one save at a time and in order (a
+// copy handed while a save runs waits for it; a newer copy replaces one that has not started,
+// since it holds everything the older one did). What the writer reports (a failure, a lost
+// backup) is logged by the main thread the next time it hands a copy or waits, and a failed save
+// makes the store dirty again so that the next hand-off retries it. flush(), waitForWriter()
+// and the destructor wait for the writer, so nothing handed to it is lost at quit.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -39,6 +52,7 @@ class PrefStore {
   using FaultHook = std::function<bool(std::string_view step)>;
 
   PrefStore(std::filesystem::path folder, Log& log, std::string fileName = "prefs.json");
+  ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
@@ -63,9 +77,17 @@ class PrefStore {
   // Every stored value, in key order (a replay starts from them, a state hash covers them).
   std::vector<Entry> entries() const;
 
-  // Saves the values when anything changed since the last good save. Returns false when the
-  // save failed; that is logged, and the store stays dirty so that the next flush retries.
+  // Saves the values when anything changed since the last good save, after whatever the writer
+  // still has. Returns false when the save failed; that is logged, and the store stays dirty so
+  // that the next flush retries.
   bool flush();
+  // Hands a copy of the values to the writer when anything changed, and returns at once.
+  void startFlush();
+  // Blocks until everything handed to the writer is on disk (or has failed, which is logged).
+  // Returns false when the last save failed.
+  bool waitForWriter();
+  // A copy handed to the writer is not yet saved.
+  bool writing() const;
   bool dirty() const { return dirty_; }
   // From now on the values change in memory only and flush() writes nothing: for a copy of the
   // game that shares its data folder with another one that is running.
@@ -75,7 +97,8 @@ class PrefStore {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path backupPath() const;
 
-  void setFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+  // Called on the writer thread too: the hook must be safe to call from there.
+  void setFaultHook(FaultHook hook);
 
  private:
   using Value = std::variant<int, std::string>;
@@ -85,6 +108,12 @@ class PrefStore {
     std::string step;
     int error = 0;
   };
+  // What one save reports back to the main thread.
+  struct Outcome {
+    bool ok = false;
+    Failure failure;
+    std::string backupWarning;
+  };
 
   bool checkKey(std::string_view key) const;
   void set(std::string_view key, Value value);
@@ -93,9 +122,18 @@ class PrefStore {
   bool readFile(const std::filesystem::path& file, Values& values, bool& missing,
                 std::string& why) const;
   void moveAside(const std::filesystem::path& file, const std::string& why);
-  bool save(const std::string& text, Failure& failure);
-  void rotateBackup();
+  // Serialises and saves `values`; the part of a flush that touches no state of the main thread
+  // but the save's own (mainGood_, backupWarned_, faultHook_, which only one save at a time uses).
+  Outcome write(const Values& values);
+  bool save(const std::string& text, Outcome& outcome);
+  void rotateBackup(Outcome& outcome);
   bool fault(std::string_view step) const;
+  // Logs a save's outcome; returns whether it saved.
+  bool report(const Outcome& outcome);
+  void runWriter();
+  // The outcomes the writer has finished, logged in order; waits for all handed copies first
+  // when `wait`.
+  bool collect(bool wait);
 
   std::filesystem::path folder_;
   std::filesystem::path path_;
@@ -110,6 +148,16 @@ class PrefStore {
   int failedSaves_ = 0;  // in a row
   int repeats_ = 0;      // of lastFailure_, in a row
   std::string lastFailure_;
+
+  // Shared with the writer thread, under writerMutex_.
+  mutable std::mutex writerMutex_;
+  std::condition_variable writerWake_;
+  std::condition_variable writerDone_;
+  std::optional<Values> handed_;  // the copy waiting for the writer
+  bool saving_ = false;           // the writer is saving a copy
+  bool stopWriter_ = false;
+  std::vector<Outcome> finished_;
+  std::thread writer_;  // started by the first hand-off
 };
 
 }  // namespace platform

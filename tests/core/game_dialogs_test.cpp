@@ -50,9 +50,10 @@ TEST_F(MissionSceneTest, TheProgressMarkClimbsWithWinsInOrderAndDropsOnAnEarlier
     EXPECT_EQ(prefs().getInt("Tank1"), s.tank1) << "after winning " << s.mission;
   }
   engine.step(kFrame);
+  engine.prefs().waitForWriter();
   platform::PrefStore reread(data.path(), engine.log());
   reread.load();
-  EXPECT_EQ(reread.getInt("Tank1"), 1) << "the writes of the frame are on disk";
+  EXPECT_EQ(reread.getInt("Tank1"), 1) << "the writes of the frame reach the disk";
   EXPECT_EQ(reread.getInt("CurrentMission"), 0);
 }
 

@@ -3,6 +3,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
+
+#include "support/temp_folder.h"
 
 using namespace platform;
 
@@ -105,6 +108,48 @@ TEST_F(ScenesTest, UnknownScenesAreRefusedWithALogLine) {
   EXPECT_EQ(engine.scenes().activeName(), "Start");
   EXPECT_TRUE(engine.log().capturedContains("build index 9"));
   EXPECT_TRUE(engine.log().capturedContains("'Nowhere'"));
+}
+
+// What the file on disk holds for `key` right now, or -1.
+int onDisk(const std::filesystem::path& folder, const char* key) {
+  Log log;
+  PrefStore reread(folder, log);
+  reread.load();
+  return reread.getInt(key, -1);
+}
+
+TEST(ScenesSavingTest, AFrameHandsItsWritesOffALoadCanWaitForThemAndQuitAlwaysDoes) {
+  testsupport::TempFolder data;
+  EngineOptions options;
+  options.dataDir = data.path();
+  int seenByBuild = -2;
+  {
+    Engine engine(options);
+    engine.scenes().add("Start", [](Engine& e, std::string&) {
+      e.createObject("Root").addComponent<Loader>();
+      return true;
+    });
+    engine.scenes().add("Next", [&](Engine&, std::string&) {
+      seenByBuild = onDisk(data.path(), "progress");
+      return true;
+    });
+    ASSERT_TRUE(engine.scenes().loadNow(0));
+    engine.prefs().setInt("progress", 1);
+    engine.step(kFrame);
+    engine.prefs().waitForWriter();
+    EXPECT_EQ(onDisk(data.path(), "progress"), 1) << "the frame's write reached the disk";
+
+    engine.findObjectOfType<Loader>()->action = [](Engine& e) {
+      e.prefs().setInt("progress", 2);
+      e.scenes().saveBeforeLoad();
+      e.scenes().load("Next");
+    };
+    engine.step(kFrame);
+    EXPECT_EQ(seenByBuild, 2) << "the load waited for the write of its own frame";
+
+    engine.prefs().setInt("progress", 3);  // changed after the last frame
+  }
+  EXPECT_EQ(onDisk(data.path(), "progress"), 3) << "quitting saved everything";
 }
 
 }  // namespace

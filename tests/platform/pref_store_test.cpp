@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/log/log.h"
@@ -203,12 +205,18 @@ TEST(PrefStoreTest, TheFileIsStableAndKeepsTheLastOneAsBackup) {
   EXPECT_EQ(listFolder(a.path()), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
 }
 
+// How the killed child saves each value.
+enum class SaveWay {
+  Flush,        // flush() on the main thread
+  WriterThread  // handed to the writer thread, then waited for
+};
+
 // A child process writes increasing values, reporting each confirmed one through a pipe, and
 // is killed at a random moment. Whatever the moment, the store reads back whole: the last
 // confirmed write or the one in flight, and the two keys of one flush together.
-TEST(PrefStoreTest, AKilledWriterLeavesTheLastConfirmedOrTheInFlightWrite) {
+void killWritersAtRandom(SaveWay way, std::uint64_t seed) {
   TempDir dir;
-  Random random(2024);
+  Random random(seed);
   // 200 in every test run; scripts/kill_test.sh asks for more through SNIPER_KILL_TRIALS.
   const char* asked = std::getenv("SNIPER_KILL_TRIALS");
   const int kIterations = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 200;
@@ -249,7 +257,14 @@ TEST(PrefStoreTest, AKilledWriterLeavesTheLastConfirmedOrTheInFlightWrite) {
         ++value;
         store.setInt("counter", value);
         store.setString("label", "value " + std::to_string(value));
-        if (store.flush() && ::write(fds[1], &value, sizeof value) != sizeof value) ::_exit(1);
+        bool saved = false;
+        if (way == SaveWay::Flush) {
+          saved = store.flush();
+        } else {
+          store.startFlush();
+          saved = store.waitForWriter();
+        }
+        if (saved && ::write(fds[1], &value, sizeof value) != sizeof value) ::_exit(1);
       }
     }
     ::close(fds[1]);
@@ -288,6 +303,130 @@ TEST(PrefStoreTest, AKilledWriterLeavesTheLastConfirmedOrTheInFlightWrite) {
   // The kills landed both between writes and within them.
   EXPECT_GT(inFlightKept, 0) << confirmedKept << " " << maxDelayUs;
   EXPECT_GT(confirmedKept, 0) << inFlightKept << " " << maxDelayUs;
+}
+
+TEST(PrefStoreTest, AKilledWriterLeavesTheLastConfirmedOrTheInFlightWrite) {
+  killWritersAtRandom(SaveWay::Flush, 2024);
+}
+
+TEST(PrefStoreTest, AKilledGameWhoseWriterThreadIsSavingLeavesAWholeStore) {
+  killWritersAtRandom(SaveWay::WriterThread, 2025);
+}
+
+// Holds the writer inside a save step until released, to look at the store mid-save.
+class HeldSave {
+ public:
+  explicit HeldSave(std::string step) : step_(std::move(step)) {}
+  PrefStore::FaultHook hook() {
+    return [this](std::string_view step) {
+      if (step != step_) return false;
+      std::unique_lock lock(mutex_);
+      ++reached_;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return released_; });
+      return false;
+    };
+  }
+  void waitUntilReached(int times) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return reached_ >= times; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::string step_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int reached_ = 0;
+  bool released_ = false;
+};
+
+int savedInt(const fs::path& folder, const char* key) {
+  Log log;
+  PrefStore reread(folder, log);
+  reread.load();
+  return reread.getInt(key, -1);
+}
+
+TEST(PrefStoreTest, TheWriterThreadSavesOffTheFrameInOrderAndTheNewestCopyWins) {
+  TempDir dir;
+  Log log;
+  log.startCapture();
+  PrefStore store(dir.path(), log);
+  store.load();
+  store.setInt("a", 1);
+  ASSERT_TRUE(store.flush());
+
+  HeldSave held("fsync");
+  store.setFaultHook(held.hook());
+  store.setInt("a", 2);
+  store.startFlush();  // returns while the writer is stuck in the disk
+  held.waitUntilReached(1);
+  EXPECT_TRUE(store.writing());
+  EXPECT_FALSE(store.dirty()) << "the copy holds the change";
+  // (Read as bytes: a second store's load() would clear the writer's temporary file.)
+  EXPECT_NE(readBytes(store.path()).find("\"a\": 1"), std::string::npos)
+      << "the file is replaced only after its fsync";
+  // Frames go on: their copies wait for the save in progress, the newest replacing the rest.
+  store.setInt("a", 3);
+  store.startFlush();
+  store.setInt("a", 4);
+  store.setString("s", "four");
+  store.startFlush();
+  store.setInt("a", 5);  // changed after the last hand-off: only in memory
+  held.release();
+  EXPECT_TRUE(store.waitForWriter());
+  EXPECT_FALSE(store.writing());
+  EXPECT_EQ(savedInt(dir.path(), "a"), 4);
+  EXPECT_TRUE(store.dirty());
+  EXPECT_NE(readBytes(store.backupPath()).find("\"a\": 2"), std::string::npos)
+      << "the copy replaced before its turn never reached the disk";
+  EXPECT_TRUE(log.captured().empty()) << log.captured().front().text;
+}
+
+TEST(PrefStoreTest, QuitWaitsForTheWriterAndSavesTheLastChanges) {
+  TempDir dir;
+  {
+    Log log;
+    PrefStore store(dir.path(), log);
+    store.load();
+    for (int frame = 1; frame <= 50; ++frame) {
+      store.setInt("frame", frame);
+      store.startFlush();
+    }
+  }
+  EXPECT_EQ(savedInt(dir.path(), "frame"), 50);
+  for (const std::string& name : listFolder(dir.path())) {
+    EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.bak") << name;
+  }
+}
+
+TEST(PrefStoreTest, AFailedSaveOfTheWriterIsLoggedOnceAndRetriedByTheNextHandOff) {
+  TempDir dir;
+  Log log;
+  log.startCapture();
+  PrefStore store(dir.path(), log);
+  store.load();
+  store.setFaultHook([](std::string_view step) { return step == "rename"; });
+  for (int frame = 0; frame < 10; ++frame) {
+    store.setInt("frame", frame);
+    store.startFlush();
+    EXPECT_FALSE(store.waitForWriter());
+    EXPECT_TRUE(store.dirty()) << "what failed is still to be saved";
+  }
+  EXPECT_EQ(log.captured().size(), 3u);
+  EXPECT_TRUE(anyLineHas(log, LogLevel::Error, "rename failed: Input/output error"));
+  EXPECT_TRUE(log.capturedContains("not logged again while it repeats"));
+  store.setFaultHook(nullptr);
+  store.startFlush();  // nothing changed since the last failure: the retry saves it
+  EXPECT_TRUE(store.waitForWriter());
+  EXPECT_TRUE(log.capturedContains("saved prefs.json after 10 failed attempts"));
+  EXPECT_EQ(savedInt(dir.path(), "frame"), 9);
+  EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"prefs.json"}));
 }
 
 // A store whose file holds {a: 2, s: "two"} and whose backup holds {a: 1, s: "one"}.
