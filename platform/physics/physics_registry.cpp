@@ -77,28 +77,29 @@ void notNegative(CheckReport& r, std::string_view field, float value) {
 
 void registerPhysicsComponents(Registry& reg) {
   registerSettings(reg);
+  reg.base<Collider>("Collider")
+      .field("isTrigger", &Collider::isTrigger_)
+      .field("center", &Collider::center_);
   reg.component<BoxCollider>("BoxCollider")
-      .field<bool>("isTrigger", &Collider::isTrigger_)
-      .field<Vec3>("center", &Collider::center_)
+      .inherit<Collider>()
       .field("size", &BoxCollider::size_)
       .check([](const BoxCollider& c, CheckReport& r) {
         if (c.size_.x < 0 || c.size_.y < 0 || c.size_.z < 0)
           r.problem("size", "must not be negative");
       });
   reg.component<SphereCollider>("SphereCollider")
-      .field<bool>("isTrigger", &Collider::isTrigger_)
-      .field<Vec3>("center", &Collider::center_)
+      .inherit<Collider>()
       .field("radius", &SphereCollider::radius_)
       .check([](const SphereCollider& c, CheckReport& r) { notNegative(r, "radius", c.radius_); });
   reg.component<CapsuleCollider>("CapsuleCollider")
-      .field<bool>("isTrigger", &Collider::isTrigger_)
-      .field<Vec3>("center", &Collider::center_)
+      .inherit<Collider>()
       .field<float>("radius", &CapsuleCollider::radius_)
       .field<float>("height", &CapsuleCollider::height_)
       .check([](const CapsuleCollider& c, CheckReport& r) {
         notNegative(r, "radius", c.radius_);
         notNegative(r, "height", c.height_);
       });
+  // A mover is a solid capsule: it names the capsule's fields but has no isTrigger.
   reg.component<CharacterMover>("CharacterMover")
       .field<Vec3>("center", &Collider::center_)
       .field<float>("radius", &CapsuleCollider::radius_)

@@ -133,14 +133,12 @@ void registerRenderComponents(Registry& reg) {
                                                      {"Cone", 4},
                                                      {"Plane", 5},
                                                      {"Quad", 6}});
-  reg.component<MeshRenderer>("MeshRenderer")
-      .field<PrimitiveShape>("shape", &Renderer::shape_)
-      .field<std::vector<MaterialRef>>("materials", &Renderer::materials_)
-      .field<bool>("castShadows", &Renderer::castShadows_);
-  reg.component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
-      .field<PrimitiveShape>("shape", &Renderer::shape_)
-      .field<std::vector<MaterialRef>>("materials", &Renderer::materials_)
-      .field<bool>("castShadows", &Renderer::castShadows_);
+  reg.base<Renderer>("Renderer")
+      .field("shape", &Renderer::shape_)
+      .field("materials", &Renderer::materials_)
+      .field("castShadows", &Renderer::castShadows_);
+  reg.component<MeshRenderer>("MeshRenderer").inherit<Renderer>();
+  reg.component<SkinnedMeshRenderer>("SkinnedMeshRenderer").inherit<Renderer>();
 
   reg.enumeration<CameraClear>("CameraClear", {{"Skybox", 0}, {"SolidColor", 1}, {"DepthOnly", 2}});
   reg.component<Camera>("Camera")

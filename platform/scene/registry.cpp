@@ -74,6 +74,13 @@ RecordInfo& Registry::addRecord(std::string name, std::type_index type) {
   return *slot;
 }
 
+RecordInfo& Registry::addBase(std::string name, std::type_index type) {
+  if (bases_.count(type)) throw std::logic_error("base '" + name + "' is declared twice");
+  auto& slot = bases_[type];
+  slot = std::make_unique<RecordInfo>(RecordInfo{std::move(name), type, {}});
+  return *slot;
+}
+
 void Registry::addEnum(std::string name, std::type_index type,
                        std::initializer_list<std::pair<const char*, std::int64_t>> values) {
   if (enums_.count(type)) throw std::logic_error("enumeration '" + name + "' is registered twice");
@@ -116,6 +123,12 @@ const ComponentInfo* Registry::componentOf(const Component& c) const {
 const RecordInfo* Registry::recordOf(std::type_index type) const {
   auto it = records_.find(type);
   return it == records_.end() ? nullptr : it->second.get();
+}
+
+const RecordInfo* Registry::fieldsOf(std::type_index type) const {
+  if (auto it = bases_.find(type); it != bases_.end()) return it->second.get();
+  if (const RecordInfo* record = recordOf(type)) return record;
+  return componentOf(type);
 }
 
 const EnumInfo* Registry::enumOf(std::type_index type) const {

@@ -52,6 +52,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -279,6 +280,8 @@ const ValueType& valueType(Tag<T>) {
 
 // ---- Registration --------------------------------------------------------------------------
 
+class Registry;
+
 // The field part of a registration, shared by records and components.
 template <class T, class Self>
 class FieldTable {
@@ -291,22 +294,30 @@ class FieldTable {
     return static_cast<Self&>(*this);
   }
 
+  // The fields declared for base class B (with Registry::base<B>(), or as a registered record
+  // or component), here in the table and in their order. B is declared first: a base nothing
+  // declared yet is a programming error and throws std::logic_error.
+  template <class B>
+  requires std::derived_from<T, B> Self& inherit();
+
  protected:
-  explicit FieldTable(RecordInfo& info) : info_(&info) {}
+  FieldTable(const Registry& registry, RecordInfo& info) : registry_(&registry), info_(&info) {}
+  const Registry* registry_;
   RecordInfo* info_;
 };
 
 template <class T>
 class RecordBuilder : public FieldTable<T, RecordBuilder<T>> {
  public:
-  explicit RecordBuilder(RecordInfo& info) : FieldTable<T, RecordBuilder<T>>(info) {}
+  RecordBuilder(const Registry& registry, RecordInfo& info)
+      : FieldTable<T, RecordBuilder<T>>(registry, info) {}
 };
 
 template <class T>
 class ComponentBuilder : public FieldTable<T, ComponentBuilder<T>> {
  public:
-  explicit ComponentBuilder(ComponentInfo& info)
-      : FieldTable<T, ComponentBuilder<T>>(info), component_(&info) {}
+  ComponentBuilder(const Registry& registry, ComponentInfo& info)
+      : FieldTable<T, ComponentBuilder<T>>(registry, info), component_(&info) {}
 
   template <class R>
   ComponentBuilder& op(std::string name, R (T::*fn)()) {
@@ -360,11 +371,20 @@ class Registry {
     ComponentInfo& info = addComponent(std::move(name), typeid(T));
     info.make = [] { return std::make_unique<T>(); };
     info.self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
-    return ComponentBuilder<T>(info);
+    return ComponentBuilder<T>(*this, info);
   }
   template <class T>
   RecordBuilder<T> record(std::string name) {
-    return RecordBuilder<T>(addRecord(std::move(name), typeid(T)));
+    return RecordBuilder<T>(*this, addRecord(std::move(name), typeid(T)));
+  }
+  // The fields of a base class that several registered kinds share, declared once, before the
+  // kinds that inherit() them:
+  //   reg.base<Collider>("Collider").field("isTrigger", &Collider::isTrigger_);
+  //   reg.component<BoxCollider>("BoxCollider").inherit<Collider>().field("size", ...);
+  // Scenes cannot name a base; `name` only appears in messages.
+  template <class B>
+  RecordBuilder<B> base(std::string name) {
+    return RecordBuilder<B>(*this, addBase(std::move(name), typeid(B)));
   }
   template <class E>
   void enumeration(std::string name,
@@ -407,12 +427,15 @@ class Registry {
   const RecordInfo* recordOf(std::type_index type) const;
   const EnumInfo* enumOf(std::type_index type) const;
   const AssetInfo* assetOf(std::type_index type) const;
+  // The fields declared for a type as a base, a record or a component; nullptr when none.
+  const RecordInfo* fieldsOf(std::type_index type) const;
   const std::vector<SettingsInfo>& settingsBlocks() const { return settings_; }
   std::vector<std::string> componentNames() const;
 
  private:
   ComponentInfo& addComponent(std::string name, std::type_index type);
   RecordInfo& addRecord(std::string name, std::type_index type);
+  RecordInfo& addBase(std::string name, std::type_index type);
   void addEnum(std::string name, std::type_index type,
                std::initializer_list<std::pair<const char*, std::int64_t>> values);
   void addAsset(std::type_index type, AssetInfo info);
@@ -423,6 +446,7 @@ class Registry {
   std::map<std::type_index, ComponentInfo*> componentsByType_;
   std::map<std::string, std::type_index, std::less<>> recordNames_;
   std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::map<std::type_index, std::unique_ptr<RecordInfo>> bases_;
   std::map<std::type_index, EnumInfo> enums_;
   std::map<std::type_index, AssetInfo> assets_;
   std::vector<SettingsInfo> settings_;
@@ -430,5 +454,17 @@ class Registry {
 
 // The registry of this program, filled once at start by the libraries' register functions.
 Registry& componentRegistry();
+
+template <class T, class Self>
+template <class B>
+requires std::derived_from<T, B> Self& FieldTable<T, Self>::inherit() {
+  const RecordInfo* base = registry_->fieldsOf(typeid(B));
+  if (!base) throw std::logic_error(info_->name + " inherits fields of a base nothing declared");
+  for (const FieldInfo& f : base->fields)
+    info_->fields.push_back(FieldInfo{f.name, f.type, [access = f.access](void* o) {
+                                        return access(static_cast<B*>(static_cast<T*>(o)));
+                                      }});
+  return static_cast<Self&>(*this);
+}
 
 }  // namespace platform

@@ -52,9 +52,15 @@ void registerUiComponents(Registry& reg) {
       .field("pivot", &RectLayout::pivot_)
       .field("anchoredPosition", &RectLayout::position_)
       .field("sizeDelta", &RectLayout::size_);
+  reg.base<Graphic>("Graphic")
+      .field("color", &Graphic::color_)
+      .field("raycastTarget", &Graphic::raycastTarget_);
+  reg.base<Selectable>("Selectable")
+      .field("interactable", &Selectable::interactable_)
+      .field("normalColor", &Selectable::normal_)
+      .field("disabledColor", &Selectable::disabled_);
   reg.component<Text>("Text")
-      .field<Color>("color", &Graphic::color_)
-      .field<bool>("raycastTarget", &Graphic::raycastTarget_)
+      .inherit<Graphic>()
       .field("text", &Text::text_)
       .field("fontSize", &Text::fontSize_)
       .field("alignment", &Text::alignment_)
@@ -63,8 +69,7 @@ void registerUiComponents(Registry& reg) {
         if (t.fontSize_ < 1 || t.fontSize_ > 500) r.problem("fontSize", "must be 1 to 500");
       });
   reg.component<Image>("Image")
-      .field<Color>("color", &Graphic::color_)
-      .field<bool>("raycastTarget", &Graphic::raycastTarget_)
+      .inherit<Graphic>()
       .field("sprite", &Image::sprite_)
       .field("type", &Image::type_)
       .field("fillMethod", &Image::fillMethod_)
@@ -74,9 +79,7 @@ void registerUiComponents(Registry& reg) {
         if (!(i.fillAmount_ >= 0 && i.fillAmount_ <= 1)) r.problem("fillAmount", "must be 0 to 1");
       });
   reg.component<Button>("Button")
-      .field<bool>("interactable", &Selectable::interactable_)
-      .field<Color>("normalColor", &Selectable::normal_)
-      .field<Color>("disabledColor", &Selectable::disabled_)
+      .inherit<Selectable>()
       .field("onClick", &Button::sceneOnClick_)
       .op("Click", &Button::click);
   reg.component<ObjectSwitch>("ObjectSwitch")
@@ -84,9 +87,7 @@ void registerUiComponents(Registry& reg) {
       .op("Activate", &ObjectSwitch::activate)
       .op("Deactivate", &ObjectSwitch::deactivate);
   reg.component<Slider>("Slider")
-      .field<bool>("interactable", &Selectable::interactable_)
-      .field<Color>("normalColor", &Selectable::normal_)
-      .field<Color>("disabledColor", &Selectable::disabled_)
+      .inherit<Selectable>()
       .field("minValue", &Slider::min_)
       .field("maxValue", &Slider::max_)
       .field("value", &Slider::value_)
