@@ -164,6 +164,12 @@ void Slow_Motion_Eft::spawnBullet() {
 // Only the panels shown now: one the player or the game had hidden stays hidden after the shot.
 void Slow_Motion_Eft::hidePanels() {
   hiddenPanels_.clear();
+  hiddenPause_.reset();
+  if (const GameDialogs_QV38* d = GameDialogs_QV38::instance.get();
+      d && d->PauseBtn && d->PauseBtn->activeSelf()) {
+    d->PauseBtn->setActive(false);
+    hiddenPause_ = d->PauseBtn;
+  }
   const GameManager_QV38* manager = GameManager_QV38::instance.get();
   if (!manager) return;
   for (const ObjectRef& panel : manager->Panels)
@@ -329,6 +335,8 @@ void Slow_Motion_Eft::endShot() {
   if (hiddenControls_) hiddenControls_->setEnabled(true);
   hiddenControls_.reset();
   showPanels();
+  if (hiddenPause_) hiddenPause_->setActive(true);
+  hiddenPause_.reset();
   if (crosshairOff_ && ThirdPersonCamera::thirdpersoncam)
     ThirdPersonCamera::thirdpersoncam->IsCrosshairEnabled = true;
   crosshairOff_ = false;

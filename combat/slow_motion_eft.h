@@ -10,8 +10,9 @@
 // the win opens. 8 s after the start, Level_Completed lands a bullet still in flight and, after
 // a win, pauses the audio; leaving the scene resumes it unless the sound is switched off.
 //
-// The HUD panels step aside for the shot, which shows the bullet and the kill, not the readouts:
-// those that were shown come back as the shot gives play back, or under the success dialog.
+// The HUD panels and the pause button step aside for the shot, which shows the bullet and the
+// kill, not the readouts: what was shown comes back as the shot gives play back; after a win
+// the panels come back under the end dialog, which keeps the pause button hidden itself.
 //
 // The player may skip the shot (Space, Return, a click) or turn the kill camera off in the
 // settings: the shot then resolves at once, with the arrival's counts and the delays after it.
@@ -93,6 +94,7 @@ class Slow_Motion_Eft : public platform::Component {
 
   platform::Ref<platform::Canvas> hiddenControls_;
   std::vector<ObjectRef> hiddenPanels_;
+  ObjectRef hiddenPause_;
   ObjectRef victim_;
   ObjectRef bullet_;
   std::vector<Frozen> frozen_;

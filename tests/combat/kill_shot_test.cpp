@@ -158,8 +158,9 @@ TEST_F(KillShotTest, TheFirstShotFadesInTheSecondWaveAndOnlyTheLastOpensOnePaidD
   EXPECT_LE(cash(), 199) << "paid once";
 }
 
-// The readouts step aside for the bullet and come back as they were: at once after a skip that
-// leaves objectives, under the success dialog after the win; a panel hidden before stays so.
+// The readouts and the pause button step aside for the bullet and come back as they were: at
+// once after a skip that leaves objectives, the readouts under the success dialog after the
+// win; a panel hidden before stays so.
 TEST_F(KillShotTest, TheHudStepsAsideForTheShotAndComesBackAsItWas) {
   play({1, 1});
   GameObject* hud = manager->Panels[0].get();
@@ -168,12 +169,17 @@ TEST_F(KillShotTest, TheHudStepsAsideForTheShotAndComesBackAsItWas) {
   hint.setActive(false);
   manager->Panels.push_back(&hint);
 
+  GameObject* pause = dialogs->PauseBtn.get();
+  ASSERT_TRUE(pause->activeSelf());
+
   killAll();
   EXPECT_FALSE(hud->activeSelf()) << "the bullet's flight shows no HUD";
+  EXPECT_FALSE(pause->activeSelf());
   engine.step(0.05);
   shot->SkipShot();
   EXPECT_EQ(handler->Progress, 1);
   EXPECT_TRUE(hud->activeSelf()) << "the skip gives play back with the HUD";
+  EXPECT_TRUE(pause->activeSelf());
   EXPECT_FALSE(hint.activeSelf());
 
   run(7, 0.25);
@@ -188,6 +194,7 @@ TEST_F(KillShotTest, TheHudStepsAsideForTheShotAndComesBackAsItWas) {
   ASSERT_TRUE(dialogs->successPanel->activeSelf());
   EXPECT_TRUE(hud->activeSelf());
   EXPECT_FALSE(hint.activeSelf());
+  EXPECT_FALSE(pause->activeSelf()) << "no pause over the success dialog";
 }
 
 TEST_F(KillShotTest, TheBulletActsOnceForTheVictimAndPassesEveryoneElse) {
