@@ -1,6 +1,7 @@
 #include "character/player_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "character/character_motor.h"
 #include "character/third_person_camera.h"
@@ -39,7 +40,15 @@ void PlayerController::onUpdate() {
     playing = false;
   }
   wasFocused_ = focused;
-  if (manager && in.keyDown(PauseKey)) {
+  // A controller unplugged mid-play leaves the player without hands: pause as for lost focus.
+  const float pads = in.axis("Pads");
+  if (pads < padsBefore_ && playing) {
+    manager->OnTapPause();
+    playing = false;
+  }
+  padsBefore_ = pads;
+  if (manager && pauseDialogOpen() && in.keyDown(BackPad)) manager->OnTapResume();
+  else if (manager && (in.keyDown(PauseKey) || in.keyDown(PausePad))) {
     if (pauseDialogOpen()) {
       manager->OnTapResume();
     } else if (playing) {
@@ -54,20 +63,34 @@ void PlayerController::onUpdate() {
 
 void PlayerController::handlePlayKeys(Input& in, CharacterMotor& motor) {
   GamePlay_Handler* hud = GamePlay_Handler::ms.get();
-  if (aiming_ && in.keyDown(FireKey)) motor.RequestFire();
-  if (in.keyDown(CrouchKey)) motor.SetCrouch(!motor.crouching());
+  if (aiming_ && (in.keyDown(FireKey) || in.keyDown(FirePad))) motor.RequestFire();
+  if (in.keyDown(CrouchKey) || in.keyDown(CrouchPad)) motor.SetCrouch(!motor.crouching());
   if (ThirdPersonCamera* cam = ThirdPersonCamera::thirdpersoncam.get())
-    cam->holdBreath(in.key(BreathKey));
+    cam->holdBreath(in.key(BreathKey) || in.key(BreathPad));
+  handlePad(in, motor);
   if (!hud) return;
   if ((aiming_ && in.keyDown(ScopeKey)) || in.keyDown(ScopeKey2)) hud->Zoom();
-  if (in.keyDown(ThermalKey)) hud->Thermal_effect();
-  if (in.keyDown(AutoFireKey)) hud->AutoShoot();
-  if (in.keyDown(MapKey)) hud->Map_Hide();
+  if (in.keyDown(ThermalKey) || in.keyDown(ThermalPad)) hud->Thermal_effect();
+  if (in.keyDown(AutoFireKey) || in.keyDown(AutoFirePad)) hud->AutoShoot();
+  if (in.keyDown(MapKey) || in.keyDown(MapPad)) hud->Map_Hide();
   auto dt = static_cast<float>(engine().time().unscaledDeltaTime);
   float zoomBy = -in.axis("Wheel") * WheelZoomStep;
-  if (in.key(ZoomOutKey)) zoomBy += KeyZoomSpeed * dt;
-  if (in.key(ZoomInKey)) zoomBy -= KeyZoomSpeed * dt;
+  if (in.key(ZoomOutKey) || in.key(ZoomOutPad) || in.key(ZoomOutPad2)) zoomBy += KeyZoomSpeed * dt;
+  if (in.key(ZoomInKey) || in.key(ZoomInPad) || in.key(ZoomInPad2)) zoomBy -= KeyZoomSpeed * dt;
   if (zoomBy != 0 && GamePlay_Handler::iszoomed) zoom(zoomBy);
+}
+
+// The pad's scope follows the trigger: up while it is held, down when it is let go.
+void PlayerController::handlePad(Input& in, CharacterMotor& motor) {
+  platform::Vec2 stick{in.axis("MoveX"), in.axis("MoveY")};
+  if (stick.x != 0 || stick.y != 0) {
+    platform::Vec3 way = transform().right() * stick.x + transform().forward() * stick.y;
+    motor.Move(way, std::min(1.0f, std::hypot(stick.x, stick.y)) * StickWalkFactor);
+  }
+  GamePlay_Handler* hud = GamePlay_Handler::ms.get();
+  if (!hud || !aiming_) return;
+  if (in.keyDown(ScopePad) && !GamePlay_Handler::iszoomed) hud->Zoom();
+  if (in.keyUp(ScopePad) && GamePlay_Handler::iszoomed) hud->Zoom();
 }
 
 // The slider's value is the scope's field of view: a smaller value magnifies more.

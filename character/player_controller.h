@@ -8,6 +8,13 @@
 //   F                auto fire            M                  minimap
 //   C                crouch               left Shift (held)  hold the breath
 //   Esc              pause and resume     left Alt (held)    free the cursor for the buttons
+// Game controller (the pad keys of the input model; the aiming camera reads the right stick):
+//   right trigger    fire                 left trigger (held) the scope up
+//   bumpers, d-pad up / down   zoom in / out   left stick  walk
+//   A                crouch               X                  thermal vision
+//   Y                auto fire            B                  minimap; in the pause dialog, resume
+//   left stick click hold the breath      Start              pause and resume
+// Unplugging the controller during play pauses the game, as losing the focus does.
 // While play runs the cursor is hidden and captured for aiming; it is shown in dialogs, while
 // free, and after the window lost focus (which pauses the game).
 //
@@ -40,6 +47,21 @@ class PlayerController : public platform::Component {
   platform::Key BreathKey = platform::Key::LeftShift;
   platform::Key PauseKey = platform::Key::Escape;
   platform::Key FreeCursorKey = platform::Key::LeftAlt;
+  platform::Key FirePad = platform::Key::PadRightTrigger;
+  platform::Key ScopePad = platform::Key::PadLeftTrigger;
+  platform::Key ZoomInPad = platform::Key::PadRightShoulder;
+  platform::Key ZoomInPad2 = platform::Key::PadUp;
+  platform::Key ZoomOutPad = platform::Key::PadLeftShoulder;
+  platform::Key ZoomOutPad2 = platform::Key::PadDown;
+  platform::Key CrouchPad = platform::Key::PadA;
+  platform::Key ThermalPad = platform::Key::PadX;
+  platform::Key AutoFirePad = platform::Key::PadY;
+  platform::Key MapPad = platform::Key::PadB;
+  platform::Key BreathPad = platform::Key::PadLeftStick;
+  platform::Key PausePad = platform::Key::PadStart;
+  platform::Key BackPad = platform::Key::PadB;
+  // Share of the walking speed at the left stick's full push.
+  float StickWalkFactor = 0.5f;
   // Degrees of field of view per wheel notch, and per second while a zoom key is held.
   float WheelZoomStep = 3;
   float KeyZoomSpeed = 20;
@@ -55,9 +77,11 @@ class PlayerController : public platform::Component {
   void handleMenuKeys(platform::Input& in);
   void handlePlayKeys(platform::Input& in, CharacterMotor& motor);
   void zoom(float degrees);
+  void handlePad(platform::Input& in, CharacterMotor& motor);
 
   bool aiming_ = false;
   bool wasFocused_ = true;
+  float padsBefore_ = 0;
 };
 
 void registerPlayerControllerComponents(platform::Registry& reg);

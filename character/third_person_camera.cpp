@@ -114,8 +114,12 @@ void ThirdPersonCamera::aim(float timeScale) {
       if (s.Name == "Normal") normal = &s;
     if (normal && normal->FieldOfView > 0) zoom = camera_->fieldOfView() / normal->FieldOfView;
   }
-  yaw_ += in.axis("MX") * HorizontalRotateSpeed * timeScale * zoom;
-  pitch_ -= in.axis("MY") * VerticalRotateSpeed * timeScale * zoom;
+  // A game controller's stick turns at a rate where the mouse turns by a distance.
+  float stick = StickTurnSpeed * static_cast<float>(engine().time().unscaledDeltaTime);
+  float turnX = in.axis("MX") + in.axis("LookX") * stick;
+  float turnY = in.axis("MY") + in.axis("LookY") * stick;
+  yaw_ += turnX * HorizontalRotateSpeed * timeScale * zoom;
+  pitch_ -= turnY * VerticalRotateSpeed * timeScale * zoom;
   yaw_ = std::remainder(yaw_, 360.0f);
   pitch_ = std::clamp(pitch_, kMinPitch, kMaxPitch);
 }
@@ -272,6 +276,7 @@ void registerThirdPersonCameraComponents(platform::Registry& reg) {
       .field("RotateWhenUnlocked", &ThirdPersonCamera::RotateWhenUnlocked)
       .field("HorizontalRotateSpeed", &ThirdPersonCamera::HorizontalRotateSpeed)
       .field("VerticalRotateSpeed", &ThirdPersonCamera::VerticalRotateSpeed)
+      .field("StickTurnSpeed", &ThirdPersonCamera::StickTurnSpeed)
       .field("States", &ThirdPersonCamera::States)
       .field("EyeHeight", &ThirdPersonCamera::EyeHeight)
       .field("CrouchEyeHeight", &ThirdPersonCamera::CrouchEyeHeight)

@@ -10,9 +10,9 @@
 //                            scope raised the crosshair hides and the reticle lines turn red.
 // Both are skipped while the time scale is 0 or no player character is known.
 //
-// Mouse aim is scaled by the field of view, so the view moves as far on screen at every zoom.
-// A small breathing sway moves the scoped view; holding the breath steadies it for a few
-// seconds. Sway is off (0) unless the scene sets it.
+// Mouse and stick aim are scaled by the field of view, so the view moves as far on screen at
+// every zoom. A small breathing sway moves the scoped view; holding the breath steadies it for a
+// few seconds. Sway is off (0) unless the scene sets it.
 #pragma once
 
 #include <string>
@@ -59,6 +59,9 @@ class ThirdPersonCamera : public platform::Component {
   // Degrees per axis unit.
   float HorizontalRotateSpeed = 1;
   float VerticalRotateSpeed = 1;
+  // Axis units per second that a game controller's aiming stick ("LookX"/"LookY") gives at
+  // full push, before the zoom's scaling.
+  float StickTurnSpeed = 90;
   std::vector<CameraState> States{{"Normal", 60}, {"Crouch", 60}, {"Zoom", 30}, {"CrouchZoom", 30}};
   // Metres above the character's feet, standing and crouched.
   float EyeHeight = 1.6f;

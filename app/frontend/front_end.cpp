@@ -39,6 +39,9 @@ bool FrontEnd::open(const FrontEndOptions& options, std::ostream& err, bool& noD
     return false;
   }
   input_ = std::make_unique<InputBridge>(options.aim);
+  pads_ = std::make_unique<Gamepads>(options.sticks);
+  if (pads_->open(error)) input_->setGamepads(pads_.get());
+  else err << "sniper: " << error << '\n';
   mute_ = options.mute;
   if (!mute_) sound_.open(err);
   return true;

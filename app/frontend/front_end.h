@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frontend/display.h"
+#include "app/frontend/gamepad.h"
 #include "app/frontend/input_bridge.h"
 #include "app/frontend/post_effects.h"
 #include "app/frontend/scene_renderer.h"
@@ -22,6 +23,7 @@ namespace sniper::frontend {
 struct FrontEndOptions {
   DisplayOptions display;
   AimSettings aim;
+  StickSettings sticks;
   bool mute = false;
 };
 
@@ -55,6 +57,7 @@ class FrontEnd {
  private:
   Display display_;
   std::unique_ptr<InputBridge> input_;
+  std::unique_ptr<Gamepads> pads_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<PostEffects> post_;

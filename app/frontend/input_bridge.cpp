@@ -1,5 +1,7 @@
 #include "app/frontend/input_bridge.h"
 
+#include "app/frontend/gamepad.h"
+
 namespace sniper::frontend {
 
 using platform::Key;
@@ -56,6 +58,7 @@ bool InputBridge::handle(const SDL_Event& e, platform::Input& input, float pixel
   auto at = [&](int x, int y) {
     return platform::Vec2{static_cast<float>(x) * pixelScale, static_cast<float>(y) * pixelScale};
   };
+  if (pads_) pads_->handle(e, input);
   switch (e.type) {
     case SDL_QUIT: return false;
     case SDL_KEYDOWN:

@@ -1,6 +1,7 @@
 // Hands the window's events to the engine's input model: keys and mouse buttons as key state,
 // mouse motion as the aim axes "MX" and "MY", pointer releases as clicks (the engine's UiInput
-// decides what they hit), and the cursor shown or captured as the game asks.
+// decides what they hit), and the cursor shown or captured as the game asks. Game controller
+// events go on to the gamepads when there are any (app/frontend/gamepad.h).
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,8 @@
 #include "platform/input/input.h"
 
 namespace sniper::frontend {
+
+class Gamepads;
 
 // The engine's key for an SDL key or mouse button; nothing for keys the game does not use.
 std::optional<platform::Key> keyFromScancode(SDL_Scancode code);
@@ -23,6 +26,8 @@ struct AimSettings {
 class InputBridge {
  public:
   explicit InputBridge(AimSettings aim) : aim_(aim) {}
+  // The controllers that get the controller events; they must outlive the bridge's polls.
+  void setGamepads(Gamepads* pads) { pads_ = pads; }
 
   // Reads every pending event into `input`; returns false when the window was asked to close.
   // Window pixels are scaled to drawable pixels by `pixelScale` (HiDPI screens differ).
@@ -37,6 +42,7 @@ class InputBridge {
 
  private:
   AimSettings aim_;
+  Gamepads* pads_ = nullptr;
   float motionX_ = 0, motionY_ = 0, wheel_ = 0;
   bool aimMoved_ = false, wheelMoved_ = false;
   std::optional<bool> cursorShown_;

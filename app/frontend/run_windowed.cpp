@@ -30,6 +30,9 @@ frontend::FrontEndOptions frontEndOptions(const RunOptions& o, const Settings& s
   f.display.vsync = s.vsync;
   f.aim.sensitivity = s.mouseSensitivity;
   f.aim.invertY = s.invertY;
+  f.sticks.deadZone = s.stickDeadZone;
+  f.sticks.curve = s.stickCurve;
+  f.sticks.invertY = s.invertY;
   f.mute = o.mute;
   return f;
 }

@@ -6,7 +6,9 @@
 namespace platform {
 
 namespace {
-constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
+constexpr std::size_t kPadKeys =
+    static_cast<std::size_t>(Key::Count) - static_cast<std::size_t>(Key::PadA);
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::PadA)> kDeskNames = {
     "A",           "B",       "C",     "D",         "E",          "F",          "G",
     "H",           "I",       "J",     "K",         "L",          "M",          "N",
     "O",           "P",       "Q",     "R",         "S",          "T",          "U",
@@ -15,6 +17,17 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "9",           "Escape",  "Space", "Return",    "Tab",        "Backspace",  "LeftShift",
     "LeftControl", "LeftAlt", "Up",    "Down",      "Left",       "Right",      "F1",
     "F2",          "F3",      "F4",    "MouseLeft", "MouseRight", "MouseMiddle"};
+// clang-format off
+constexpr std::array<std::string_view, kPadKeys> kPadNames = {
+    "PadA",            "PadB",             "PadX",           "PadY",
+    "PadBack",         "PadStart",         "PadLeftStick",   "PadRightStick",
+    "PadLeftShoulder", "PadRightShoulder", "PadLeftTrigger", "PadRightTrigger",
+    "PadUp",           "PadDown",          "PadLeft",        "PadRight"};
+// clang-format on
+
+std::string_view nameAt(std::size_t i) {
+  return i < kDeskNames.size() ? kDeskNames[i] : kPadNames[i - kDeskNames.size()];
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -26,12 +39,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::string_view keyName(Key key) {
   auto i = static_cast<std::size_t>(key);
-  return i < kKeyNames.size() ? kKeyNames[i] : "?";
+  return i < static_cast<std::size_t>(Key::Count) ? nameAt(i) : "?";
 }
 
 std::optional<Key> keyFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kKeyNames.size(); ++i)
-    if (equalsIgnoreCase(kKeyNames[i], name)) return static_cast<Key>(i);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i)
+    if (equalsIgnoreCase(nameAt(i), name)) return static_cast<Key>(i);
   return std::nullopt;
 }
 
@@ -64,6 +77,24 @@ void Input::snapshot() {
   }
   frameClicks_.swap(pendingClicks_);
   pendingClicks_.clear();
+  noteDevice();
+}
+
+// A resting stick reads 0 after its dead zone, so only a deliberate push counts as the pad;
+// a pointer that merely stays put says nothing.
+void Input::noteDevice() {
+  bool pad = false, desk = !frameClicks_.empty() || frame_.pointer != previousPointer_;
+  for (std::size_t i = 0; i < frame_.keys.size(); ++i) {
+    if (!frame_.keys[i] || previousKeys_[i]) continue;
+    (isPadKey(static_cast<Key>(i)) ? pad : desk) = true;
+  }
+  for (std::string_view name : {"LookX", "LookY", "MoveX", "MoveY"})
+    if (axis(name) != 0) pad = true;
+  if (axis("MX") != 0 || axis("MY") != 0 || axis("Wheel") != 0) desk = true;
+  previousPointer_ = frame_.pointer;
+  // Both in one frame: the pad wins only when the desk did nothing new.
+  if (desk) lastDevice_ = InputDevice::KeyboardMouse;
+  else if (pad) lastDevice_ = InputDevice::Pad;
 }
 
 }  // namespace platform

@@ -71,8 +71,32 @@ enum class Key : std::uint8_t {
   MouseLeft,
   MouseRight,
   MouseMiddle,
+  // A game controller's buttons, named after the common layout (A at the bottom of the four).
+  // The triggers read as buttons once pulled past their half.
+  PadA,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadLeftStick,
+  PadRightStick,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadLeftTrigger,
+  PadRightTrigger,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
   Count
 };
+
+// The keys a game controller presses.
+constexpr bool isPadKey(Key key) { return key >= Key::PadA && key < Key::Count; }
+
+// Where the player's last input came from: the hints on the screen show that device's buttons.
+enum class InputDevice : std::uint8_t { KeyboardMouse, Pad };
 
 std::string_view keyName(Key key);
 // Accepts the names keyName() gives ("A", "Space", "MouseLeft", ...), case-insensitively.
@@ -88,6 +112,9 @@ class Input {
   // ---- Written by the front end or an input script -------------------------------------------
   void setKey(Key key, bool down);
   // Axes keep their value until set again; "MX" and "MY" are the aim deltas of this frame.
+  // A game controller gives its sticks as "LookX"/"LookY" (right) and "MoveX"/"MoveY" (left),
+  // each from -1 to 1 after its dead zone and curve, up and right positive, and "Pads", the
+  // number of controllers connected.
   void setAxis(std::string_view name, float value);
   void setPointer(Vec2 position) { live_.pointer = position; }
   void click(Vec2 position);
@@ -104,6 +131,9 @@ class Input {
   Vec2 pointer() const { return frame_.pointer; }
   const std::vector<PointerClick>& clicks() const { return frameClicks_; }
   Vec2 screenSize() const { return screenSize_; }
+  // The device of the latest press, motion or click up to this frame; taken from the frame's
+  // own keys and axes, so a replayed frame agrees with the recorded one.
+  InputDevice lastDevice() const { return lastDevice_; }
 
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -124,9 +154,13 @@ class Input {
   State live_;
   State frame_;
   std::array<bool, static_cast<std::size_t>(Key::Count)> previousKeys_{};
+  Vec2 previousPointer_;
   std::vector<PointerClick> pendingClicks_;
   std::vector<PointerClick> frameClicks_;
+  void noteDevice();
+
   Vec2 screenSize_{1280, 720};
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
   bool cursorVisible_ = true;
   bool focused_ = true;
 };
