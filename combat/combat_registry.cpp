@@ -2,6 +2,7 @@
 
 #include "combat/as_rotation.h"
 #include "combat/civilian_detection.h"
+#include "combat/control_hint.h"
 #include "combat/cut_scen_changing.h"
 #include "combat/damage_manager.h"
 #include "combat/find_enemy.h"
@@ -30,6 +31,7 @@ void registerCombatComponents(platform::Registry& reg) {
   registerRocketColisionCheckerComponents(reg);
   registerPickupsAndPartsComponents(reg);
   registerScopeViewsComponents(reg);
+  registerControlHintComponents(reg);
 }
 
 }  // namespace sniper

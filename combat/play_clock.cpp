@@ -29,7 +29,7 @@ bool timeScaleHeld() {
 bool killCameraSkipPressed(platform::Engine& engine) {
   const platform::Input& in = engine.input();
   bool pressed = in.keyDown(platform::Key::Space) || in.keyDown(platform::Key::Return) ||
-                 in.keyDown(platform::Key::MouseLeft);
+                 in.keyDown(platform::Key::MouseLeft) || in.keyDown(platform::Key::PadA);
   return pressed && !timeScaleHeld();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_focus.h"
 
 namespace sniper::frontend {
 
@@ -105,9 +106,21 @@ void UiPainter::paint(Engine& engine, int width, int height) {
   Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   for (const Layer& layer : layers_)
     walk(layer.canvas->gameObject(), {0, 0, screen.x, screen.y}, layer.canvas->scaleFactor(screen));
+  drawHighlight(engine);
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// The game controller's highlighted button: a bright frame just outside it, over everything.
+void UiPainter::drawHighlight(Engine& engine) {
+  const UiFocus* focus = engine.findModule<UiFocus>();
+  if (!focus || !focus->highlighted()) return;
+  const UiRect r = focus->highlightedRect();
+  constexpr float kGap = 3, kThickness = 3;
+  list_->AddRect(ImVec2(r.x - kGap, r.y - kGap),
+                 ImVec2(r.x + r.width + kGap, r.y + r.height + kGap), IM_COL32(255, 214, 64, 255),
+                 4.0f, 0, kThickness);
 }
 
 void UiPainter::walk(GameObject& o, const UiRect& rect, float scale) {

@@ -56,6 +56,7 @@ class UiPainter {
   };
 
   void walk(platform::GameObject& object, const platform::UiRect& rect, float scale);
+  void drawHighlight(platform::Engine& engine);
   void drawImage(const platform::Image& image, const platform::UiRect& rect,
                  const platform::Selectable* tint);
   void drawSlider(const platform::Slider& slider, const platform::UiRect& rect);

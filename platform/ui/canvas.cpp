@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_input.h"
 
 namespace platform {
@@ -28,6 +29,10 @@ Canvas* Canvas::rootOf(const GameObject& object) {
   return root;
 }
 
-void Canvas::onCreate() { engine().module<UiInput>(); }
+// The focus comes after the click routing, so a click and a press in one frame go in that order.
+void Canvas::onCreate() {
+  engine().module<UiInput>();
+  engine().module<UiFocus>();
+}
 
 }  // namespace platform

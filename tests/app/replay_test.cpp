@@ -99,6 +99,25 @@ TEST_F(ReplayTest, AMissionPlaysAgainToTheSameStateAtEveryCheckpoint) {
   EXPECT_EQ(errors, "");
 }
 
+TEST_F(ReplayTest, AControllersButtonsAndSticksReplayLikeTheKeysAndMouse) {
+  RunOptions o;
+  o.scene = "demo_bank_01_QV38";
+  o.frames = 240;
+  o.recordEvery = 40;
+  // A shows the highlight on PLAY and presses it; then aim, raise the scope, fire and let go.
+  const auto file = record(o,
+                           "1 axis Pads 1\n60 key PadA down\n61 key PadA up\n70 key PadA down\n"
+                           "71 key PadA up\n120 axis LookX 0.6\n150 axis LookX 0\n"
+                           "160 key PadLeftTrigger down\n200 key PadRightTrigger down\n"
+                           "201 key PadRightTrigger up\n230 key PadLeftTrigger up\n");
+  EXPECT_THAT(recordedLog, HasSubstr("Zoom True"));
+  const std::string text = readAll(file);
+  EXPECT_THAT(text, HasSubstr("in\t120 axis LookX 0.6"));
+  EXPECT_THAT(text, HasSubstr("in\t200 key PadRightTrigger down"));
+  ASSERT_EQ(replay(file), 0) << errors;
+  EXPECT_EQ(gameLines(replayedLog), gameLines(recordedLog));
+}
+
 TEST_F(ReplayTest, AChangedInputIsNamedAtTheFirstFrameItChanges) {
   RunOptions o;
   o.scene = "demo";

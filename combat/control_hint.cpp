@@ -1,0 +1,106 @@
+#include "combat/control_hint.h"
+
+#include <algorithm>
+#include <array>
+
+#include "character/player_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/object/game_object.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/text.h"
+
+namespace sniper {
+
+using platform::Key;
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kActions = {
+    "Fire", "Scope", "Zoom", "Thermal", "AutoFire", "Map", "Crouch", "HoldBreath", "Pause"};
+
+struct Binding {
+  Key key;
+  Key pad;
+};
+
+// The keys of one action; Zoom has two of each and is put together by the caller.
+Binding bindingOf(std::string_view action, const PlayerController& p) {
+  if (action == "Fire") return {p.FireKey, p.FirePad};
+  if (action == "Scope") return {p.ScopeKey, p.ScopePad};
+  if (action == "Thermal") return {p.ThermalKey, p.ThermalPad};
+  if (action == "AutoFire") return {p.AutoFireKey, p.AutoFirePad};
+  if (action == "Map") return {p.MapKey, p.MapPad};
+  if (action == "Crouch") return {p.CrouchKey, p.CrouchPad};
+  if (action == "HoldBreath") return {p.BreathKey, p.BreathPad};
+  return {p.PauseKey, p.PausePad};
+}
+
+}  // namespace
+
+bool isHintAction(std::string_view action) {
+  return std::find(kActions.begin(), kActions.end(), action) != kActions.end();
+}
+
+std::string_view keyHintLabel(Key key) {
+  switch (key) {
+    case Key::MouseLeft: return "LMB";
+    case Key::MouseRight: return "RMB";
+    case Key::MouseMiddle: return "MMB";
+    case Key::LeftShift: return "Shift";
+    case Key::LeftControl: return "Ctrl";
+    case Key::LeftAlt: return "Alt";
+    case Key::Escape: return "Esc";
+    case Key::Return: return "Enter";
+    case Key::Backspace: return "Bksp";
+    case Key::PadLeftStick: return "LS";
+    case Key::PadRightStick: return "RS";
+    case Key::PadLeftShoulder: return "LB";
+    case Key::PadRightShoulder: return "RB";
+    case Key::PadLeftTrigger: return "LT";
+    case Key::PadRightTrigger: return "RT";
+    case Key::PadUp: return "D-pad up";
+    case Key::PadDown: return "D-pad down";
+    case Key::PadLeft: return "D-pad left";
+    case Key::PadRight: return "D-pad right";
+    default: break;
+  }
+  // The rest are named by themselves: letters, digits, F keys, A/B/X/Y, Start, Back, Space.
+  std::string_view name = platform::keyName(key);
+  return platform::isPadKey(key) ? name.substr(3) : name;
+}
+
+std::string ControlHint::labelFor(std::string_view action, const PlayerController& p,
+                                  platform::InputDevice device) {
+  const bool pad = device == platform::InputDevice::Pad;
+  if (action == "Zoom") {
+    Key out = pad ? p.ZoomOutPad : p.ZoomOutKey, in = pad ? p.ZoomInPad : p.ZoomInKey;
+    return std::string(keyHintLabel(out)) + " / " + std::string(keyHintLabel(in));
+  }
+  if (!isHintAction(action)) return {};
+  Binding b = bindingOf(action, p);
+  return std::string(keyHintLabel(pad ? b.pad : b.key));
+}
+
+void ControlHint::onUpdate() {
+  if (!player_ || !player_->gameObject().activeInHierarchy()) {
+    platform::GameObject* o = engine().findWithTag("Player");
+    player_ = o ? o->getComponent<PlayerController>() : nullptr;
+  }
+  auto* text = gameObject().getComponent<platform::Text>();
+  if (!player_ || !text) return;
+  std::string label = labelFor(Action, *player_, engine().input().lastDevice());
+  if (label != text->text()) text->setText(std::move(label));
+}
+
+void registerControlHintComponents(platform::Registry& reg) {
+  reg.component<ControlHint>("ControlHint")
+      .field("Action", &ControlHint::Action)
+      .check([](const ControlHint& h, platform::CheckReport& r) {
+        if (!isHintAction(h.Action))
+          r.problem("Action",
+                    "must be one of Fire, Scope, Zoom, Thermal, AutoFire, Map, Crouch, "
+                    "HoldBreath, Pause");
+      });
+}
+
+}  // namespace sniper

@@ -1,0 +1,49 @@
+// A hint beside a HUD control that names the key, mouse button or game controller button doing
+// the same thing, for whichever device the player used last: "LMB" under the fire button after
+// a mouse click, "RT" once the controller's trigger was pulled. The keys are read from the
+// player's controller each frame, so a key the player rebinds shows at once.
+//
+// Scene fields: `Action`, one of "Fire", "Scope", "Zoom" (both zoom keys), "Thermal",
+// "AutoFire", "Map", "Crouch", "HoldBreath", "Pause"; the Text on the same object gets the
+// label.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/input/input.h"
+#include "platform/object/component.h"
+#include "platform/object/ref.h"
+
+namespace platform {
+class Registry;
+class Text;
+}  // namespace platform
+
+namespace sniper {
+
+class PlayerController;
+
+class ControlHint : public platform::Component {
+ public:
+  std::string Action = "Fire";
+
+  // The label for the given device; empty for an action this hint does not know.
+  static std::string labelFor(std::string_view action, const PlayerController& player,
+                              platform::InputDevice device);
+
+ protected:
+  void onUpdate() override;
+
+ private:
+  platform::Ref<PlayerController> player_;
+};
+
+// The short name a hint shows for a key: "LMB", "Shift", "Esc", "RT", "LB", "A", ...
+std::string_view keyHintLabel(platform::Key key);
+
+bool isHintAction(std::string_view action);
+
+void registerControlHintComponents(platform::Registry& reg);
+
+}  // namespace sniper
