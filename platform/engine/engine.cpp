@@ -71,11 +71,11 @@ void Engine::step(double realSeconds) {
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->frameBegin();
   runStartPass();
   runFixedSteps();
-  runPass("onUpdate", &Component::onUpdate);
+  runPass(PassHook::Update, "onUpdate", &Component::onUpdate);
   timedCalls_.runDue(time_.time, *log_);
   routines_.resumeDue(*log_);
-  runPass("onLateUpdate", &Component::onLateUpdate);
-  runPass("onGui", &Component::onGui);
+  runPass(PassHook::LateUpdate, "onLateUpdate", &Component::onLateUpdate);
+  runPass(PassHook::Gui, "onGui", &Component::onGui);
   removeDestroyed();
   scenes_.applyPending();
   removeDestroyed();
@@ -86,13 +86,16 @@ void Engine::step(double realSeconds) {
 }
 
 void Engine::runStartPass() {
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+  // Components born during the pass wait for the next frame; they are last in the order.
+  const std::size_t bornBefore = live_.size();
+  notStarted_.begin();
+  while (Component* c = notStarted_.next()) {
+    if (c->liveIndex_ >= bornBefore) break;
+    if (c->started_ || c->destroyed_) continue;
     c->started_ = true;
     guarded(*c, "onStart", [c] { c->onStart(); });
   }
+  notStarted_.eraseIf([](const Component* c) { return c->started_; });
 }
 
 void Engine::runFixedSteps() {
@@ -104,20 +107,35 @@ void Engine::runFixedSteps() {
     time_.fixedTime += step;
     time_.deltaTime = step;
     time_.inFixedStep = true;
-    runPass("onFixedStep", &Component::onFixedStep);
+    runPass(PassHook::FixedStep, "onFixedStep", &Component::onFixedStep);
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->fixedStep(step);
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
 }
 
-void Engine::runPass(const char* hook, void (Component::*fn)()) {
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
-    guarded(*c, hook, [c, fn] { (c->*fn)(); });
+void Engine::runPass(PassHook hook, const char* name, void (Component::*fn)()) {
+  PassList& list = passes_[static_cast<std::size_t>(hook)];
+  const std::size_t bornBefore = live_.size();
+  list.begin();
+  while (Component* c = list.next()) {
+    if (c->liveIndex_ >= bornBefore) break;
+    if (!c->started_ || c->destroyed_) continue;
+    guarded(*c, name, [c, fn] { (c->*fn)(); });
+    // The type's hook is the empty default, which touched nothing: it is still the last visited.
+    if (c->hookIsEmpty(hook)) list.eraseLast();
   }
+}
+
+void Engine::joinPasses(Component& c) {
+  if (!c.started_) notStarted_.insert(c);
+  for (int h = 0; h < kPassHookCount; ++h)
+    if (!c.hookIsEmpty(static_cast<PassHook>(h))) passes_[static_cast<std::size_t>(h)].insert(c);
+}
+
+void Engine::leavePasses(Component& c) {
+  notStarted_.erase(c);
+  for (PassList& list : passes_) list.erase(c);
 }
 
 void Engine::reportFailure(Component& c, const char* hook, const char* what) {
@@ -136,12 +154,14 @@ void Engine::callEnable(Component& c) {
   if (!c.created_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_) return;
   if (!c.object_->activeInHierarchy_) return;
   c.enabledCalled_ = true;
+  joinPasses(c);
   guarded(c, "onEnable", [&c] { c.onEnable(); });
 }
 
 void Engine::callDisable(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  leavePasses(c);
   guarded(c, "onDisable", [&c] { c.onDisable(); });
 }
 

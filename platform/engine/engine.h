@@ -21,10 +21,15 @@
 //      writer thread, which puts them on disk a few milliseconds later (quitting waits for it).
 //
 // Within a pass, components run in the order they were brought to life; components added
-// during a pass first act on the next one. Every hook runs inside a guard: an exception (such as
-// MissingReference) is logged with the component and object and the frame goes on.
+// during a pass first act on the next one. Each pass keeps its own list of the components it
+// visits (enabled ones on active objects that have the hook; for the first run, the ones not yet
+// started), kept up to date as components are added, enabled, disabled and destroyed, so that
+// a frame costs nothing for components without the hook. Every hook runs inside a guard: an
+// exception (such as MissingReference) is logged with the component and object and the frame goes
+// on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -37,6 +42,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/module.h"
+#include "platform/engine/pass_list.h"
 #include "platform/engine/scenes.h"
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
@@ -197,7 +203,9 @@ class Engine {
   void callDisable(Component& c);
   void runStartPass();
   void runFixedSteps();
-  void runPass(const char* hook, void (Component::*fn)());
+  void runPass(PassHook hook, const char* name, void (Component::*fn)());
+  void joinPasses(Component& c);
+  void leavePasses(Component& c);
   void removeDestroyed();
   void removeObjectTree(GameObject& root);
   void freeObject(GameObject& object);
@@ -220,6 +228,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // brought to life, in that order; nullptr once removed
+  std::array<PassList, kPassHookCount> passes_;
+  PassList notStarted_;
   std::vector<GameObject*> pendingBirth_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -26,6 +26,10 @@ class Transform;
 class Collider;
 struct Collision;
 
+// The hooks that have a pass of their own in every frame.
+enum class PassHook : unsigned char { FixedStep, Update, LateUpdate, Gui };
+constexpr int kPassHookCount = 4;
+
 class Component : public EngineObject {
  public:
   ~Component() override = default;
@@ -66,10 +70,12 @@ class Component : public EngineObject {
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onFixedStep() {}
-  virtual void onUpdate() {}
-  virtual void onLateUpdate() {}
-  virtual void onGui() {}
+  // The pass hooks a type leaves alone mark themselves when first called, and the engine
+  // visits the component no more in that pass.
+  virtual void onFixedStep() { markEmpty(PassHook::FixedStep); }
+  virtual void onUpdate() { markEmpty(PassHook::Update); }
+  virtual void onLateUpdate() { markEmpty(PassHook::LateUpdate); }
+  virtual void onGui() { markEmpty(PassHook::Gui); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -80,13 +86,19 @@ class Component : public EngineObject {
   friend class GameObject;
   friend class Engine;
   friend class ComponentHooks;
+  friend class PassList;
+
+  static constexpr unsigned hookBit(PassHook hook) { return 1u << static_cast<unsigned>(hook); }
+  void markEmpty(PassHook hook) { emptyHooks_ |= static_cast<unsigned char>(hookBit(hook)); }
+  bool hookIsEmpty(PassHook hook) const { return (emptyHooks_ & hookBit(hook)) != 0; }
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;        // onCreate has run
   bool enabledCalled_ = false;  // onEnable ran more recently than onDisable
   bool started_ = false;
-  bool destroyed_ = false;  // queued for removal; onDestroy runs at the end of the frame
+  bool destroyed_ = false;        // queued for removal; onDestroy runs at the end of the frame
+  unsigned char emptyHooks_ = 0;  // bits of hookBit
   std::size_t liveIndex_ = static_cast<std::size_t>(-1);  // slot in the engine's pass order
 };
 

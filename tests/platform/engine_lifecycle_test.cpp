@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -133,6 +135,58 @@ TEST_F(LifecycleTest, ObjectActivatedMidFrameStartsOnTheNextFrame) {
   events.clear();
   engine.step(kFrame);
   EXPECT_THAT(events, ElementsAre("l.start", "l.fixed", "l.update", "l.late", "l.gui"));
+}
+
+// One frame's update pass changed by a hook in its middle: what lies behind the pass waits for
+// the next frame, what lies ahead of it runs now, and what was switched off or born does not.
+TEST_F(LifecycleTest, APassChangedByItsOwnHooksVisitsWhatIsOnAtItsTurn) {
+  struct Meddler : Recorder {
+    std::function<void()> once;
+    using Recorder::Recorder;
+    void onUpdate() override {
+      Recorder::onUpdate();
+      if (auto fn = std::exchange(once, nullptr)) fn();
+    }
+  };
+  // Without pass hooks of its own: still started, and never in the way of the others.
+  struct StartOnly : Component {
+    std::vector<std::string>* out;
+    explicit StartOnly(std::vector<std::string>* o) : out(o) {}
+    void onStart() override { out->push_back("q.start"); }
+  };
+  std::vector<Recorder*> r;
+  Meddler* c = nullptr;
+  engine.build([&] {
+    for (const char* label : {"a", "b"})
+      r.push_back(&engine.createObject(label).addComponent<Recorder>(events, label));
+    engine.createObject("q").addComponent<StartOnly>(&events);
+    c = &engine.createObject("c").addComponent<Meddler>(events, "c");
+    for (const char* label : {"d", "e"})
+      r.push_back(&engine.createObject(label).addComponent<Recorder>(events, label));
+  });
+  engine.step(kFrame);
+  engine.step(kFrame);
+  r[1]->setEnabled(false);
+  r[3]->setEnabled(false);
+  c->once = [&] {
+    r[1]->setEnabled(true);   // behind the pass
+    r[3]->setEnabled(true);   // ahead of it
+    r[2]->setEnabled(false);  // ahead of it
+    engine.createObject("f").addComponent<Recorder>(events, "f");
+  };
+  events.clear();
+  engine.step(kFrame);
+  auto updates = [&] {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+      if (e.ends_with(".update") || e.ends_with(".start")) out.push_back(e);
+    events.clear();
+    return out;
+  };
+  EXPECT_THAT(updates(), ElementsAre("a.update", "c.update", "e.update"));
+  engine.step(kFrame);
+  EXPECT_THAT(updates(),
+              ElementsAre("f.start", "a.update", "b.update", "c.update", "e.update", "f.update"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrStarted) {
