@@ -115,7 +115,9 @@ class Engine {
   void keepAcrossLoads(GameObject& object);
 
   // Lookups see live objects that are active in their hierarchy, in creation order.
-  // find accepts a name or a path "Root/Child/Grandchild".
+  // find accepts a name or a path "Root/Child/Grandchild". A pointer they return stays valid
+  // until its object is removed: at the end of the frame it is destroyed in, or at the scene
+  // load that unloads it. Hold a Ref (platform/object/ref.h) to keep one across frames.
   GameObject* find(std::string_view nameOrPath) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
@@ -167,6 +169,7 @@ class Engine {
     addModule(typeid(T), std::move(made));
     return ref;
   }
+  // nullptr when the module was never made; a module lives as long as the engine.
   template <class T>
   T* findModule() const {
     return static_cast<T*>(findModule(typeid(T)));

@@ -70,7 +70,8 @@ class Transform {
   // nullptr when the index is out of range.
   Transform* child(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
-  // A direct child by name, or a path of names separated by '/'.
+  // A direct child by name, or a path of names separated by '/'. Like every transform
+  // pointer, valid until its object is removed at the end of the frame it is destroyed in.
   Transform* find(std::string_view path) const;
   bool isChildOf(const Transform& other) const;
   int siblingIndex() const;
@@ -150,6 +151,9 @@ class GameObject : public EngineObject {
   int componentCount() const { return static_cast<int>(components_.size()); }
   Component* component(int index) const;
 
+  // The component lookups skip destroyed components. A pointer they return stays valid until
+  // the component is removed: at the end of the frame it or its object is destroyed in. Hold
+  // a Ref to keep one across frames.
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)

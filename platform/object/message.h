@@ -17,7 +17,8 @@ class MessageArg {
     return arg;
   }
 
-  // The payload as T, or nullptr when the message carries something else or nothing.
+  // The payload as T, or nullptr when the message carries something else or nothing. It
+  // points into the sender's value: copy what is kept past the handler's return.
   template <class T>
   const T* get() const {
     return type_ && *type_ == typeid(T) ? static_cast<const T*>(ptr_) : nullptr;

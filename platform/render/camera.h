@@ -27,6 +27,8 @@ class Camera : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 
+  // These two look the camera up each call, as the component lookups do, and their pointer is
+  // valid as theirs is: until the camera is removed at the end of the frame it is destroyed in.
   // The enabled camera on the first live, active object tagged "MainCamera"; nullptr when none.
   static Camera* main(const Engine& engine);
   // The enabled camera on an active object with the highest depth (the earliest made among

@@ -420,6 +420,7 @@ class Registry {
   }
 
   // ---- Lookups (the loader, the writer and the checker) -----------------------------------
+  // Registrations are never taken back: what these return lives as long as the registry.
   const ComponentInfo* findComponent(std::string_view name) const;
   const ComponentInfo* componentOf(std::type_index type) const;
   // The registered type of a live component (its most derived registered type).
