@@ -13,7 +13,7 @@ platform::Routine typeCharacters(platform::Ref<platform::Text> label,
                                  std::vector<std::string> characters, double delay) {
   for (const std::string& c : characters) {
     co_await platform::waitSeconds(delay);
-    label->setText(label->text() + c);
+    label->appendText(c);
   }
 }
 

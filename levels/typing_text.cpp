@@ -16,6 +16,7 @@ void TypingText::ShowDlgBar(std::string messege) {
   engine().time().timeScale = 1;
   CharText = splitCharacters(messege);
   Complete_Text.clear();
+  Complete_Text.reserve(messege.size());
   DlgBar_Text->setText("");
   DlgBar_Text->setEnabled(true);
   startRoutine(typeDescription());
@@ -27,7 +28,7 @@ platform::Routine TypingText::typeDescription() {
   // goes on with.
   for (std::size_t position = 0; position < CharText.size(); ++position) {
     Complete_Text += CharText[position];
-    DlgBar_Text->setText(Complete_Text);
+    DlgBar_Text->assignText(Complete_Text);
     if (TypeSound) TypeSound->play();
     co_await platform::waitSeconds(TimePause);
   }

@@ -10,6 +10,18 @@ void Text::setText(std::string t) {
   runsValid_ = false;
 }
 
+void Text::assignText(std::string_view t) {
+  if (t == text_) return;
+  text_.assign(t);
+  runsValid_ = false;
+}
+
+void Text::appendText(std::string_view more) {
+  if (more.empty()) return;
+  text_.append(more);
+  runsValid_ = false;
+}
+
 void Text::setFontSize(int size) {
   fontSize_ = std::clamp(size, 1, 500);
   runsValid_ = false;

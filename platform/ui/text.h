@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/graphic.h"
@@ -32,6 +33,10 @@ class Text : public Graphic {
 
   const std::string& text() const { return text_; }
   void setText(std::string t);
+  // As setText, into the storage the text already has: text typed out a character at a time
+  // allocates nothing once the storage is long enough.
+  void assignText(std::string_view t);
+  void appendText(std::string_view more);
   // Points at the canvas's reference resolution; kept within 1..500.
   int fontSize() const { return fontSize_; }
   void setFontSize(int size);
