@@ -8,8 +8,10 @@
 #include "app/bot/autoplay_bot.h"
 #include "app/build_info.h"
 #include "app/settings/run_settings.h"
+#include "core/game_settings.h"
 #include "core/global_scripts.h"
 #include "core/pref_keys.h"
+#include "core/settings_file.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
@@ -99,10 +101,12 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   Engine& engine = *session.engine;
   engine.log().fileOnly(runStartLine(options, headless));
   engine.log().startCapture();
-  std::filesystem::path settingsFile;
-  session.settings = settingsForRun(options, engine.log(), &settingsFile);
-  engine.log().fileOnly("Settings: " + settingsFile.string());
-  engine.app().setQualityLevel(session.settings.quality);
+  std::unique_ptr<PrefStore> settingsFile = openSettingsFile(options, engine.log());
+  engine.log().fileOnly("Settings: " + settingsFile->path().string());
+  const Settings stored = readSettings(*settingsFile, engine.log());
+  // A replay plays with the settings it was recorded with (ReplayCheck::begin).
+  engine.module<GameSettings>().start(stored, withRunOptions(stored, options),
+                                      options.replay ? nullptr : std::move(settingsFile));
   if (lock == DataFolderLock::Result::HeldByAnother) engine.prefs().disableSaving();
   if (lock == DataFolderLock::Result::Failed)
     engine.log().warning("Data folder: " + lockError + "; two copies of the game could share it");

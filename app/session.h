@@ -14,7 +14,6 @@
 #include "app/input_script.h"
 #include "app/replay/recorder.h"
 #include "app/replay/replay_check.h"
-#include "app/settings/settings.h"
 #include "platform/app/data_lock.h"
 #include "platform/engine/engine.h"
 
@@ -27,7 +26,6 @@ struct Session {
   std::optional<InputPlayer> player;  // set when the options name an input script or a replay
   std::unique_ptr<ReplayRecorder> recorder;  // --record
   std::unique_ptr<ReplayCheck> replay;       // `sniper replay`
-  Settings settings;  // the player's options for this run (app/settings/run_settings.h)
 
   // The length to step frame `frame` by: the recorded one in a replay, else `measured`.
   double frameSeconds(std::int64_t frame, double measured) const;

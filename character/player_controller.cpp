@@ -8,6 +8,7 @@
 #include "combat/game_play_handler.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
+#include "core/game_settings.h"
 #include "core/global_scripts.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
@@ -20,6 +21,18 @@ using platform::Input;
 
 namespace {
 
+// Z raises the scope too, for a hand on the keyboard, unless the player gave Z to an action.
+constexpr platform::Key kSecondScopeKey = platform::Key::Z;
+
+bool boundToAction(const Settings& s, platform::Key k) {
+  return std::find(s.keys.begin(), s.keys.end(), k) != s.keys.end();
+}
+
+bool isMouseButton(platform::Key k) {
+  return k == platform::Key::MouseLeft || k == platform::Key::MouseRight ||
+         k == platform::Key::MouseMiddle;
+}
+
 bool pauseDialogOpen() {
   const GameDialogs_QV38* d = GameDialogs_QV38::instance.get();
   return d && d->pausedPanel && d->pausedPanel->activeSelf();
@@ -29,6 +42,7 @@ bool pauseDialogOpen() {
 
 void PlayerController::onUpdate() {
   Input& in = engine().input();
+  const Settings& keys = engine().module<GameSettings>().current();
   GameManager_QV38* manager = GameManager_QV38::instance.get();
   auto* motor = gameObject().getComponent<CharacterMotor>();
   bool playing = manager && manager->State == GameStates::Start && GlobalScripts::GameStarted &&
@@ -48,7 +62,7 @@ void PlayerController::onUpdate() {
   }
   padsBefore_ = pads;
   if (manager && pauseDialogOpen() && in.keyDown(BackPad)) manager->OnTapResume();
-  else if (manager && (in.keyDown(PauseKey) || in.keyDown(PausePad))) {
+  else if (manager && (in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad))) {
     if (pauseDialogOpen()) {
       manager->OnTapResume();
     } else if (playing) {
@@ -56,27 +70,33 @@ void PlayerController::onUpdate() {
       playing = false;
     }
   }
-  aiming_ = playing && focused && !in.key(FreeCursorKey);
+  aiming_ = playing && focused && !in.key(keys.key(Action::FreeCursor));
   in.setCursorVisible(!aiming_);
-  if (playing) handlePlayKeys(in, *motor);
+  if (playing) handlePlayKeys(in, keys, *motor);
 }
 
-void PlayerController::handlePlayKeys(Input& in, CharacterMotor& motor) {
+void PlayerController::handlePlayKeys(Input& in, const Settings& keys, CharacterMotor& motor) {
   GamePlay_Handler* hud = GamePlay_Handler::ms.get();
-  if (aiming_ && (in.keyDown(FireKey) || in.keyDown(FirePad))) motor.RequestFire();
-  if (in.keyDown(CrouchKey) || in.keyDown(CrouchPad)) motor.SetCrouch(!motor.crouching());
+  if (aiming_ && (in.keyDown(keys.key(Action::Fire)) || in.keyDown(FirePad))) motor.RequestFire();
+  if (in.keyDown(keys.key(Action::Crouch)) || in.keyDown(CrouchPad))
+    motor.SetCrouch(!motor.crouching());
   if (ThirdPersonCamera* cam = ThirdPersonCamera::thirdpersoncam.get())
-    cam->holdBreath(in.key(BreathKey) || in.key(BreathPad));
+    cam->holdBreath(in.key(keys.key(Action::HoldBreath)) || in.key(BreathPad));
   handlePad(in, motor);
   if (!hud) return;
-  if ((aiming_ && in.keyDown(ScopeKey)) || in.keyDown(ScopeKey2)) hud->Zoom();
-  if (in.keyDown(ThermalKey) || in.keyDown(ThermalPad)) hud->Thermal_effect();
-  if (in.keyDown(AutoFireKey) || in.keyDown(AutoFirePad)) hud->AutoShoot();
-  if (in.keyDown(MapKey) || in.keyDown(MapPad)) hud->Map_Hide();
+  // A mouse button only scopes while the cursor is captured, so a click on the HUD never does.
+  const platform::Key scope = keys.key(Action::Scope);
+  if ((aiming_ || !isMouseButton(scope)) && in.keyDown(scope)) hud->Zoom();
+  else if (in.keyDown(kSecondScopeKey) && !boundToAction(keys, kSecondScopeKey)) hud->Zoom();
+  if (in.keyDown(keys.key(Action::Thermal)) || in.keyDown(ThermalPad)) hud->Thermal_effect();
+  if (in.keyDown(keys.key(Action::AutoFire)) || in.keyDown(AutoFirePad)) hud->AutoShoot();
+  if (in.keyDown(keys.key(Action::Map)) || in.keyDown(MapPad)) hud->Map_Hide();
   auto dt = static_cast<float>(engine().time().unscaledDeltaTime);
   float zoomBy = -in.axis("Wheel") * WheelZoomStep;
-  if (in.key(ZoomOutKey) || in.key(ZoomOutPad) || in.key(ZoomOutPad2)) zoomBy += KeyZoomSpeed * dt;
-  if (in.key(ZoomInKey) || in.key(ZoomInPad) || in.key(ZoomInPad2)) zoomBy -= KeyZoomSpeed * dt;
+  if (in.key(keys.key(Action::ZoomOut)) || in.key(ZoomOutPad) || in.key(ZoomOutPad2))
+    zoomBy += KeyZoomSpeed * dt;
+  if (in.key(keys.key(Action::ZoomIn)) || in.key(ZoomInPad) || in.key(ZoomInPad2))
+    zoomBy -= KeyZoomSpeed * dt;
   if (zoomBy != 0 && GamePlay_Handler::iszoomed) zoom(zoomBy);
 }
 

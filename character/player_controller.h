@@ -1,7 +1,8 @@
 // The player's controller: turns the input model into the motor's, the HUD's and the gameplay
 // manager's requests, so that a person at the window and the autoplay bot play the same way.
 //
-// Desktop controls (the defaults below; every HUD button also works with a click):
+// Desktop controls (the default keys; the player rebinds them in the settings, read each frame
+// from core/game_settings.h; every HUD button also works with a click):
 //   mouse            aim (the aiming camera reads "MX" and "MY")
 //   left button      fire                 right button, Z    raise or lower the scope
 //   wheel, Q / E     zoom out / in        T                  thermal vision
@@ -32,21 +33,10 @@ class Registry;
 namespace sniper {
 
 class CharacterMotor;
+struct Settings;
 
 class PlayerController : public platform::Component {
  public:
-  platform::Key FireKey = platform::Key::MouseLeft;
-  platform::Key ScopeKey = platform::Key::MouseRight;
-  platform::Key ScopeKey2 = platform::Key::Z;
-  platform::Key ZoomOutKey = platform::Key::Q;
-  platform::Key ZoomInKey = platform::Key::E;
-  platform::Key ThermalKey = platform::Key::T;
-  platform::Key AutoFireKey = platform::Key::F;
-  platform::Key MapKey = platform::Key::M;
-  platform::Key CrouchKey = platform::Key::C;
-  platform::Key BreathKey = platform::Key::LeftShift;
-  platform::Key PauseKey = platform::Key::Escape;
-  platform::Key FreeCursorKey = platform::Key::LeftAlt;
   platform::Key FirePad = platform::Key::PadRightTrigger;
   platform::Key ScopePad = platform::Key::PadLeftTrigger;
   platform::Key ZoomInPad = platform::Key::PadRightShoulder;
@@ -74,8 +64,7 @@ class PlayerController : public platform::Component {
   void onDisable() override;
 
  private:
-  void handleMenuKeys(platform::Input& in);
-  void handlePlayKeys(platform::Input& in, CharacterMotor& motor);
+  void handlePlayKeys(platform::Input& in, const Settings& keys, CharacterMotor& motor);
   void zoom(float degrees);
   void handlePad(platform::Input& in, CharacterMotor& motor);
 

@@ -6,6 +6,7 @@
 #include "character/character_motor.h"
 #include "character/gun.h"
 #include "combat/game_play_handler.h"
+#include "core/game_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -72,9 +73,14 @@ CameraState* ThirdPersonCamera::findState(const std::string& name) {
 }
 
 float ThirdPersonCamera::stateFieldOfView() const {
+  if (!isScopeState(state_)) return unscopedFieldOfView();
   for (const CameraState& s : States)
     if (s.Name == state_) return s.FieldOfView;
   return camera_ ? camera_->fieldOfView() : 60;
+}
+
+float ThirdPersonCamera::unscopedFieldOfView() const {
+  return engine().module<GameSettings>().current().fieldOfView;
 }
 
 CharacterMotor* ThirdPersonCamera::motor() const {
@@ -103,29 +109,28 @@ void ThirdPersonCamera::onLateUpdate() {
   showHitMarker();
 }
 
+platform::Vec2 ThirdPersonCamera::degreesPerAimUnit(float timeScale) const {
+  // The same hand movement crosses the same share of the screen at every zoom.
+  const float zoom =
+      camera_ ? scopedSensitivity(1, unscopedFieldOfView(), camera_->fieldOfView()) : 1.0f;
+  return {HorizontalRotateSpeed * timeScale * zoom, VerticalRotateSpeed * timeScale * zoom};
+}
+
 void ThirdPersonCamera::aim(float timeScale) {
   if (!RotateWhenUnlocked) return;
   const platform::Input& in = engine().input();
-  // The same hand movement crosses the same share of the screen at every zoom.
-  float zoom = 1;
-  if (camera_) {
-    const CameraState* normal = nullptr;
-    for (const CameraState& s : States)
-      if (s.Name == "Normal") normal = &s;
-    if (normal && normal->FieldOfView > 0) zoom = camera_->fieldOfView() / normal->FieldOfView;
-  }
+  const platform::Vec2 perUnit = degreesPerAimUnit(timeScale);
   // A game controller's stick turns at a rate where the mouse turns by a distance.
   float stick = StickTurnSpeed * static_cast<float>(engine().time().unscaledDeltaTime);
-  float turnX = in.axis("MX") + in.axis("LookX") * stick;
-  float turnY = in.axis("MY") + in.axis("LookY") * stick;
-  yaw_ += turnX * HorizontalRotateSpeed * timeScale * zoom;
-  pitch_ -= turnY * VerticalRotateSpeed * timeScale * zoom;
+  yaw_ += (in.axis("MX") + in.axis("LookX") * stick) * perUnit.x;
+  pitch_ -= (in.axis("MY") + in.axis("LookY") * stick) * perUnit.y;
   yaw_ = std::remainder(yaw_, 360.0f);
   pitch_ = std::clamp(pitch_, kMinPitch, kMaxPitch);
 }
 
 void ThirdPersonCamera::updateSway(float dt) {
-  if (SwayDegrees <= 0 || !isScopeState(state_)) {
+  const bool still = engine().module<GameSettings>().current().reducedMotion;
+  if (SwayDegrees <= 0 || still || !isScopeState(state_)) {
     sway_ = {};
     return;
   }

@@ -10,9 +10,12 @@
 //                            scope raised the crosshair hides and the reticle lines turn red.
 // Both are skipped while the time scale is 0 or no player character is known.
 //
-// Mouse and stick aim are scaled by the field of view, so the view moves as far on screen at
-// every zoom. A small breathing sway moves the scoped view; holding the breath steadies it for a
-// few seconds. Sway is off (0) unless the scene sets it.
+// The unscoped states ("Normal", "Crouch") look with the player's field of view from the
+// settings; the scoped ones with the scope's. Mouse and stick aim are scaled by the scope's field
+// of view against the unscoped one (core/settings.h scopedSensitivity), so the view moves as far on
+// screen at every zoom. A small breathing sway moves the scoped view; holding the breath
+// steadies it for a few seconds. Sway is off (0) unless the scene sets it, and always off with
+// the settings' reduced motion.
 #pragma once
 
 #include <string>
@@ -62,6 +65,8 @@ class ThirdPersonCamera : public platform::Component {
   // Axis units per second that a game controller's aiming stick ("LookX"/"LookY") gives at
   // full push, before the zoom's scaling.
   float StickTurnSpeed = 90;
+  // The scoped states' fields of view follow the scope's slider; the unscoped ones' are the
+  // settings' field of view in play.
   std::vector<CameraState> States{{"Normal", 60}, {"Crouch", 60}, {"Zoom", 30}, {"CrouchZoom", 30}};
   // Metres above the character's feet, standing and crouched.
   float EyeHeight = 1.6f;
@@ -97,6 +102,11 @@ class ThirdPersonCamera : public platform::Component {
   // ---- Read by the HUD, the bot and tests ------------------------------------------------
   const std::string& currentState() const { return state_; }
   float stateFieldOfView() const;
+  // The settings' field of view in play, degrees.
+  float unscopedFieldOfView() const;
+  // Degrees one unit of the aim axes turns the view now (horizontal, vertical): scaled by the
+  // zoom and by the time scale.
+  platform::Vec2 degreesPerAimUnit(float timeScale) const;
   // Horizontal and vertical angles in degrees (vertical: positive looks down).
   float horizontalAngle() const { return yaw_; }
   float verticalAngle() const { return pitch_; }

@@ -12,6 +12,7 @@
 #include "combat/rotate_cam.h"
 #include "combat/scope_views.h"
 #include "combat/slow_motion_eft.h"
+#include "combat/subtitles.h"
 #include "combat/time_manager.h"
 #include "combat/voice_alert.h"
 
@@ -27,6 +28,7 @@ void registerCombatComponents(platform::Registry& reg) {
   registerRotateCamComponents(reg);
   registerFindEnemyComponents(reg);
   registerVoiceAlertComponents(reg);
+  registerSubtitlesComponents(reg);
   registerCivilianDetectionComponents(reg);
   registerRocketColisionCheckerComponents(reg);
   registerPickupsAndPartsComponents(reg);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "character/player_controller.h"
+#include "core/game_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
@@ -23,16 +24,17 @@ struct Binding {
   Key pad;
 };
 
-// The keys of one action; Zoom has two of each and is put together by the caller.
-Binding bindingOf(std::string_view action, const PlayerController& p) {
-  if (action == "Fire") return {p.FireKey, p.FirePad};
-  if (action == "Scope") return {p.ScopeKey, p.ScopePad};
-  if (action == "Thermal") return {p.ThermalKey, p.ThermalPad};
-  if (action == "AutoFire") return {p.AutoFireKey, p.AutoFirePad};
-  if (action == "Map") return {p.MapKey, p.MapPad};
-  if (action == "Crouch") return {p.CrouchKey, p.CrouchPad};
-  if (action == "HoldBreath") return {p.BreathKey, p.BreathPad};
-  return {p.PauseKey, p.PausePad};
+// The keys of one action, the keyboard's as the player bound them in the settings; Zoom has two
+// of each and is put together by the caller.
+Binding bindingOf(std::string_view action, const PlayerController& p, const Settings& keys) {
+  if (action == "Fire") return {keys.key(Action::Fire), p.FirePad};
+  if (action == "Scope") return {keys.key(Action::Scope), p.ScopePad};
+  if (action == "Thermal") return {keys.key(Action::Thermal), p.ThermalPad};
+  if (action == "AutoFire") return {keys.key(Action::AutoFire), p.AutoFirePad};
+  if (action == "Map") return {keys.key(Action::Map), p.MapPad};
+  if (action == "Crouch") return {keys.key(Action::Crouch), p.CrouchPad};
+  if (action == "HoldBreath") return {keys.key(Action::HoldBreath), p.BreathPad};
+  return {keys.key(Action::Pause), p.PausePad};
 }
 
 }  // namespace
@@ -72,12 +74,14 @@ std::string_view keyHintLabel(Key key) {
 std::string ControlHint::labelFor(std::string_view action, const PlayerController& p,
                                   platform::InputDevice device) {
   const bool pad = device == platform::InputDevice::Pad;
+  const Settings& keys = p.engine().module<GameSettings>().current();
   if (action == "Zoom") {
-    Key out = pad ? p.ZoomOutPad : p.ZoomOutKey, in = pad ? p.ZoomInPad : p.ZoomInKey;
+    Key out = pad ? p.ZoomOutPad : keys.key(Action::ZoomOut);
+    Key in = pad ? p.ZoomInPad : keys.key(Action::ZoomIn);
     return std::string(keyHintLabel(out)) + " / " + std::string(keyHintLabel(in));
   }
   if (!isHintAction(action)) return {};
-  Binding b = bindingOf(action, p);
+  Binding b = bindingOf(action, p, keys);
   return std::string(keyHintLabel(pad ? b.pad : b.key));
 }
 

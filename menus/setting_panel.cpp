@@ -1,8 +1,10 @@
 #include "menus/setting_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/game_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -18,6 +20,9 @@ void SettingPanel::QualityFun() {
   const int level = static_cast<int>(std::trunc(MySLider->value()));
   engine().log().debug(std::to_string(level));
   engine().app().setQualityLevel(level);
+  // The player's choice outlasts the run; the stored level is kept in the settings' range.
+  engine().module<GameSettings>().change(
+      [&](Settings& s) { s.quality = std::clamp(level, 0, kQualityLevels - 1); });
 }
 
 void SettingPanel::Soundfun() {
@@ -31,7 +36,11 @@ void SettingPanel::Soundfun() {
   }
 }
 
-void SettingPanel::Musicfun() { ismusic = !ismusic; }
+// The music switch silences the music alone, for this run; its volume stays as set.
+void SettingPanel::Musicfun() {
+  ismusic = !ismusic;
+  engine().module<platform::Audio>().setMusicMuted(ismusic);
+}
 
 void registerSettingPanelComponents(platform::Registry& reg) {
   using S = SettingPanel;

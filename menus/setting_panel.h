@@ -1,5 +1,5 @@
-// The settings panel of the menu: graphics quality from a slider, a sound switch that pauses
-// all audio, and a music switch.
+// The settings panel of the menu: graphics quality from a slider (kept in the player's settings),
+// a sound switch that pauses all audio, and a music switch that silences the music.
 #pragma once
 
 #include "platform/object/component.h"
@@ -16,7 +16,7 @@ class SettingPanel : public platform::Component {
  public:
   // True while the sound switch has paused all audio; false at launch.
   static bool issound;
-  // Nothing in the game reads it; false at launch.
+  // True while the music switch has silenced the music; false at launch.
   static bool ismusic;
 
   platform::Ref<platform::Slider> MySLider;

@@ -29,17 +29,6 @@ platform::Vec2 anglesToward(Vec3 from, Vec3 to) {
   return {std::atan2(d.x, d.z) * kDegrees, -std::atan2(d.y, flat) * kDegrees};
 }
 
-// How many degrees one unit of the aim axes turns the view now (the aim is scaled by the
-// field of view and by the time scale).
-platform::Vec2 degreesPerUnit(const ThirdPersonCamera& cam, float timeScale) {
-  float zoom = 1;
-  const auto* camera = cam.gameObject().getComponent<platform::Camera>();
-  for (const CameraState& s : cam.States)
-    if (s.Name == "Normal" && s.FieldOfView > 0 && camera)
-      zoom = camera->fieldOfView() / s.FieldOfView;
-  return {cam.HorizontalRotateSpeed * timeScale * zoom, cam.VerticalRotateSpeed * timeScale * zoom};
-}
-
 }  // namespace
 
 namespace {
@@ -107,7 +96,7 @@ bool BotMarksman::aimAndFire(platform::Engine& engine, const platform::GameObjec
     blocker_.clear();
   }
   platform::Vec2 want = anglesToward(cam->transform().position(), aimPoint(target, part_));
-  platform::Vec2 unit = degreesPerUnit(*cam, timeScale);
+  platform::Vec2 unit = cam->degreesPerAimUnit(timeScale);
   float dx = std::remainder(want.x - cam->horizontalAngle(), 360.0f);
   float dy = want.y - cam->verticalAngle();
   bool steady = std::abs(dx) <= SteadyDegrees && std::abs(dy) <= SteadyDegrees;

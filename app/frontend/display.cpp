@@ -57,8 +57,7 @@ bool Display::open(const DisplayOptions& o, std::string& error, bool& noDisplay)
     return false;
   }
   // Adaptive sync where the driver has it, else plain; never fatal.
-  if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  setVsync(o.vsync);
   refreshSize();
   return true;
 }
@@ -71,5 +70,19 @@ void Display::refreshSize() {
 }
 
 void Display::swap() { SDL_GL_SwapWindow(window_); }
+
+void Display::setMode(bool fullscreen, bool exclusive) {
+  if (!window_) return;
+  Uint32 flags = 0;
+  if (fullscreen) flags = exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, flags);
+  refreshSize();
+}
+
+void Display::setVsync(bool on) {
+  // Adaptive vsync first, where the driver has it: a late frame then tears rather than waits.
+  if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!on) SDL_GL_SetSwapInterval(0);
+}
 
 }  // namespace sniper::frontend

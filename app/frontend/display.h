@@ -34,6 +34,10 @@ class Display {
   int height() const { return height_; }
   // Drawable pixels per window coordinate.
   float pixelScale() const { return pixelScale_; }
+  // Switches between windowed, borderless (a desktop-sized window) and exclusive fullscreen,
+  // and turns vsync on or off, while the window is open.
+  void setMode(bool fullscreen, bool exclusive);
+  void setVsync(bool on);
   // Reads the drawable size again (after a resize).
   void refreshSize();
   void swap();

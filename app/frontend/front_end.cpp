@@ -3,8 +3,12 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ostream>
+
+#include "core/game_settings.h"
 
 namespace sniper::frontend {
 
@@ -47,7 +51,29 @@ bool FrontEnd::open(const FrontEndOptions& options, std::ostream& err, bool& noD
   return true;
 }
 
+// The settings the window carries out: applied when the settings screens change them.
+void FrontEnd::applySettings(Engine& engine) {
+  const GameSettings* settings = engine.findModule<GameSettings>();
+  if (!settings || settings->revision() == settingsSeen_) return;
+  const Settings& s = settings->current();
+  const bool first = settingsSeen_ == 0;
+  settingsSeen_ = settings->revision();
+  input_->setAim({s.mouseSensitivity, s.invertY});
+  resolutionScale_ =
+      std::clamp(s.resolutionScale, kResolutionScaleRange.min, kResolutionScaleRange.max);
+  // The window opened in the mode and with the vsync of these settings already.
+  if (first) return;
+  display_.setMode(s.windowMode != WindowMode::Windowed, s.windowMode == WindowMode::Fullscreen);
+  display_.setVsync(s.vsync);
+}
+
+void FrontEnd::sceneSize(int width, int height, float scale, int& sceneWidth, int& sceneHeight) {
+  sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+}
+
 bool FrontEnd::beginFrame(Engine& engine) {
+  applySettings(engine);
   display_.refreshSize();
   Input& in = engine.input();
   bool open = input_->poll(in, display_.pixelScale());
@@ -68,11 +94,14 @@ void FrontEnd::render(Engine& engine) {
   EffectSettings effects = effectsOf(engine);
   // Grayscale and vignette change each pixel by itself, so the scene's shaders apply them and
   // the picture goes straight to the screen; blur and aberration read neighbouring pixels and
-  // need the picture first.
-  if (effects.blur || effects.aberration > 0) {
-    post_->beginScene(w, h);
-    scene_->draw(engine, w, h);
-    post_->finish(effects);
+  // need the picture first, as does a scene drawn at another resolution and stretched to the
+  // screen. The interface is always drawn at the screen's own.
+  int sw = w, sh = h;
+  sceneSize(w, h, resolutionScale_, sw, sh);
+  if (effects.blur || effects.aberration > 0 || sw != w || sh != h) {
+    post_->beginScene(sw, sh);
+    scene_->draw(engine, sw, sh);
+    post_->finish(effects, w, h);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_->draw(engine, w, h,

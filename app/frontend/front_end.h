@@ -50,6 +50,9 @@ class FrontEnd {
   // Saves the back buffer as a PNG; false with `error` set when the file cannot be written.
   bool saveScreenshot(const std::string& path, std::string& error);
 
+  // The scene's size in pixels for a screen of `width` × `height` at a resolution scale.
+  static void sceneSize(int width, int height, float scale, int& sceneWidth, int& sceneHeight);
+
   Display& display() { return display_; }
   InputBridge& input() { return *input_; }
   SoundOut& sound() { return sound_; }
@@ -62,8 +65,12 @@ class FrontEnd {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<PostEffects> post_;
   std::unique_ptr<UiPainter> ui_;
+  void applySettings(platform::Engine& engine);
+
   SoundOut sound_;
   bool mute_ = false;
+  std::uint64_t settingsSeen_ = 0;  // GameSettings::revision() last applied
+  float resolutionScale_ = 1;
   std::int64_t frames_ = 0;
   std::vector<unsigned char> pixels_;
 };

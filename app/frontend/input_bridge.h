@@ -28,6 +28,7 @@ class InputBridge {
   explicit InputBridge(AimSettings aim) : aim_(aim) {}
   // The controllers that get the controller events; they must outlive the bridge's polls.
   void setGamepads(Gamepads* pads) { pads_ = pads; }
+  void setAim(AimSettings aim) { aim_ = aim; }
 
   // Reads every pending event into `input`; returns false when the window was asked to close.
   // Window pixels are scaled to drawable pixels by `pixelScale` (HiDPI screens differ).

@@ -96,7 +96,7 @@ void PostEffects::beginScene(int width, int height) {
   glViewport(0, 0, width, height);
 }
 
-void PostEffects::finish(const EffectSettings& e) {
+void PostEffects::finish(const EffectSettings& e, int screenWidth, int screenHeight) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
@@ -121,7 +121,7 @@ void PostEffects::finish(const EffectSettings& e) {
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, screenWidth, screenHeight);
   finish_.use();
   glUniform1i(finImage_, 0);
   glUniform1f(finGray_, e.gray);

@@ -37,8 +37,9 @@ class PostEffects {
   bool init(std::string& error);
   // Binds the off-screen target for the scene, (re)made at this size when needed.
   void beginScene(int width, int height);
-  // Runs the passes and leaves the result in the default framebuffer.
-  void finish(const EffectSettings& effects);
+  // Runs the passes and leaves the result in the default framebuffer, stretched to
+  // `screenWidth` × `screenHeight` (the scene may be drawn at a fraction of the screen's size).
+  void finish(const EffectSettings& effects, int screenWidth, int screenHeight);
 
  private:
   struct Target {

@@ -251,9 +251,11 @@ void SceneRenderer::draw(Engine& engine, int width, int height, ScreenGrade grad
 
   const Transform& ct = camera->transform();
   float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  Mat4 viewProj =
-      Mat4::perspective(camera->fieldOfView(), aspect, camera->nearClip(), camera->farClip()) *
-      Mat4::view(ct.position(), ct.rotation());
+  // The quality level draws nearer: the far plane comes in, and what lies beyond it is left out
+  // by the same test that leaves out what is behind the camera.
+  const float farClip = std::min(camera->farClip(), engine.app().drawDistance());
+  Mat4 viewProj = Mat4::perspective(camera->fieldOfView(), aspect, camera->nearClip(), farClip) *
+                  Mat4::view(ct.position(), ct.rotation());
   collect(engine, *camera, viewProj);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -101,6 +101,7 @@ void SoundOut::start(const AudioRequest& r, Engine& engine) {
   v.left = gain * std::min(1.0f, 1 - pan);
   v.right = gain * std::min(1.0f, 1 + pan);
   v.sourceId = r.sourceId;
+  v.channel = r.channel;
   v.oneShot = r.kind != AudioRequestKind::Play;
   v.loop = r.loop && r.kind == AudioRequestKind::Play;
   v.active = true;
@@ -108,9 +109,12 @@ void SoundOut::start(const AudioRequest& r, Engine& engine) {
 }
 
 void SoundOut::update(Engine& engine) {
-  engine.module<Audio>().drainRequests(requests_);
-  if (!device_ || requests_.empty()) return;
+  Audio& audio = engine.module<Audio>();
+  audio.drainRequests(requests_);
+  if (!device_) return;
   SDL_LockAudioDevice(device_);
+  effectsLevel_ = audio.level(platform::AudioChannel::Effects);
+  musicLevel_ = audio.level(platform::AudioChannel::Music);
   auto forSource = [&](std::uint64_t id, bool mainOnly, auto&& fn) {
     for (Voice& v : voices_)
       if (v.active && v.sourceId == id && id != 0 && (!mainOnly || !v.oneShot)) fn(v);
@@ -159,6 +163,8 @@ void SoundOut::mix(float* out, int frames) {
   if (allPaused_) return;
   for (Voice& v : voices_) {
     if (!v.active || v.paused) continue;
+    const float level = v.channel == platform::AudioChannel::Music ? musicLevel_ : effectsLevel_;
+    const float left = v.left * level, right = v.right * level;
     const std::vector<float>& s = v.clip->samples;
     const double size = static_cast<double>(s.size());
     for (int f = 0; f < frames; ++f) {
@@ -174,10 +180,10 @@ void SoundOut::mix(float* out, int frames) {
       float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
       float x = s[i] + (next - s[i]) * frac;
       if (channels_ >= 2) {
-        out[f * channels_] += x * v.left;
-        out[f * channels_ + 1] += x * v.right;
+        out[f * channels_] += x * left;
+        out[f * channels_ + 1] += x * right;
       } else {
-        out[f] += x * (v.left + v.right) * 0.5f;
+        out[f] += x * (left + right) * 0.5f;
       }
       v.position += v.step;
     }

@@ -42,6 +42,7 @@ class SoundOut {
     double step = 1;              // clip samples per device sample
     float left = 0, right = 0;    // gains
     std::uint64_t sourceId = 0;
+    platform::AudioChannel channel = platform::AudioChannel::Effects;
     bool oneShot = false;
     bool loop = false;
     bool paused = false;
@@ -57,6 +58,8 @@ class SoundOut {
   int rate_ = 48000;
   int channels_ = 2;
   bool allPaused_ = false;
+  // The channels' levels as the game set them (platform::Audio::level), read by the mixer.
+  float effectsLevel_ = 1, musicLevel_ = 1;
   std::array<Voice, kVoices> voices_{};
   std::vector<platform::AudioRequest> requests_;
   std::map<std::string, platform::AudioClipRef, std::less<>> synthesised_;

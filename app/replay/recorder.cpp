@@ -6,6 +6,8 @@
 #include "app/build_info.h"
 #include "app/headless_runner.h"
 #include "app/replay/replay_file.h"
+#include "core/game_settings.h"
+#include "core/settings_file.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sniper {
@@ -46,13 +48,22 @@ void ReplayRecorder::begin(const RecordStart& start, platform::Engine& engine) {
        << "autoplay\t" << (start.autoplay ? 1 : 0) << '\n'
        << "every\t" << start.every << '\n'
        << "mission\t" << start.mission << '\n';
-  for (const platform::PrefStore::Entry& e : engine.prefs().entries()) {
-    out_ << "pref\t" << escapeField(e.key) << '\t';
+  writeEntries("pref", engine.prefs().entries());
+  // The keys, the aim and the motion the game is played with shape what the input does.
+  platform::PrefStore settings({}, engine.log(), "settings.json");
+  writeSettings(engine.module<GameSettings>().current(), settings);
+  writeEntries("setting", settings.entries());
+  screen_ = engine.input().screenSize();
+  out_ << "in\t1 screen " << exact(screen_.x) << ' ' << exact(screen_.y) << '\n';
+}
+
+void ReplayRecorder::writeEntries(const char* kind,
+                                  const std::vector<platform::PrefStore::Entry>& entries) {
+  for (const platform::PrefStore::Entry& e : entries) {
+    out_ << kind << '\t' << escapeField(e.key) << '\t';
     if (e.isString) out_ << "string\t" << escapeField(e.stringValue) << '\n';
     else out_ << "int\t" << e.intValue << '\n';
   }
-  screen_ = engine.input().screenSize();
-  out_ << "in\t1 screen " << exact(screen_.x) << ' ' << exact(screen_.y) << '\n';
 }
 
 void ReplayRecorder::afterLoad(platform::Engine& engine) { checkpoint(0, engine, "hash"); }

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/replay/game_state.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
 
 namespace sniper {
 
@@ -39,6 +41,7 @@ class ReplayRecorder {
  private:
   ReplayRecorder(std::string path, std::ofstream out)
       : path_(std::move(path)), out_(std::move(out)) {}
+  void writeEntries(const char* kind, const std::vector<platform::PrefStore::Entry>& entries);
   void recordInput(std::int64_t frame, const platform::Input& input);
   void checkpoint(std::int64_t frame, platform::Engine& engine, const char* kind);
 

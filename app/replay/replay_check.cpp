@@ -2,6 +2,8 @@
 
 #include "app/headless_runner.h"
 #include "app/replay/game_state.h"
+#include "core/game_settings.h"
+#include "core/settings_file.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sniper {
@@ -23,6 +25,14 @@ void ReplayCheck::begin(platform::Engine& engine) {
     if (e.isString) prefs.setString(e.key, e.stringValue);
     else prefs.setInt(e.key, e.intValue);
   }
+  // The recorded settings, for this run only: the replay's folder keeps no settings of its own.
+  platform::PrefStore recorded({}, engine.log(), "settings.json");
+  for (const platform::PrefStore::Entry& e : file_.settings) {
+    if (e.isString) recorded.setString(e.key, e.stringValue);
+    else recorded.setInt(e.key, e.intValue);
+  }
+  const Settings settings = readSettings(recorded, engine.log());
+  engine.module<GameSettings>().start(settings, settings, nullptr);
 }
 
 double ReplayCheck::frameSeconds(std::int64_t frame) const {

@@ -15,7 +15,8 @@ class ReplayCheck {
  public:
   explicit ReplayCheck(const ReplayFile& file) : file_(file) {}
 
-  // The stored preferences the recorded run started from, before the first scene loads.
+  // The stored preferences and the settings the recorded run started from, before the first
+  // scene loads.
   void begin(platform::Engine& engine);
   // The recorded length of a frame.
   double frameSeconds(std::int64_t frame) const;

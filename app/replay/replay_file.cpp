@@ -60,7 +60,8 @@ class Parser {
         return "expected 'mission N' with N at least -1";
       return {};
     }
-    if (kind == "pref") return pref(f);
+    if (kind == "pref") return entry(f, file_.prefs);
+    if (kind == "setting") return entry(f, file_.settings);
     if (kind == "in") {
       if (f.size() != 2) return "expected 'in' and one input-script line";
       file_.inputScript += unescapeField(f[1]) + '\n';
@@ -90,15 +91,16 @@ class Parser {
     return {};
   }
 
-  std::string pref(const std::vector<std::string>& f) {
+  std::string entry(const std::vector<std::string>& f,
+                    std::vector<platform::PrefStore::Entry>& into) {
     if (f.size() != 4 || (f[2] != "int" && f[2] != "string"))
-      return "expected 'pref KEY int|string VALUE'";
+      return "expected '" + f[0] + " KEY int|string VALUE'";
     platform::PrefStore::Entry e;
     e.key = unescapeField(f[1]);
     e.isString = f[2] == "string";
     if (e.isString) e.stringValue = unescapeField(f[3]);
     else if (!whole(f[3], e.intValue)) return "the int value '" + f[3] + "' is not a whole number";
-    file_.prefs.push_back(std::move(e));
+    into.push_back(std::move(e));
     return {};
   }
 

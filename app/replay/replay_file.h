@@ -9,6 +9,7 @@
 //                                         started, and how often (in frames) the game's
 //                                         state is checked
 //   pref  KEY  int|string  VALUE          the stored preferences the run started from
+//   setting  KEY  int|string  VALUE       the player's settings it was played with
 //   in  FRAME EVENT...                    one input-script line (app/input_script.h)
 //   dt  FRAME  SECONDS                    a frame's length when it was not 1/60 s (window runs)
 //   state  FRAME  NAME  VALUE             a value of the game's state that changed since the
@@ -44,9 +45,10 @@ struct ReplayFile {
   int mission = -1;
   int every = 60;
   std::vector<platform::PrefStore::Entry> prefs;
-  std::string inputScript;                      // the "in" lines, as an input script
-  std::map<std::int64_t, double> frameSeconds;  // frames that were not 1/60 s long
-  std::vector<ReplayCheckpoint> checkpoints;    // in frame order; the last is the end
+  std::vector<platform::PrefStore::Entry> settings;  // as the settings file holds them
+  std::string inputScript;                           // the "in" lines, as an input script
+  std::map<std::int64_t, double> frameSeconds;       // frames that were not 1/60 s long
+  std::vector<ReplayCheckpoint> checkpoints;         // in frame order; the last is the end
   std::int64_t endFrame = 0;
 };
 

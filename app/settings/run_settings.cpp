@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/settings/settings_file.h"
+#include "core/settings_file.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
@@ -23,12 +23,21 @@ bool given(const RunOptions& o, const char* flag) { return o.given.count(flag) >
 
 }  // namespace
 
+std::unique_ptr<platform::PrefStore> openSettingsFile(const RunOptions& options,
+                                                      platform::Log& log) {
+  auto store = std::make_unique<platform::PrefStore>(settingsDirFor(options), log, "settings.json");
+  store->load();
+  return store;
+}
+
 Settings settingsForRun(const RunOptions& options, platform::Log& log,
                         std::filesystem::path* file) {
-  platform::PrefStore store(settingsDirFor(options), log, "settings.json");
-  store.load();
-  if (file) *file = store.path();
-  Settings s = readSettings(store, log);
+  std::unique_ptr<platform::PrefStore> store = openSettingsFile(options, log);
+  if (file) *file = store->path();
+  return withRunOptions(readSettings(*store, log), options);
+}
+
+Settings withRunOptions(Settings s, const RunOptions& options) {
   if (given(options, "--sensitivity")) s.mouseSensitivity = options.mouseSensitivity;
   if (given(options, "--invert-y")) s.invertY = true;
   if (given(options, "--fullscreen")) s.windowMode = WindowMode::Fullscreen;

@@ -3,17 +3,25 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "app/cli.h"
-#include "app/settings/settings.h"
+#include "core/settings.h"
 
 namespace platform {
 class Log;
-}
+class PrefStore;
+}  // namespace platform
 
 namespace sniper {
 
-// Reads the settings file of the run's folder (app/settings/settings_file.h); a broken value
+// The settings file of the run's folder, loaded (app/settings/settings_file.h).
+std::unique_ptr<platform::PrefStore> openSettingsFile(const RunOptions& options,
+                                                      platform::Log& log);
+// `stored` with the command line's options over it.
+Settings withRunOptions(Settings stored, const RunOptions& options);
+
+// Reads the settings file of the run's folder (core/settings_file.h); a broken value
 // is said in `log`. `file`, when given, is set to the file's path.
 Settings settingsForRun(const RunOptions& options, platform::Log& log,
                         std::filesystem::path* file = nullptr);

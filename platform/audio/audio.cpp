@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include <utility>
+
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -41,6 +43,22 @@ void Audio::resumeAll() {
   AudioRequest r;
   r.kind = AudioRequestKind::ResumeAll;
   submit(std::move(r));
+}
+
+void Audio::setVolumes(AudioVolumes v) {
+  volumes_ = {unitLevel(v.master), unitLevel(v.music), unitLevel(v.effects)};
+}
+
+float Audio::level(AudioChannel channel) const {
+  if (channel == AudioChannel::Music) return musicMuted_ ? 0.0f : volumes_.master * volumes_.music;
+  return volumes_.master * volumes_.effects;
+}
+
+void Audio::say(std::string text, double seconds) {
+  spoken_.text = std::move(text);
+  spoken_.at = engine().time().unscaledTime;
+  spoken_.seconds = seconds;
+  ++spoken_.serial;
 }
 
 double Audio::clock() const {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -33,6 +34,14 @@ enum class AudioRequestKind {
   ResumeAll,    // and goes on
 };
 
+// What a sound is, for the mixer's levels: music, or every other sound (effects, voices).
+enum class AudioChannel : std::uint8_t { Effects, Music };
+
+// The player's volumes, 0..1; music and effects are each also scaled by the master.
+struct AudioVolumes {
+  float master = 1, music = 1, effects = 1;
+};
+
 // A volume or blend for the mixer: within 0..1, a NaN (a falloff at zero distance) as 0.
 inline float unitLevel(float v) { return std::isnan(v) ? 0.0f : clamp01(v); }
 
@@ -46,7 +55,8 @@ struct AudioRequest {
   // 0 plays flat (2D), 1 fully positional; PlayAtPoint is 1, or 0 from playClip.
   float spatialBlend = 0;
   std::uint64_t sourceId = 0;  // 0: no source
-  std::int64_t frame = 0;      // the engine frame it was made in
+  AudioChannel channel = AudioChannel::Effects;
+  std::int64_t frame = 0;  // the engine frame it was made in
 };
 
 class Audio : public EngineModule {
@@ -66,6 +76,27 @@ class Audio : public EngineModule {
   void pauseAll();
   void resumeAll();
   bool paused() const { return paused_; }
+
+  // The mixer scales every voice by its channel's level at once, also the ones playing.
+  void setVolumes(AudioVolumes volumes);
+  const AudioVolumes& volumes() const { return volumes_; }
+  // Silences the music alone (the music switch of the settings); the volumes stay as they are.
+  void setMusicMuted(bool muted) { musicMuted_ = muted; }
+  bool musicMuted() const { return musicMuted_; }
+  // The level a voice of `channel` plays at now, 0..1.
+  float level(AudioChannel channel) const;
+
+  // The words of the newest spoken line (AudioSource's subtitle, or any line the game says),
+  // for the subtitles: `serial` grows with each line, `at` is the real time it was said and
+  // `seconds` how long it is heard.
+  struct SpokenLine {
+    std::string text;
+    double at = 0;
+    double seconds = 0;
+    std::uint64_t serial = 0;
+  };
+  void say(std::string text, double seconds);
+  const SpokenLine& spoken() const { return spoken_; }
 
   // Real seconds of playback since the engine started, not counting time while paused.
   double clock() const;
@@ -87,6 +118,9 @@ class Audio : public EngineModule {
   double pausedAt_ = 0;
   double pausedTotal_ = 0;
   bool paused_ = false;
+  AudioVolumes volumes_;
+  SpokenLine spoken_;
+  bool musicMuted_ = false;
 };
 
 }  // namespace platform

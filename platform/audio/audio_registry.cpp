@@ -28,6 +28,8 @@ void registerAudioComponents(Registry& reg) {
       .field("loop", &AudioSource::loop_)
       .field("playOnAwake", &AudioSource::playOnAwake_)
       .field("spatialBlend", &AudioSource::spatialBlend_)
+      .field("music", &AudioSource::music_)
+      .field("subtitle", &AudioSource::subtitle_)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop)
       .check([](const AudioSource& s, CheckReport& r) {

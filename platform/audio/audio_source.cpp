@@ -27,6 +27,7 @@ AudioRequest AudioSource::request(AudioRequestKind kind) const {
   r.position = transform().position();
   r.spatialBlend = spatialBlend_;
   r.sourceId = id_;
+  r.channel = music_ ? AudioChannel::Music : AudioChannel::Effects;
   return r;
 }
 
@@ -42,6 +43,7 @@ void AudioSource::play() {
   AudioRequest r = request(AudioRequestKind::Play);
   r.clip = clip_;
   audio().submit(std::move(r));
+  if (!subtitle_.empty()) audio().say(subtitle_, clip_->length);
 }
 
 void AudioSource::stop() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
@@ -33,6 +34,12 @@ class AudioSource : public Component {
   // 0 flat, 1 positional.
   float spatialBlend() const { return spatialBlend_; }
   void setSpatialBlend(float b) { spatialBlend_ = unitLevel(b); }
+  // Music plays at the music volume, everything else at the effects volume.
+  bool music() const { return music_; }
+  void setMusic(bool on) { music_ = on; }
+  // The words of a spoken clip, shown as a subtitle each time play() starts it (empty: none).
+  const std::string& subtitle() const { return subtitle_; }
+  void setSubtitle(std::string text) { subtitle_ = std::move(text); }
 
   // Starts the clip from the start (restarts it when playing). Without a clip, or on a disabled
   // source or inactive object, nothing plays and a warning names the object.
@@ -65,6 +72,8 @@ class AudioSource : public Component {
   float volume_ = 1;
   float spatialBlend_ = 0;
   bool loop_ = false;
+  bool music_ = false;
+  std::string subtitle_;
   bool playOnAwake_ = true;
   State state_ = State::Stopped;
   double startedAt_ = 0;  // Audio::clock() of the start, moved on by every pause

@@ -15,8 +15,13 @@ class Application {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // The graphics quality level, 0 (fastest) to kTopQuality (best); higher values count as the top.
+  static constexpr int kTopQuality = 5;
   int qualityLevel() const { return qualityLevel_; }
   void setQualityLevel(int level) { qualityLevel_ = level < 0 ? 0 : level; }
+  // How far the scene is drawn at this quality level, in metres: nearer at the lower levels,
+  // with no limit but the camera's own far clip at the top one.
+  float drawDistance() const;
 
   // The read-only folder of installed assets, where the game's pictures are read from.
   const std::filesystem::path& dataPath() const { return dataPath_; }

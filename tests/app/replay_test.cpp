@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/game_scenes.h"
@@ -11,6 +12,9 @@
 #include "app/replay/replay_command.h"
 #include "app/replay/replay_file.h"
 #include "core/global_scripts.h"
+#include "core/settings_file.h"
+#include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
 #include "support/temp_folder.h"
 
 using namespace sniper;
@@ -31,9 +35,17 @@ class ReplayTest : public ::testing::Test {
   void TearDown() override { GlobalScripts::CurrLevelIndex = 0; }
 
   // Records a headless run; returns the replay file.
-  std::filesystem::path record(RunOptions o, const std::string& script) {
+  // `settings`, when given, is the settings file the run finds in its data folder.
+  std::filesystem::path record(RunOptions o, const std::string& script,
+                               const std::optional<Settings>& settings = std::nullopt) {
     const auto dir = folder.path() / ("run" + std::to_string(++runs));
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "data");
+    if (settings) {
+      platform::Log log;
+      platform::PrefStore store(dir / "data", log, "settings.json");
+      writeSettings(*settings, store);
+      EXPECT_TRUE(store.flush());
+    }
     std::ofstream(dir / "input.txt") << script;
     o.headless = true;
     o.dataDir = (dir / "data").string();
@@ -135,6 +147,32 @@ TEST_F(ReplayTest, AChangedInputIsNamedAtTheFirstFrameItChanges) {
   EXPECT_EQ(replay(file), 1);
   EXPECT_THAT(errors, MatchesRegex("sniper: the replay diverges at frame 2[01]: '[^']+' was .* in "
                                    "the recording, is .* now\n"));
+}
+
+// The replay's own folder has no settings file: the keys and the aim of the recorded run come
+// with the recording, or the same input would play differently.
+TEST_F(ReplayTest, ARunPlaysAgainWithTheSettingsItWasRecordedWith) {
+  RunOptions o;
+  o.scene = "demo_bank_01_QV38";
+  o.frames = 400;
+  o.recordEvery = 50;
+  Settings s;
+  s.fieldOfView = 90;
+  s.reducedMotion = true;
+  std::string why;
+  ASSERT_TRUE(rebind(s, Action::Crouch, platform::Key::K, why)) << why;
+  ASSERT_TRUE(rebind(s, Action::Pause, platform::Key::P, why)) << why;
+  // Play, crouch with the rebound key, turn, and pause with the rebound key.
+  const auto file = record(o,
+                           "30 click 640 650\n200 key K down\n201 key K up\n220 axis MX 2\n"
+                           "221 axis MX 0\n300 key P down\n301 key P up\n",
+                           s);
+  std::string error;
+  auto parsed = readReplayFile(file.string(), error);
+  ASSERT_TRUE(parsed) << error;
+  EXPECT_FALSE(parsed->settings.empty());
+  ASSERT_EQ(replay(file), 0) << errors;
+  EXPECT_EQ(gameLines(replayedLog), gameLines(recordedLog));
 }
 
 TEST_F(ReplayTest, BadReplayFilesGiveOneLineAndNeverPlay) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "character/player_controller.h"
+#include "core/game_settings.h"
 #include "levels/levels_fixture.h"
 #include "platform/ui/text.h"
 
@@ -40,7 +41,8 @@ TEST_F(ControlHintTest, ShowsTheKeysOrTheButtonsOfTheDeviceUsedLast) {
   EXPECT_EQ(shown(), (V{"LMB", "Q / E", "Shift"}));
   engine.input().setKey(Key::PadRightTrigger, true);
   EXPECT_EQ(shown(), (V{"RT", "LB / RB", "LS"}));
-  player->FireKey = Key::K;  // rebound while the controller is in use
+  std::string why;  // rebound while the controller is in use
+  ASSERT_TRUE(engine.module<GameSettings>().rebind(Action::Fire, Key::K, why)) << why;
   engine.input().setAxis("MX", 0.1f);
   EXPECT_EQ(shown(), (V{"K", "Q / E", "Shift"}));
 }

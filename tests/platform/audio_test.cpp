@@ -143,6 +143,46 @@ TEST_F(AudioTest, PlayOnAwakeStartsAndDeactivationStops) {
   EXPECT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::Stop));
 }
 
+// The settings' volumes: the mixer plays each voice at its channel's level, music and effects
+// each under the master; the music switch silences the music alone.
+TEST_F(AudioTest, ChannelLevelsFollowTheVolumesAndTheMusicSwitch) {
+  AudioSource& music = source("Music", shot);
+  music.setMusic(true);
+  AudioSource& gun = source("Gun", shot);
+  engine.step(kFrame);
+  music.play();
+  gun.play();
+  ASSERT_EQ(audio().history().size(), 2u);
+  EXPECT_EQ(audio().history()[0].channel, AudioChannel::Music);
+  EXPECT_EQ(audio().history()[1].channel, AudioChannel::Effects);
+
+  audio().setVolumes({0.5f, 0.4f, 2.0f});
+  EXPECT_FLOAT_EQ(audio().level(AudioChannel::Music), 0.2f);
+  EXPECT_FLOAT_EQ(audio().level(AudioChannel::Effects), 0.5f) << "an effects volume above 1 is 1";
+  audio().setMusicMuted(true);
+  EXPECT_EQ(audio().level(AudioChannel::Music), 0);
+  EXPECT_FLOAT_EQ(audio().level(AudioChannel::Effects), 0.5f);
+  audio().setMusicMuted(false);
+  audio().setVolumes({0, 1, 1});
+  EXPECT_EQ(audio().level(AudioChannel::Music), 0);
+  EXPECT_EQ(audio().level(AudioChannel::Effects), 0);
+}
+
+TEST_F(AudioTest, ASpokenClipSaysItsSubtitleEachTimeItStarts) {
+  AudioSource& voice = source("Voice", shot);
+  AudioSource& gun = source("Gun", click);
+  voice.setSubtitle("Grace: Clear the town.");
+  engine.step(kFrame);
+  EXPECT_EQ(audio().spoken().serial, 0u);
+  gun.play();
+  EXPECT_EQ(audio().spoken().serial, 0u) << "a clip without words says nothing";
+  voice.play();
+  voice.play();
+  EXPECT_EQ(audio().spoken().serial, 2u);
+  EXPECT_EQ(audio().spoken().text, "Grace: Clear the town.");
+  EXPECT_DOUBLE_EQ(audio().spoken().seconds, shot->length);
+}
+
 // The front end mixes with what a scene file sets, so the checker holds both levels to 0..1.
 TEST(AudioSceneFile, ChecksRefuseLevelsOutsideZeroToOne) {
   const std::pair<const char*, const char*> cases[] = {

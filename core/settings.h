@@ -1,6 +1,6 @@
 // The player's options: aim, keys, gamepad, video, audio and accessibility, with their defaults
 // and sane ranges. Stored in their own file, apart from the progress
-// (app/settings/settings_file.h).
+// (core/settings_file.h).
 #pragma once
 
 #include <array>

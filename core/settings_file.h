@@ -14,7 +14,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/settings/settings.h"
+#include "core/settings.h"
 
 namespace platform {
 class Log;

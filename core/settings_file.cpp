@@ -1,4 +1,4 @@
-#include "app/settings/settings_file.h"
+#include "core/settings_file.h"
 
 #include <charconv>
 #include <cmath>

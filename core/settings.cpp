@@ -1,4 +1,4 @@
-#include "app/settings/settings.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <cmath>

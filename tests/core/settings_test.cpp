@@ -7,8 +7,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/settings/settings.h"
-#include "app/settings/settings_file.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
 #include "support/temp_folder.h"
