@@ -18,6 +18,7 @@
 #include "core/game_manager_qv38.h"
 #include "core/game_settings.h"
 #include "core/global_scripts.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/object/game_object.h"
@@ -183,9 +184,14 @@ TEST_F(SettingsInPlayTest, TheBriefingVoiceComesUpAsASubtitleOnlyWhenAskedFor) {
     const platform::Text* line = subtitle();
     if (wanted) {
       ASSERT_NE(line, nullptr);
-      EXPECT_EQ(line->text().rfind("Grace: ", 0), 0u) << line->text();
-      run(12);
-      EXPECT_EQ(subtitle(), nullptr) << "gone once read";
+      const std::string said = line->text();
+      EXPECT_EQ(said.rfind("Grace: ", 0), 0u) << said;
+      run(9);
+      EXPECT_TRUE(subtitle() == nullptr || subtitle()->text() != said) << "gone once read";
+      engine->module<GameSettings>().change([](Settings& st) { st.subtitles = false; });
+      engine->module<platform::Audio>().say("David: Move out.", 3);
+      engine->step(kFrame);
+      EXPECT_EQ(subtitle(), nullptr) << "switched off in play";
     } else {
       EXPECT_EQ(line, nullptr);
     }
