@@ -80,7 +80,7 @@ float ThirdPersonCamera::stateFieldOfView() const {
 }
 
 float ThirdPersonCamera::unscopedFieldOfView() const {
-  return engine().module<GameSettings>().current().fieldOfView;
+  return verticalFieldOfView(engine().module<GameSettings>().current().fieldOfView);
 }
 
 CharacterMotor* ThirdPersonCamera::motor() const {

@@ -102,7 +102,7 @@ class ThirdPersonCamera : public platform::Component {
   // ---- Read by the HUD, the bot and tests ------------------------------------------------
   const std::string& currentState() const { return state_; }
   float stateFieldOfView() const;
-  // The settings' field of view in play, degrees.
+  // The settings' field of view in play as the camera's vertical one, degrees.
   float unscopedFieldOfView() const;
   // Degrees one unit of the aim axes turns the view now (horizontal, vertical): scaled by the
   // zoom and by the time scale.

@@ -62,6 +62,12 @@ float scopedSensitivity(float sensitivity, float unzoomedFovDegrees, float zoome
   return static_cast<float>(sensitivity * std::tan(zoomedFovDegrees * kHalfRadians) / wide);
 }
 
+float verticalFieldOfView(float horizontalDegrees) {
+  constexpr double kHalfRadians = std::numbers::pi / 360.0;
+  return static_cast<float>(std::atan(std::tan(horizontalDegrees * kHalfRadians) * 9.0 / 16.0) /
+                            kHalfRadians);
+}
+
 float shapeStick(float value, float deadZone, float curve) {
   const float magnitude = std::min(std::fabs(value), 1.0f);
   if (!(magnitude > deadZone)) return 0;

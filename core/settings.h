@@ -43,7 +43,9 @@ struct Range {
   bool contains(float v) const { return v >= min && v <= max; }
 };
 inline constexpr Range kSensitivityRange{0.01f, 10.0f};
-inline constexpr Range kFieldOfViewRange{50.0f, 100.0f};  // degrees, vertical
+// Degrees across a 16:9 screen, as players compare it between games; the camera's own field of
+// view is the vertical one (verticalFieldOfView).
+inline constexpr Range kFieldOfViewRange{50.0f, 100.0f};
 inline constexpr Range kDeadZoneRange{0.0f, 0.9f};
 inline constexpr Range kCurveRange{1.0f, 4.0f};
 inline constexpr Range kResolutionScaleRange{0.5f, 2.0f};
@@ -54,7 +56,7 @@ struct Settings {
   // Aim: axis units per pixel of mouse motion, unscoped.
   float mouseSensitivity = 0.1f;
   bool invertY = false;
-  float fieldOfView = 60;  // the unscoped camera's
+  float fieldOfView = 60;  // the unscoped camera's, across a 16:9 screen (36° high)
   std::array<platform::Key, kActionCount> keys = defaultKeys();
   // Gamepad sticks: the share of the stick's travel that is ignored, and the power the rest is
   // raised to (1 straight, 2 slow near the centre for fine aim).
@@ -83,6 +85,9 @@ bool rebind(Settings& settings, Action action, platform::Key key, std::string& w
 // The sensitivity that turns the view by the same share of the screen per mouse movement at a
 // narrower field of view (the scope's): s × tan(zoomed / 2) / tan(unzoomed / 2), in degrees.
 float scopedSensitivity(float sensitivity, float unzoomedFovDegrees, float zoomedFovDegrees);
+
+// The vertical field of view of a 16:9 view `horizontalDegrees` wide, in degrees.
+float verticalFieldOfView(float horizontalDegrees);
 
 // A stick's axis after the dead zone and the response curve: 0 inside the dead zone, then
 // rising from 0 to ±1 over the rest of the travel as ((|v| − dz) / (1 − dz))^curve.

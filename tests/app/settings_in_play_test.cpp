@@ -138,7 +138,8 @@ TEST_F(SettingsInPlayTest, TheFieldOfViewAndTheScopedAimFollowTheSettings) {
   s.fieldOfView = 80;
   play(s);
   run(2);
-  EXPECT_NEAR(cameraFov(), 80, 0.5f);
+  const float unscoped = verticalFieldOfView(80);
+  EXPECT_NEAR(cameraFov(), unscoped, 0.5f);
   EXPECT_NEAR(camera->degreesPerAimUnit(1).x, camera->HorizontalRotateSpeed, 0.02f);
 
   tap(Key::MouseRight);
@@ -149,13 +150,13 @@ TEST_F(SettingsInPlayTest, TheFieldOfViewAndTheScopedAimFollowTheSettings) {
   // One movement turns the view by the same share of the screen as it does unscoped.
   constexpr double kHalf = std::numbers::pi / 360;
   const double expected =
-      camera->HorizontalRotateSpeed * std::tan(scoped * kHalf) / std::tan(80 * kHalf);
+      camera->HorizontalRotateSpeed * std::tan(scoped * kHalf) / std::tan(unscoped * kHalf);
   EXPECT_NEAR(camera->degreesPerAimUnit(1).x, expected, 1e-4);
 
   engine->module<GameSettings>().change([](Settings& st) { st.fieldOfView = 55; });
   tap(Key::MouseRight);
   run(2);
-  EXPECT_NEAR(cameraFov(), 55, 0.5f) << "a change in play shows at once";
+  EXPECT_NEAR(cameraFov(), verticalFieldOfView(55), 0.5f) << "a change in play shows at once";
 }
 
 TEST_F(SettingsInPlayTest, ReducedMotionStillsTheScopeSway) {

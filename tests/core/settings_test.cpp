@@ -128,6 +128,14 @@ TEST(Settings, ScopedSensitivityKeepsTheOnScreenTurnPerMovement) {
   EXPECT_FLOAT_EQ(scopedSensitivity(0.2f, 0, 10), 0.2f) << "a degenerate view changes nothing";
 }
 
+// The setting is the width of a 16:9 view; the camera looks with its height.
+TEST(Settings, TheFieldOfViewAcrossTheScreenGivesTheCamerasHeight) {
+  EXPECT_NEAR(verticalFieldOfView(60), 36, 0.05) << "the game's own look by default";
+  EXPECT_NEAR(verticalFieldOfView(90), 58.72, 0.05);
+  EXPECT_NEAR(verticalFieldOfView(kFieldOfViewRange.min), 29.39, 0.05);
+  EXPECT_NEAR(verticalFieldOfView(kFieldOfViewRange.max), 67.67, 0.05);
+}
+
 TEST(Settings, StickDeadZoneAndCurve) {
   struct Case {
     float in, deadZone, curve, out;
