@@ -10,6 +10,7 @@
 #include "core/game_manager_qv38.h"
 #include "core/game_settings.h"
 #include "core/global_scripts.h"
+#include "menus/settings_screen.h"
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/registry.h"
@@ -41,6 +42,8 @@ bool pauseDialogOpen() {
 }  // namespace
 
 void PlayerController::onUpdate() {
+  // A key being bound in the settings screen is only that, not also its old action.
+  if (SettingsScreen::listening()) return;
   Input& in = engine().input();
   const Settings& keys = engine().module<GameSettings>().current();
   GameManager_QV38* manager = GameManager_QV38::instance.get();

@@ -15,6 +15,7 @@
 #include "menus/privacypolicy.h"
 #include "menus/screenshot_key.h"
 #include "menus/setting_panel.h"
+#include "menus/settings_screen.h"
 
 namespace sniper {
 
@@ -27,6 +28,7 @@ void registerMenusComponents(platform::Registry& reg) {
   registerMenuManagerComponents(reg);
   registerPrivacyPolicyComponents(reg);
   registerSettingPanelComponents(reg);
+  registerSettingsScreenComponents(reg);
   registerMenuPanelComponents(reg);
   registerGameIdComponents(reg);
   registerAdsConsentComponents(reg);
