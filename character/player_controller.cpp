@@ -67,7 +67,7 @@ void PlayerController::onUpdate() {
   if (manager && pauseDialogOpen() && in.keyDown(BackPad)) manager->OnTapResume();
   else if (manager && (in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad))) {
     if (pauseDialogOpen()) {
-      manager->OnTapResume();
+      if (!SettingsScreen::closeOpen()) manager->OnTapResume();
     } else if (playing) {
       manager->OnTapPause();
       playing = false;

@@ -117,10 +117,18 @@ std::string valueShown(const Settings& s, std::string_view key) {
 }
 
 platform::Ref<SettingsScreen> gListener;
+platform::Ref<SettingsScreen> gOpen;
 
 }  // namespace
 
 bool SettingsScreen::listening() { return gListener && gListener->listeningFor_ >= 0; }
+
+bool SettingsScreen::closeOpen() {
+  SettingsScreen* open = gOpen.get();
+  if (!open || !open->isActiveAndEnabled()) return false;
+  open->Close();
+  return true;
+}
 
 void SettingsScreen::Open() { gameObject().setActive(true); }
 
@@ -130,6 +138,7 @@ void SettingsScreen::Close() {
 }
 
 void SettingsScreen::onEnable() {
+  gOpen = this;
   listeningFor_ = -1;
   say("");
   show();

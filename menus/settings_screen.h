@@ -47,6 +47,9 @@ class SettingsScreen : public platform::Component {
   // The screen waiting for a key: the player controller leaves the keys alone meanwhile, so the
   // key being bound does not also act (Esc would resume the paused game).
   static bool listening();
+  // Closes the screen that is open, if one is; returns whether one was (Esc in the pause dialog
+  // closes the settings before it resumes the game).
+  static bool closeOpen();
 
   std::vector<SettingSlider> Sliders;
   std::vector<SettingSwitch> Switches;
