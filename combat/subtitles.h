@@ -1,4 +1,4 @@
-// The subtitle line of the HUD: the words of each voice line and alert, while the player's
+// The subtitle line of the HUD: the words of each voice line, while the player's
 // settings ask for subtitles. Anything that speaks says its words through the audio model
 // (platform::Audio::say, or an AudioSource's subtitle); this shows the newest for as long as it
 // takes to read, at least as long as it is heard, on the real clock so a pause does not hold it.

@@ -1,12 +1,10 @@
 #include "combat/voice_alert.h"
 
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/registry.h"
-#include "platform/ui/text.h"
 
 namespace sniper {
 
@@ -30,12 +28,7 @@ void Voice_Alert::AlertOn() {
   // new and must not start a second removal.
   if (fired_) return;
   fired_ = true;
-  if (AlertText) {
-    AlertText->setActive(true);
-    // The subtitles carry the alert too, for a player who looks elsewhere or cannot hear it.
-    if (const auto* words = AlertText->getComponentInChildren<platform::Text>(true))
-      engine().module<platform::Audio>().say(words->text(), kAlertSeconds);
-  }
+  if (AlertText) AlertText->setActive(true);
   startRoutine(AlertOff());
 }
 

@@ -158,7 +158,7 @@ TEST_F(SettingsScreensTest, InThePauseDialogEscClosesTheScreenFirstAndAKeyBeingB
   step(30);
   press(Key::Escape);
   ASSERT_TRUE(shown("Canvas/PausePanel"));
-  const std::string screen = "Canvas/PausePanel/Settings Screen";
+  const std::string screen = "Canvas/Settings Screen";
   tap("Canvas/PausePanel/Window/Settings");
   ASSERT_TRUE(shown(screen));
 
@@ -167,7 +167,8 @@ TEST_F(SettingsScreensTest, InThePauseDialogEscClosesTheScreenFirstAndAKeyBeingB
   press(Key::Escape);
   EXPECT_TRUE(shown(screen));
   EXPECT_TRUE(shown("Canvas/PausePanel"));
-  EXPECT_EQ(text(screen + "/Frame/Message"), "Escape is already bound to Pause; Scope keeps its key");
+  EXPECT_EQ(text(screen + "/Frame/Message"),
+            "Escape is already bound to Pause; Scope keeps its key");
 
   press(Key::Escape);
   EXPECT_FALSE(shown(screen)) << "Esc closes the settings";
