@@ -16,6 +16,12 @@ namespace sniper {
 bool SettingPanel::issound = false;
 bool SettingPanel::ismusic = false;
 
+void SettingPanel::onEnable() {
+  if (MySLider)
+    MySLider->setValueWithoutNotify(
+        static_cast<float>(engine().module<GameSettings>().current().quality));
+}
+
 void SettingPanel::QualityFun() {
   const int level = static_cast<int>(std::trunc(MySLider->value()));
   engine().log().debug(std::to_string(level));

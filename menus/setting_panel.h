@@ -24,6 +24,11 @@ class SettingPanel : public platform::Component {
   void QualityFun();
   void Soundfun();
   void Musicfun();
+
+ protected:
+  // The slider shows the quality in play each time the panel opens (the settings screen may
+  // have changed it).
+  void onEnable() override;
 };
 
 void registerSettingPanelComponents(platform::Registry& reg);

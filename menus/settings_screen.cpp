@@ -116,6 +116,24 @@ std::string valueShown(const Settings& s, std::string_view key) {
   return n ? shown(s.*(n->field), n->shown) : std::string();
 }
 
+// A key as the player reads it on a key row.
+std::string keyShown(platform::Key key) {
+  switch (key) {
+    case platform::Key::MouseLeft: return "Left mouse button";
+    case platform::Key::MouseRight: return "Right mouse button";
+    case platform::Key::MouseMiddle: return "Middle mouse button";
+    case platform::Key::LeftShift: return "Left Shift";
+    case platform::Key::LeftControl: return "Left Ctrl";
+    case platform::Key::LeftAlt: return "Left Alt";
+    case platform::Key::Escape: return "Esc";
+    default: break;
+  }
+  const std::string_view name = platform::keyName(key);
+  // "Num4" is the 4 above the letters.
+  if (name.size() == 4 && name.rfind("Num", 0) == 0) return std::string(name.substr(3));
+  return std::string(name);
+}
+
 platform::Ref<SettingsScreen> gListener;
 platform::Ref<SettingsScreen> gOpen;
 
@@ -175,9 +193,8 @@ void SettingsScreen::show() {
     if (!row.Value) continue;
     const int a = findAction(row.Action);
     if (a < 0) continue;
-    row.Value->setText(a == listeningFor_
-                           ? std::string("...")
-                           : std::string(platform::keyName(s.keys[static_cast<std::size_t>(a)])));
+    row.Value->setText(a == listeningFor_ ? std::string("...")
+                                          : keyShown(s.keys[static_cast<std::size_t>(a)]));
   }
 }
 
@@ -242,7 +259,7 @@ void SettingsScreen::bindReleasedKey() {
     } else {
       std::string why;
       if (engine().module<GameSettings>().rebind(action, key, why))
-        say(std::string(actionName(action)) + ": " + std::string(platform::keyName(key)));
+        say(std::string(actionName(action)) + ": " + keyShown(key));
       else say(why + "; " + std::string(actionName(action)) + " keeps its key");
     }
     show();
