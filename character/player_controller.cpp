@@ -64,7 +64,9 @@ void PlayerController::onUpdate() {
     playing = false;
   }
   padsBefore_ = pads;
-  if (manager && pauseDialogOpen() && in.keyDown(BackPad)) manager->OnTapResume();
+  if (manager && pauseDialogOpen() && in.keyDown(BackPad)) {
+    if (!SettingsScreen::closeOpen()) manager->OnTapResume();
+  }
   else if (manager && (in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad))) {
     if (pauseDialogOpen()) {
       if (!SettingsScreen::closeOpen()) manager->OnTapResume();
