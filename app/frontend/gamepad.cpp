@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "core/settings.h"
 
 namespace sniper::frontend {
 

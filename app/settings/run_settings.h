@@ -15,7 +15,7 @@ class PrefStore;
 
 namespace sniper {
 
-// The settings file of the run's folder, loaded (app/settings/settings_file.h).
+// The settings file of the run's folder, loaded (core/settings_file.h).
 std::unique_ptr<platform::PrefStore> openSettingsFile(const RunOptions& options,
                                                       platform::Log& log);
 // `stored` with the command line's options over it.
