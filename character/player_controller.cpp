@@ -66,8 +66,7 @@ void PlayerController::onUpdate() {
   padsBefore_ = pads;
   if (manager && pauseDialogOpen() && in.keyDown(BackPad)) {
     if (!SettingsScreen::closeOpen()) manager->OnTapResume();
-  }
-  else if (manager && (in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad))) {
+  } else if (manager && (in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad))) {
     if (pauseDialogOpen()) {
       if (!SettingsScreen::closeOpen()) manager->OnTapResume();
     } else if (playing) {
