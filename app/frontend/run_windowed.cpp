@@ -71,7 +71,11 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
                 std::ostream& err) {
   frontend::FrontEnd frontEnd;
   bool noDisplay = false;
-  platform::Log settingsLog;  // the session's own reading says what is broken, in its log
+  // The window opens before the session's log exists. A broken file that this first reading
+  // sets aside is said in that log below: the session's own reading finds no file any more.
+  // (Broken values it says itself, so those lines are not passed on.)
+  platform::Log settingsLog;
+  settingsLog.startCapture();
   const Settings settings = settingsForRun(options, settingsLog);
   if (!frontEnd.open(frontEndOptions(options, settings), err, noDisplay)) return 1;
 
@@ -80,6 +84,8 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
   if (int code = openSession(options, registerScenes, options.fixedStep, session, out, err))
     return code;
   platform::Engine& engine = *session.engine;
+  for (const platform::LogLine& line : settingsLog.captured())
+    if (line.text.starts_with("prefs: ")) engine.log().write(line.level, line.text);
   engine.module<platform::Screenshots>().setCaptureAvailable(true);
 
   FrameStats stats;

@@ -154,4 +154,16 @@ TEST(Program, StatsGiveFramesPerSecond) {
   EXPECT_THAT(out.text, ::testing::ContainsRegex("Frames per second: [0-9.]+"));
 }
 
+TEST(Program, AWindowRunSaysWhichBrokenSettingsFileItSetAside) {
+  testsupport::TempFolder tmp{"sniper-frontend"};
+  const std::filesystem::path& dir = tmp.path();
+  std::ofstream(dir / "settings.json") << "{\"broken";
+  Output out =
+      runProgram("run --scene demo --frames 2 --fixed-step --mute --data-dir " + dir.string());
+  ASSERT_EQ(out.code, 0) << out.text;
+  EXPECT_THAT(out.text, ::testing::HasSubstr("settings.json is not valid JSON"));
+  EXPECT_THAT(out.text, ::testing::HasSubstr("moved it to settings.json.corrupt-1"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.corrupt-1"));
+}
+
 }  // namespace
