@@ -3,23 +3,8 @@
 // steady frame as the counter "allocs/frame" (the aim is zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "platform/engine/engine.h"
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,14 +45,14 @@ void BM_EngineFrame(benchmark::State& state) {
   Engine engine;
   buildScene(engine, static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) engine.step(1.0 / 60.0);  // warm up: starts, first timers
-  std::size_t before = gAllocations.load();
+  std::size_t before = bench::allocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     engine.step(1.0 / 60.0);
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -3,19 +3,15 @@
 // one of them so the sensing rays meet a body each frame. Logic and physics only (nothing is
 // drawn). Reports the heap allocations of a steady frame as "allocs/frame" (the aim is zero)
 // and the live enemies as "enemies".
-//
-// A program of its own: it counts allocations with its own operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <system_error>
 
+#include "allocation_count.h"
 #include "app/assets_location.h"
 #include "app/game_scenes.h"
 #include "character/character_health.h"
@@ -27,23 +23,10 @@
 #include "platform/object/game_object.h"
 
 namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace sniper;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kMissions = 10;
 
 int liveEnemies(platform::Engine& engine) {
   int n = 0;
@@ -100,7 +83,7 @@ struct MissionInPlay {
 // The mission whose play starts with the most enemies in the level.
 int largestMission() {
   int best = 0, most = -1;
-  for (int m = 0; m < kMissions; ++m) {
+  for (int m = 0; m < kMissionCount; ++m) {
     MissionInPlay probe(m);
     if (probe.enemies > most) most = probe.enemies, best = m;
   }
@@ -116,9 +99,9 @@ void BM_MissionFrame(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) engine.step(kFrame);
   std::size_t allocations = 0;
   for (auto _ : state) {
-    std::size_t before = gAllocations.load(std::memory_order_relaxed);
+    std::size_t before = bench::allocationCount();
     engine.step(kFrame);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::allocationCount() - before;
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

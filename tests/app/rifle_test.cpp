@@ -18,12 +18,12 @@
 #include "combat/game_play_handler.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
+#include "mission_in_play.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/physics_world.h"
-#include "support/temp_folder.h"
 
 using namespace sniper;
 
@@ -37,22 +37,13 @@ const platform::Transform* bodyOf(const platform::Transform& t) {
   return nullptr;
 }
 
-class RifleTest : public ::testing::Test {
+class RifleTest : public testsupport::MissionInPlay {
  protected:
+  RifleTest() : MissionInPlay("sniper-rifle") {}
   void SetUp() override {
-    platform::EngineOptions o;
-    o.dataDir = folder.path();
-    o.assetsDir = findGameAssets().value_or("assets");
-    o.seed = 1;
-    engine = std::make_unique<platform::Engine>(o);
-    registerGameScenes(*engine);
-    GlobalScripts::CurrLevelIndex = 0;
     GamePlay_Handler::Auto_Fire = false;
-    ASSERT_TRUE(engine->scenes().loadNow("demo_bank_01_QV38")) << engine->scenes().lastError();
-    run(15);
-    GameManager_QV38::instance->StartTheGamePlay();
-    run(30);
-    cam = ThirdPersonCamera::thirdpersoncam.get();
+    MissionInPlay::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(cam && cam->Target);
     motor = cam->Target->getComponentInChildren<CharacterMotor>(true);
     ASSERT_TRUE(motor && motor->currentGun());
@@ -60,7 +51,7 @@ class RifleTest : public ::testing::Test {
   }
   void TearDown() override {
     GamePlay_Handler::Auto_Fire = false;
-    GlobalScripts::CurrLevelIndex = 0;
+    MissionInPlay::TearDown();
   }
   void run(int frames, const platform::GameObject* aimedAt = nullptr) {
     for (int i = 0; i < frames; ++i) {
@@ -94,9 +85,6 @@ class RifleTest : public ::testing::Test {
     return best;
   }
 
-  testsupport::TempFolder folder{"sniper-rifle"};
-  std::unique_ptr<platform::Engine> engine;
-  ThirdPersonCamera* cam = nullptr;
   CharacterMotor* motor = nullptr;
 };
 

@@ -11,37 +11,19 @@
 #include "combat/game_play_handler.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
+#include "mission_in_play.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
 #include "platform/object/game_object.h"
 #include "platform/render/camera.h"
-#include "support/temp_folder.h"
 
 using namespace sniper;
 
 namespace {
 
-class StickAimTest : public ::testing::Test {
+class StickAimTest : public testsupport::MissionInPlay {
  protected:
-  void SetUp() override {
-    platform::EngineOptions o;
-    o.dataDir = folder.path();
-    o.assetsDir = findGameAssets().value_or("assets");
-    o.seed = 1;
-    engine = std::make_unique<platform::Engine>(o);
-    registerGameScenes(*engine);
-    GlobalScripts::CurrLevelIndex = 0;
-    ASSERT_TRUE(engine->scenes().loadNow("demo_bank_01_QV38")) << engine->scenes().lastError();
-    run(15);
-    GameManager_QV38::instance->StartTheGamePlay();
-    run(30);
-    cam = ThirdPersonCamera::thirdpersoncam.get();
-    ASSERT_TRUE(cam);
-  }
-  void TearDown() override { GlobalScripts::CurrLevelIndex = 0; }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine->step(1.0 / 60);
-  }
+  StickAimTest() : MissionInPlay("sniper-stick-aim") {}
   float yaw() const { return cam->transform().eulerAngles().y; }
   // Degrees the view turns in half a second of the stick pushed fully right.
   float turnInHalfASecond() {
@@ -58,10 +40,6 @@ class StickAimTest : public ::testing::Test {
       if (s.Name == "Normal") normal = s.FieldOfView;
     return cam->gameObject().getComponent<platform::Camera>()->fieldOfView() / normal;
   }
-
-  testsupport::TempFolder folder{"sniper-stick-aim"};
-  std::unique_ptr<platform::Engine> engine;
-  ThirdPersonCamera* cam = nullptr;
 };
 
 TEST_F(StickAimTest, TheViewTurnsAtTheSticksRateAndSlowerThroughTheScope) {
