@@ -6,6 +6,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scene/internal/load_context.h"
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 
 namespace platform::scene_internal {
 

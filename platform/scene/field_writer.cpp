@@ -5,6 +5,8 @@
 
 #include "platform/object/game_object.h"
 #include "platform/scene/internal/load_context.h"
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 
 namespace platform::scene_internal {
 

@@ -3,6 +3,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 
 namespace platform::scene_internal {
 

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
+
 namespace platform {
 
 namespace scene_detail {

@@ -40,13 +40,16 @@
 //   Binding (target object, component, operation, argument) and std::function<void()> (a binding
 //   resolved into a callable; it cannot be written back, so prefer std::vector<Binding>).
 //
+// What the builders below fill (the erased field readers and writers, the tables of each type)
+// is in platform/scene/internal/: the loader, the writer and the checker read it, a component
+// author never names it.
+//
 // Registration problems (a name used twice, a field of a type nothing declared) are programming
 // errors: duplicates throw std::logic_error at once, unknown field types are reported when a file
 // first uses the field.
 #pragma once
 
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -58,47 +61,19 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "platform/math/vec.h"
 #include "platform/object/component.h"
-#include "platform/object/ref.h"
-#include "platform/object/template.h"
+#include "platform/scene/binding.h"
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 
 namespace platform {
 
 class Engine;
 class GameObject;
 
-// ---- Bindings ------------------------------------------------------------------------------
-
-// The argument of a bound operation: none, or one int, float, bool or string.
-using OpValue = std::variant<std::monostate, int, float, bool, std::string>;
-enum class OpArgKind { None, Int, Float, Bool, String };
-
-// One entry of a click list or other scene event: which operation of which component of which
-// object to call, with what argument. The loader resolves it into `call`; invoking a Binding
-// runs that call (a target destroyed since then throws MissingReference, which the engine's
-// guard around component hooks logs).
-struct Binding {
-  std::string target;     // object path in the scene
-  std::string component;  // registered component name
-  std::string operation;  // registered operation name
-  OpValue argument;
-  std::function<void()> call;
-
-  void operator()() const {
-    if (call) call();
-  }
-  // Same data; the resolved call is not compared.
-  bool operator==(const Binding& o) const {
-    return target == o.target && component == o.component && operation == o.operation &&
-           argument == o.argument;
-  }
-};
-
-// ---- Checks --------------------------------------------------------------------------------
+// ---- Checks and settings blocks ------------------------------------------------------------
 
 // Handed to a component type's check function; each problem becomes one line naming the file,
 // the object path and the component.
@@ -108,175 +83,11 @@ class CheckReport {
   virtual void problem(std::string_view field, std::string_view message) = 0;
 };
 
-// ---- Type-erased descriptions (read by the loader and the writer) -------------------------
-
-enum class FieldKind {
-  Bool,
-  Int,
-  Float,
-  Double,
-  String,
-  Color,
-  Vec2,
-  Vec3,
-  Rotation,
-  Object,     // Ref<GameObject>
-  Component,  // Ref<C>
-  Template,   // TemplateRef
-  Binding,
-  Callback,  // std::function<void()>
-  Array,
-  Enum,
-  Named,  // a record or an asset handle, told apart by what the registry holds for `type`
-};
-
-// How to reach a value of one C++ type through a void*.
-struct ValueType {
-  FieldKind kind;
-  std::type_index type;                          // the C++ type (for Component: the component type)
-  const ValueType* element = nullptr;            // Array
-  std::size_t (*size)(const void*) = nullptr;    // Array
-  void (*resize)(void*, std::size_t) = nullptr;  // Array
-  void* (*at)(void*, std::size_t) = nullptr;     // Array
-  std::int64_t (*getEnum)(const void*) = nullptr;     // Enum
-  void (*setEnum)(void*, std::int64_t) = nullptr;     // Enum
-  Component* (*getComponent)(const void*) = nullptr;  // Component
-  bool (*setComponent)(void*, Component*) = nullptr;  // Component; false: not that type
-};
-
-struct FieldInfo {
-  std::string name;
-  const ValueType* type;
-  std::function<void*(void*)> access;  // owner (the record or component itself) -> member
-};
-
-struct OpInfo {
-  std::string name;
-  OpArgKind arg;
-  std::function<void(void*, const OpValue&)> call;
-};
-
-struct RecordInfo {
-  std::string name;
-  std::type_index type;
-  std::vector<FieldInfo> fields;
-  const FieldInfo* findField(std::string_view name) const;
-};
-
-struct ComponentInfo : RecordInfo {
-  std::function<std::unique_ptr<Component>()> make;
-  std::function<void*(Component&)> self;  // nullptr when the component is of another type
-  std::vector<OpInfo> ops;
-  std::vector<std::string> messages;
-  std::vector<std::function<void(const void*, CheckReport&)>> checks;
-  const OpInfo* findOp(std::string_view name) const;
-};
-
-struct EnumInfo {
-  std::string name;
-  std::vector<std::pair<std::string, std::int64_t>> values;
-};
-
-struct AssetInfo {
-  std::string kind;  // "audio clip", "material", "picture": used in messages
-  // Fills the handle at `out` from a name; false when there is no such asset.
-  std::function<bool(Engine&, const std::string& name, void* out)> resolve;
-  std::function<std::string(const void*)> nameOf;  // "" for an empty handle
-};
-
 // What a scene's settings block is read over: the engine's current values, so that a scene
 // changes only what it names (fog, gravity); or the record's defaults, for a block whose
 // entries each describe a whole thing (the material list, where an entry read over the
 // captured list would take the look of whichever material was captured at its place).
 enum class SettingsBase { Current, Defaults };
-
-// A block of scene-wide settings (fog, sky) held in a record: read from the scene's "settings"
-// under `key`, applied to the engine once the scene has loaded, and captured back for writing.
-struct SettingsInfo {
-  std::string key;
-  std::type_index type;
-  std::function<std::shared_ptr<void>()> make;
-  std::function<void(Engine&, const void*)> apply;
-  std::function<void(Engine&, void*)> capture;
-  SettingsBase base = SettingsBase::Current;
-};
-
-namespace scene_detail {
-
-template <class T>
-struct Tag {};
-
-const ValueType& valueType(Tag<bool>);
-const ValueType& valueType(Tag<int>);
-const ValueType& valueType(Tag<float>);
-const ValueType& valueType(Tag<double>);
-const ValueType& valueType(Tag<std::string>);
-const ValueType& valueType(Tag<Color>);
-const ValueType& valueType(Tag<Vec2>);
-const ValueType& valueType(Tag<Vec3>);
-const ValueType& valueType(Tag<Quat>);
-const ValueType& valueType(Tag<Ref<GameObject>>);
-const ValueType& valueType(Tag<TemplateRef>);
-const ValueType& valueType(Tag<Binding>);
-const ValueType& valueType(Tag<std::function<void()>>);
-
-template <class E>
-  requires std::is_enum_v<E>
-const ValueType& valueType(Tag<E>) {
-  static const ValueType t{
-      FieldKind::Enum,
-      typeid(E),
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      [](const void* p) { return static_cast<std::int64_t>(*static_cast<const E*>(p)); },
-      [](void* p, std::int64_t v) { *static_cast<E*>(p) = static_cast<E>(v); }};
-  return t;
-}
-
-template <class C>
-  requires std::derived_from<C, Component>
-const ValueType& valueType(Tag<Ref<C>>) {
-  static const ValueType t{
-      FieldKind::Component,
-      typeid(C),
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      [](const void* p) -> Component* { return static_cast<const Ref<C>*>(p)->get(); },
-      [](void* p, Component* c) {
-        C* typed = c ? dynamic_cast<C*>(c) : nullptr;
-        *static_cast<Ref<C>*>(p) = Ref<C>(typed);
-        return typed != nullptr || c == nullptr;
-      }};
-  return t;
-}
-
-template <class T>
-const ValueType& valueType(Tag<std::vector<T>>) {
-  static const ValueType t{
-      FieldKind::Array,
-      typeid(std::vector<T>),
-      &valueType(Tag<T>{}),
-      [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); },
-      [](void* p, std::size_t n) { static_cast<std::vector<T>*>(p)->resize(n); },
-      [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; }};
-  return t;
-}
-
-// Records and asset handles: whatever the registry holds for the type.
-template <class T>
-  requires std::is_class_v<T>
-const ValueType& valueType(Tag<T>) {
-  static const ValueType t{FieldKind::Named, typeid(T)};
-  return t;
-}
-
-}  // namespace scene_detail
 
 // ---- Registration --------------------------------------------------------------------------
 

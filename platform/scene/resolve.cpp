@@ -1,6 +1,8 @@
 // Resolving the object paths a file names, once every object of the load exists.
 #include "platform/object/game_object.h"
 #include "platform/scene/internal/load_context.h"
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 
 namespace platform::scene_internal {
 

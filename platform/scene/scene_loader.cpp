@@ -8,6 +8,8 @@
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/internal/object_builder.h"
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 
 namespace platform {
 

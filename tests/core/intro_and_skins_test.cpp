@@ -10,6 +10,7 @@
 #include "platform/platform_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/scene/internal/type_tables.h"
 
 namespace sniper::testing {
 namespace {

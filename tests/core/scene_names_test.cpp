@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_registry.h"
+#include "platform/scene/internal/type_tables.h"
 #include "platform/scene/registry.h"
 #include "services/services_registry.h"
 #include "support/declared_names.h"

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
+#include "platform/scene/internal/type_tables.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/text.h"
 #include "support/temp_folder.h"

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/scene/internal/type_tables.h"
 #include "platform/scene/scene_writer.h"
 #include "scene_test_types.h"
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/scene/internal/type_tables.h"
 #include "platform/scene/registry.h"
 
 namespace testsupport {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/internal/type_tables.h"
+#include "platform/scene/internal/value_types.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_problem.h"
