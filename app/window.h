@@ -1,5 +1,6 @@
-// Playing in a window. Built from app/frontend/ when the front end is enabled, otherwise from
-// no_window.cpp, which says in one line that this build cannot open one.
+// Playing in a window. With the front end built, window_loader.cpp loads its module (built from
+// app/frontend/) and runs it; otherwise no_window.cpp says in one line that this build cannot
+// open one.
 #pragma once
 
 #include <iosfwd>

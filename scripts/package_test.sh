@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build and tries it as a clean machine would: unpacks it into
 # a temporary root (no root rights needed), then runs the installed program from another folder
-# with nothing of the source or build tree in reach: its version, and a headless mission.
+# with nothing of the source or build tree in reach: its version, a headless mission, and its
+# window module.
 #   scripts/package_test.sh [BUILD_DIR, default build/debug]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp/root"
 prefix=$tmp/root/usr
-for f in bin/sniper share/sniper/build_list.json share/man/man6/sniper.6.gz \
+for f in bin/sniper lib/sniper/window.so share/sniper/build_list.json share/man/man6/sniper.6.gz \
   share/applications/net.sniperauthors.Sniper.desktop \
   share/metainfo/net.sniperauthors.Sniper.metainfo.xml \
   share/icons/hicolor/48x48/apps/net.sniperauthors.Sniper.png share/doc/sniper/LICENSE; do
@@ -29,4 +30,7 @@ cd "$tmp"
 "$prefix/bin/sniper" --version
 "$prefix/bin/sniper" run --headless --scene demo_bank_01_QV38 --autoplay --frames 2400 --seed 3 |
   grep -q "Bot: ends the run" || { echo "package_test: the installed mission did not end" >&2; exit 1; }
+# The installed program finds its window module: with no display, the front end itself answers.
+(unset DISPLAY WAYLAND_DISPLAY; "$prefix/bin/sniper" run --frames 1 2>&1 >/dev/null || true) |
+  grep -q "no display" || { echo "package_test: the installed program finds no window module" >&2; exit 1; }
 echo "package_test: $(basename "$deb") installs and plays a mission"

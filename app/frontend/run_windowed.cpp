@@ -4,11 +4,12 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <type_traits>
 
 #include "app/frontend/front_end.h"
 #include "app/session.h"
 #include "app/settings/run_settings.h"
-#include "app/window.h"
+#include "app/window_module.h"
 #include "platform/log/log.h"
 #include "platform/render/screenshots.h"
 
@@ -65,9 +66,7 @@ void printWindowStats(const FrameStats& stats, std::ostream& out) {
   out << "Frames per second: " << fixed2(1000.0 / stats.meanMs()) << '\n';
 }
 
-}  // namespace
-
-int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
+int runInWindow(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
                 std::ostream& err) {
   frontend::FrontEnd frontEnd;
   bool noDisplay = false;
@@ -130,4 +129,14 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
   return code;
 }
 
+}  // namespace
+
 }  // namespace sniper
+
+// What the program calls once it has loaded this module (see app/window_module.h).
+extern "C" int sniper_window_run(const sniper::RunOptions& options,
+                                 const sniper::SceneRegistrar& registerScenes, std::ostream& out,
+                                 std::ostream& err) {
+  return sniper::runInWindow(options, registerScenes, out, err);
+}
+static_assert(std::is_same_v<decltype(sniper_window_run), sniper::WindowEntry>);
