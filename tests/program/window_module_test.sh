@@ -2,7 +2,7 @@
 # The window front end is loaded only for a window: the program and whatever it loads for a
 # headless run, a replay, a check or its version hold none of the window's libraries, a window run finds
 # the module beside the program's tree, and a copy of the program without the module (or with a
-# broken one) says which file it could not load and still plays headless.
+# broken or foreign one) says which file it could not load and still plays headless.
 #   window_module_test.sh PATH/TO/sniper
 set -uo pipefail
 sniper=$(realpath "$1")
@@ -33,20 +33,29 @@ done
 "$sniper" run --scene demo --frames 1 >/dev/null 2>"$tmp/err"
 grep -q "no display" "$tmp/err" || fail "a window run without a display: $(cat "$tmp/err")"
 
-# A copy of the program on its own: no module beside it, then a file that is no module.
+# A copy of the program on its own: no module beside it, a file that is no module, then a shared
+# library that is not the window's.
 mkdir -p "$tmp/copy/bin" "$tmp/copy/lib/sniper"
 cp "$sniper" "$tmp/copy/bin/sniper"
+module=$tmp/copy/lib/sniper/window.so
 export SNIPER_ASSETS_DIR=${SNIPER_ASSETS_DIR:-$(dirname "$0")/../../assets}
-for module in missing broken; do
-  [[ $module == broken ]] && echo "not a module" >"$tmp/copy/lib/sniper/window.so"
+foreign=$(ldd "$sniper" | awk '/libstb/ { print $3 }')
+for case in missing broken foreign; do
+  expected="cannot load the window front end '$module': .+; run it with --headless"
+  case $case in
+    broken) echo "not a module" >"$module" ;;
+    foreign)
+      [[ -f $foreign ]] || continue
+      cp "$foreign" "$module"
+      expected="the window front end '$module' is broken: .*sniper_window_run.*; run it with --headless" ;;
+  esac
   "$tmp/copy/bin/sniper" run --scene demo --frames 1 >/dev/null 2>"$tmp/err"
   code=$?
-  [[ $code == 1 ]] || fail "a window run with a $module module exits $code"
-  grep -qE "cannot load the window front end '$tmp/copy/lib/sniper/window\.so': .+; run it with --headless" \
-    "$tmp/err" || fail "a $module module is not said: $(cat "$tmp/err")"
-  [[ $(wc -l <"$tmp/err") == 1 ]] || fail "the error of a $module module is not one line"
+  [[ $code == 1 ]] || fail "a window run with a $case module exits $code"
+  grep -qE "$expected" "$tmp/err" || fail "a $case module is not said: $(cat "$tmp/err")"
+  [[ $(wc -l <"$tmp/err") == 1 ]] || fail "the error of a $case module is not one line"
   "$tmp/copy/bin/sniper" run --headless --frames 1 --scene demo --data-dir "$tmp/d" >"$tmp/out" 2>&1 ||
-    fail "a headless run with a $module module fails: $(tail -3 "$tmp/out")"
+    fail "a headless run with a $case module fails: $(tail -3 "$tmp/out")"
 done
 
 if ((failures)); then
