@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   nlohmann-json3-dev libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
   libepoxy-dev libstb-dev xvfb xauth imagemagick fonts-dejavu-core
 )
