@@ -100,53 +100,73 @@ void closestSegmentBox(Vec3 a, Vec3 b, const WorldShape& box, Vec3& onSegment, V
   onBox = closestOnBox(box, onSegment);
 }
 
+// The ray tests work in double precision. A ray that grazes a shape far away meets it where
+// two nearly equal squares cancel: in float a hit 100 m off would move by centimetres, and a
+// hit or a miss near an edge could turn. Each test takes the closest approach first, which
+// keeps what is left of the cancellation small, and assumes nothing of the direction's length
+// beyond what the float rounding of a unit vector gives.
+struct Wide {
+  double x = 0, y = 0, z = 0;
+};
+Wide wide(Vec3 v) { return {v.x, v.y, v.z}; }
+Wide operator+(Wide p, Wide q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+Wide operator-(Wide p, Wide q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
+Wide operator*(Wide p, double s) { return {p.x * s, p.y * s, p.z * s}; }
+double dot(Wide p, Wide q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
+Vec3 narrow(Wide p) {
+  return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
+
 bool raySphere(Vec3 c, float r, Vec3 o, Vec3 d, float maxDistance, RayShapeHit& out) {
-  Vec3 m = o - c;
-  float cc = dot(m, m) - r * r;
-  float b = dot(m, d);
-  if (cc < 0 || b > 0) return false;
-  float disc = b * b - cc;
+  const Wide m = wide(o) - wide(c), dir = wide(d);
+  const double rr = static_cast<double>(r) * r, a = dot(dir, dir), b = dot(m, dir);
+  if (dot(m, m) < rr || b > 0) return false;
+  const double nearest = -b / a;
+  const Wide closest = m + dir * nearest;
+  const double disc = rr - dot(closest, closest);
   if (disc < 0) return false;
-  float t = std::max(0.0f, -b - std::sqrt(disc));
+  const double t = std::max(0.0, nearest - std::sqrt(disc / a));
   if (t > maxDistance) return false;
-  out.distance = t;
-  out.point = o + d * t;
-  out.normal = normalized(out.point - c);
+  out.distance = static_cast<float>(t);
+  out.point = narrow(wide(o) + dir * t);
+  out.normal = normalized(narrow(m + dir * t));
   return true;
 }
 
 bool rayBox(const WorldShape& box, Vec3 o, Vec3 d, float maxDistance, RayShapeHit& out) {
-  Vec3 lo = toLocal(box, o);
-  Vec3 ld{dot(d, box.axis[0]), dot(d, box.axis[1]), dot(d, box.axis[2])};
+  const Wide m = wide(o) - wide(box.center), dir = wide(d);
   bool inside = true;
-  float tNear = -kInfinity, tFar = kInfinity;
+  double tNear = -kInfinity, tFar = kInfinity;
   int nearAxis = -1;
+  double nearDir = 0;
   for (int i = 0; i < 3; ++i) {
-    float h = comp(box.half, i), oi = comp(lo, i), di = comp(ld, i);
+    const Wide axis = wide(box.axis[i]);
+    const double h = comp(box.half, i), oi = dot(m, axis), di = dot(dir, axis);
     if (std::fabs(oi) >= h) inside = false;
-    if (std::fabs(di) < 1e-12f) {
+    if (std::fabs(di) < 1e-12) {
       if (std::fabs(oi) > h) return false;
       continue;
     }
-    float tIn = ((di > 0 ? -h : h) - oi) / di;
-    float tOut = ((di > 0 ? h : -h) - oi) / di;
+    const double tIn = ((di > 0 ? -h : h) - oi) / di;
+    const double tOut = ((di > 0 ? h : -h) - oi) / di;
     if (tIn > tNear) {
       tNear = tIn;
       nearAxis = i;
+      nearDir = di;
     }
     tFar = std::min(tFar, tOut);
   }
   if (inside || nearAxis < 0 || tNear > tFar || tFar < 0) return false;
-  float t = std::max(0.0f, tNear);
+  const double t = std::max(0.0, tNear);
   if (t > maxDistance) return false;
-  out.distance = t;
-  out.point = o + d * t;
-  out.normal = box.axis[nearAxis] * (comp(ld, nearAxis) > 0 ? -1.0f : 1.0f);
+  out.distance = static_cast<float>(t);
+  out.point = narrow(wide(o) + dir * t);
+  out.normal = box.axis[nearAxis] * (nearDir > 0 ? -1.0f : 1.0f);
   return true;
 }
 
 bool rayCapsule(const WorldShape& s, Vec3 o, Vec3 d, float maxDistance, RayShapeHit& out) {
-  float r = s.radius;
+  const float r = s.radius;
   if (lengthSquared(o - closestOnSegment(o, s.a, s.b)) < r * r) return false;
   bool any = false;
   RayShapeHit h;
@@ -156,20 +176,22 @@ bool rayCapsule(const WorldShape& s, Vec3 o, Vec3 d, float maxDistance, RayShape
   };
   if (raySphere(s.a, r, o, d, maxDistance, h)) keep(h);
   if (raySphere(s.b, r, o, d, maxDistance, h)) keep(h);
-  Vec3 axis = s.b - s.a;
-  float len = length(axis);
-  if (len < 1e-6f) return any;
-  Vec3 u = axis / len, rel = o - s.a;
-  Vec3 op = rel - u * dot(rel, u), dp = d - u * dot(d, u);
-  float qa = dot(dp, dp);
-  if (qa < 1e-12f) return any;
-  float qb = dot(op, dp), qc = dot(op, op) - r * r;
-  float disc = qb * qb - qa * qc;
+  const Wide axis = wide(s.b) - wide(s.a), dir = wide(d);
+  const double len = std::sqrt(dot(axis, axis));
+  if (len < 1e-6) return any;
+  const Wide u = axis * (1 / len), rel = wide(o) - wide(s.a);
+  const Wide op = rel - u * dot(rel, u), dp = dir - u * dot(dir, u);
+  const double qa = dot(dp, dp);
+  if (qa < 1e-12) return any;
+  // As for the sphere, across the axis.
+  const double nearest = -dot(op, dp) / qa;
+  const Wide gap = op + dp * nearest;
+  const double disc = static_cast<double>(r) * r - dot(gap, gap);
   if (disc < 0) return any;
-  float t = (-qb - std::sqrt(disc)) / qa;
-  float along = dot(rel + d * t, u);
+  const double t = nearest - std::sqrt(disc / qa);
+  const double along = dot(rel + dir * t, u);
   if (t >= 0 && t <= maxDistance && along >= 0 && along <= len) {
-    keep({t, o + d * t, (op + dp * t) / r});
+    keep({static_cast<float>(t), narrow(wide(o) + dir * t), narrow((op + dp * t) * (1.0 / r))});
   }
   return any;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -217,6 +218,22 @@ TEST_F(RaycastTest, HitsReportTheRigidBodyOfAChildCollider) {
   EXPECT_EQ(hit.rigidbody, &body);
   EXPECT_EQ(hit.rigidbodyObject, &car);
   EXPECT_EQ(hit.hitObject(), &car);
+}
+
+TEST_F(RaycastTest, AFarRayGrazingARoundShapeMeetsItWhereItsSurfaceIs) {
+  // 800 m out and passing 0.98 m from the middle of a ball and of a pillar of radius 1: where
+  // the entry point is lost to rounding, a sniper's shot at a distant head lands centimetres off.
+  sphere("Ball", {0, 0, 0}, 1);
+  auto& pillar = object("Pillar", {0, 0, 50}).addComponent<CapsuleCollider>();
+  pillar.setRadius(1);
+  pillar.setHeight(6);
+  const Vec3 dir{0.6f, 0, 0.8f}, across{0.8f, 0, -0.6f};
+  const float expected = 800 - std::sqrt(1 - 0.98f * 0.98f);
+  for (Vec3 middle : {Vec3{0, 0, 0}, Vec3{0, 0, 50}}) {
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(middle + across * 0.98f - dir * 800, dir, hit));
+    EXPECT_NEAR(hit.distance, expected, 2e-3f) << hit.gameObject->name();
+  }
 }
 
 TEST_F(RaycastTest, BadRaysHitNothing) {
