@@ -1,7 +1,8 @@
 // A whole headless mission as a player's machine runs it, process start included: the program
 // is started with the bot playing mission N from seed 1, and the game seconds it reports are
 // divided by the wall seconds the process took ("game s/wall s"). Also the time from the start
-// of the process to the end of a run of one frame ("start ms").
+// of the process to the end of a run of one frame ("start ms"), of the gameplay scene and of the
+// small scene built in code.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -89,10 +90,12 @@ void BM_HeadlessMission(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMission)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_HeadlessStart(benchmark::State& state) {
+// The gameplay scene, or the small scene built in code: the process's own start and exit with
+// almost no scene to read.
+void BM_HeadlessStart(benchmark::State& state, const char* scene) {
   double wall = 0;
   for (auto _ : state) {
-    RunResult r = runProgram({"--scene", "demo_bank_01_QV38", "--frames", "1"});
+    RunResult r = runProgram({"--scene", scene, "--frames", "1"});
     if (!r.ok) {
       state.SkipWithError("the run failed");
       return;
@@ -101,6 +104,11 @@ void BM_HeadlessStart(benchmark::State& state) {
   }
   state.counters["start ms"] = 1000 * wall / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HeadlessStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_HeadlessStart, gameplay, "demo_bank_01_QV38")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_HeadlessStart, code_scene, "demo")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
