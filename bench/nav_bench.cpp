@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/engine/engine.h"
 #include "platform/nav/nav_agent.h"
@@ -66,6 +67,19 @@ void BM_NavAgentsFrame(benchmark::State& state) {
   }
   state.counters["agents"] = static_cast<double>(crowd.agents.size());
 }
-BENCHMARK(BM_NavAgentsFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavAgentsFrame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Ending the crowd's scene: every agent leaves the passes and the physics world, which should
+// cost each of them the same however many walk beside it.
+void BM_NavCrowdTeardown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto crowd = std::make_unique<Crowd>();
+    buildCrowd(*crowd, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    crowd.reset();
+  }
+}
+BENCHMARK(BM_NavCrowdTeardown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -262,6 +262,7 @@ void Engine::birth(const std::vector<GameObject*>& roots) {
 GameObject& Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.slot_ = objects_.size() - 1;
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
@@ -407,7 +408,14 @@ void Engine::removeDestroyed() {
     for (auto& ref : objects)
       if (GameObject* o = ref.get()) removeObjectTree(*o);
   }
-  std::erase(objects_, nullptr);
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    objects_[i]->slot_ = out;
+    if (i != out) objects_[out] = std::move(objects_[i]);
+    ++out;
+  }
+  objects_.resize(out);
 }
 
 void Engine::removeObjectTree(GameObject& root) {
@@ -441,9 +449,8 @@ void Engine::freeObject(GameObject& o) {
   o.transform_.detach();
   for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
   o.transform_.children_.clear();
-  auto it =
-      std::find_if(objects_.begin(), objects_.end(), [&o](const auto& p) { return p.get() == &o; });
-  if (it != objects_.end()) it->reset();  // the slot is erased after the removal pass
+  // The slot is erased after the removal pass.
+  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) objects_[o.slot_].reset();
 }
 
 void Engine::compactComponents() {
@@ -455,6 +462,8 @@ void Engine::compactComponents() {
   }
   live_.resize(out);
   liveHasHoles_ = false;
+  notStarted_.renumber();
+  for (PassList& list : passes_) list.renumber();
 }
 
 void Engine::unloadSceneObjects() {

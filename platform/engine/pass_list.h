@@ -5,6 +5,10 @@
 // every component checking its flags at each step would: a component joining behind the cursor
 // waits for the next pass, one joining ahead of it is reached in this one, and one leaving is
 // not visited again.
+//
+// A removal leaves a hole that keeps its place in the order and is swept out at the start of
+// the next walk, so that tearing down a whole scene costs one search per component rather than
+// moving every later entry each time.
 #pragma once
 
 #include <cstddef>
@@ -22,24 +26,38 @@ class PassList {
   bool contains(const Component& c) const;
 
   // Walking: begin(), then next() until it gives nullptr.
-  void begin() { next_ = 0; }
-  Component* next() { return next_ < items_.size() ? items_[next_++] : nullptr; }
+  void begin();
+  Component* next();
   // Removes the component next() gave last.
   void eraseLast();
 
   // Drops the components for which `gone` is true, keeping the order of the rest.
   template <class F>
   void eraseIf(F gone) {
-    std::erase_if(items_, gone);
-    next_ = 0;
+    for (Entry& e : items_)
+      if (e.item && gone(static_cast<const Component*>(e.item))) {
+        e.item = nullptr;
+        ++holes_;
+      }
+    sweep();
   }
 
-  std::size_t size() const { return items_.size(); }
+  // The engine renumbered the order (without changing it): take the new numbers.
+  void renumber();
+
+  std::size_t size() const { return items_.size() - holes_; }
 
  private:
-  std::size_t place(const Component& c) const;
+  struct Entry {
+    std::size_t order;  // the component's place in the engine's order when it was last numbered
+    Component* item;    // nullptr once removed
+  };
 
-  std::vector<Component*> items_;
+  std::size_t place(const Component& c) const;
+  void sweep();
+
+  std::vector<Entry> items_;
+  std::size_t holes_ = 0;
   std::size_t next_ = 0;  // the next item the walk visits
 };
 

@@ -214,6 +214,7 @@ class GameObject : public EngineObject {
   bool live_ = false;
   bool destroyed_ = false;
   bool keptAcrossLoads_ = false;
+  std::size_t slot_ = 0;  // where the engine keeps it, so that freeing it needs no search
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -189,6 +189,61 @@ TEST_F(LifecycleTest, APassChangedByItsOwnHooksVisitsWhatIsOnAtItsTurn) {
               ElementsAre("f.start", "a.update", "b.update", "c.update", "e.update", "f.update"));
 }
 
+// Components that leave and come back, around removals that make the engine renumber its
+// order, keep their places; a component switched off and on by a hook ahead of the pass is
+// visited once, and one switched off and on behind it waits for the next frame.
+TEST_F(LifecycleTest, PassOrderSurvivesLeavingReturningAndRenumbering) {
+  struct Meddler : Recorder {
+    std::function<void()> once;
+    using Recorder::Recorder;
+    void onUpdate() override {
+      Recorder::onUpdate();
+      if (auto fn = std::exchange(once, nullptr)) fn();
+    }
+  };
+  std::vector<Recorder*> r;
+  Meddler* m = nullptr;
+  engine.build([&] {
+    for (const char* label : {"a", "b", "c", "d"})
+      r.push_back(&engine.createObject(label).addComponent<Recorder>(events, label));
+    m = &engine.createObject("m").addComponent<Meddler>(events, "m");
+    for (const char* label : {"e", "f"})
+      r.push_back(&engine.createObject(label).addComponent<Recorder>(events, label));
+  });
+  engine.step(kFrame);
+  auto updates = [&] {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+      if (e.ends_with(".update") || e.ends_with(".start")) out.push_back(e);
+    events.clear();
+    return out;
+  };
+  r[2]->setEnabled(false);
+  engine.destroy(r[1]->gameObject());
+  engine.destroy(r[3]->gameObject());
+  engine.step(kFrame);  // removes b and d, renumbering the rest
+  r[2]->setEnabled(true);
+  r[0]->setEnabled(false);
+  r[0]->setEnabled(true);
+  engine.build([&] { engine.createObject("g").addComponent<Recorder>(events, "g"); });
+  events.clear();
+  engine.step(kFrame);
+  EXPECT_THAT(updates(), ElementsAre("g.start", "a.update", "c.update", "m.update", "e.update",
+                                     "f.update", "g.update"));
+  m->once = [&] {
+    r[0]->setEnabled(false);  // behind the pass
+    r[0]->setEnabled(true);
+    r[4]->setEnabled(false);  // ahead of it
+    r[4]->setEnabled(true);
+  };
+  engine.step(kFrame);
+  EXPECT_THAT(updates(),
+              ElementsAre("a.update", "c.update", "m.update", "e.update", "f.update", "g.update"));
+  engine.step(kFrame);
+  EXPECT_THAT(updates(),
+              ElementsAre("a.update", "c.update", "m.update", "e.update", "f.update", "g.update"));
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledOrStarted) {
   Recorder* r = nullptr;
   engine.build([&] {
