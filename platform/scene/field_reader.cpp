@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/scene/internal/load_context.h"
@@ -11,12 +12,29 @@
 
 namespace platform::scene_internal {
 
+std::string Where::jsonPath() const {
+  std::vector<const Where*> steps;
+  for (const Where* w = this; w->outer_; w = w->outer_) steps.push_back(w);
+  std::string out;
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    out += '/';
+    if (steps[i]->index_ == kNoIndex) out += steps[i]->key_;
+    else out += std::to_string(steps[i]->index_);
+  }
+  return out;
+}
+
 void LoadContext::problem(const Where& w, std::string message) {
   if (full()) return;
+  problem(w.save(), std::move(message));
+}
+
+void LoadContext::problem(const Place& p, std::string message) {
+  if (full()) return;
   problems.push_back(
-      SceneProblem{w.file, w.jsonPath, w.objectPath, w.component, w.field, std::move(message)});
+      SceneProblem{p.file, p.jsonPath, p.objectPath, p.component, p.field, std::move(message)});
   if (full())
-    problems.push_back(SceneProblem{w.file, "", "", "", "", "too many problems; stopped here"});
+    problems.push_back(SceneProblem{p.file, "", "", "", "", "too many problems; stopped here"});
 }
 
 TemplateRef LoadContext::findTemplate(std::string_view name) const {
@@ -239,7 +257,7 @@ void readBinding(LoadContext& ctx, const json& v, const ValueType& t, void* slot
   for (const auto& [key, value] : v.items())
     if (key != "target" && key != "component" && key != "op" && key != "arg")
       ctx.problem(w.at(key), "unknown key '" + key + "' in a binding (target, component, op, arg)");
-  Pending p{slot, &t, "", scope, w, {}, nullptr};
+  Pending p{slot, &t, "", scope, {}, {}, nullptr};
   for (const char* key : {"target", "component", "op"})
     if (!v.contains(key) || !v[key].is_string()) {
       ctx.problem(w.at(key), std::string("a binding needs a string '") + key + "'");
@@ -261,6 +279,7 @@ void readBinding(LoadContext& ctx, const json& v, const ValueType& t, void* slot
   }
   if (!readArgument(ctx, v.contains("arg") ? &v["arg"] : nullptr, *op, p.binding, w.at("arg")))
     return;
+  p.where = w.save();
   ctx.pending.push_back(std::move(p));
 }
 
@@ -268,7 +287,7 @@ void queueReference(LoadContext& ctx, const json& v, const ValueType& t, void* s
                     Scope* scope) {
   if (v.is_null()) return;
   if (!expect(ctx, v.is_string(), v, w, "an object path")) return;
-  ctx.pending.push_back(Pending{slot, &t, v.get<std::string>(), scope, w, {}, nullptr});
+  ctx.pending.push_back(Pending{slot, &t, v.get<std::string>(), scope, w.save(), {}, nullptr});
 }
 
 bool readScalar(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w) {
@@ -352,8 +371,14 @@ void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* o
                           "' (it has: " + (known.empty() ? "none" : known) + ")");
       continue;
     }
-    if (fw.field.empty()) fw.field = key;
-    else fw.field += "." + key;
+    // A field of a record in a field is named by both: "weapon.damage".
+    std::string nested;
+    if (fw.field.empty()) {
+      fw.field = key;
+    } else {
+      nested = std::string(fw.field) + "." + key;
+      fw.field = nested;
+    }
     readValue(ctx, value, *field->type, field->access(owner), fw, scope);
   }
 }

@@ -49,13 +49,13 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
                   "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
       continue;
     }
-    cw.component = c["type"].get<std::string>();
+    cw.component = c["type"].get_ref<const std::string&>();
     for (const auto& [key, value] : c.items())
       if (key != "type" && key != "enabled" && key != "fields")
         ctx.problem(cw.at(key), "unknown key '" + key + "' in a component (type, enabled, fields)");
     const ComponentInfo* info = ctx.registry.findComponent(cw.component);
     if (!info) {
-      ctx.problem(cw.at("type"), "unknown component '" + cw.component + "'");
+      ctx.problem(cw.at("type"), "unknown component '" + std::string(cw.component) + "'");
       continue;
     }
     Component& made = o.addComponent(info->make());
@@ -65,27 +65,36 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
     }
     if (c.contains("fields"))
       readFields(ctx, c["fields"], *info, info->self(made), cw.at("fields"), &scope);
-    ctx.made.push_back(LoadContext::Made{&made, info, cw});
+    // Only the checker looks at what was made, once the whole load is done.
+    if (ctx.options.runChecks) ctx.made.push_back(LoadContext::Made{&made, info, cw.save()});
   }
 }
 
 // Name, tag, layer, transform and the active flag, shared by objects and template copies.
 void readCommon(LoadContext& ctx, const json& node, GameObject& o, const Where& w, bool isRoot) {
+  using scene_detail::Tag;
+  using scene_detail::valueType;
+  static const ValueType& kString = valueType(Tag<std::string>{});
+  static const ValueType& kInt = valueType(Tag<int>{});
+  static const ValueType& kBool = valueType(Tag<bool>{});
+  static const ValueType& kVec3 = valueType(Tag<Vec3>{});
+  static const ValueType& kRotation = valueType(Tag<Quat>{});
   auto get = [&](const char* key, const ValueType& t, void* slot) {
-    if (node.contains(key)) readValue(ctx, node[key], t, slot, w.at(key), nullptr);
+    if (auto it = node.find(key); it != node.end())
+      readValue(ctx, *it, t, slot, w.at(key), nullptr);
   };
   std::string tag = o.tag();
   int layer = o.layer();
   bool active = o.activeSelf(), keep = false;
   Vec3 position = o.transform().localPosition(), scale = o.transform().localScale();
   Quat rotation = o.transform().localRotation();
-  get("tag", scene_detail::valueType(scene_detail::Tag<std::string>{}), &tag);
-  get("layer", scene_detail::valueType(scene_detail::Tag<int>{}), &layer);
-  get("active", scene_detail::valueType(scene_detail::Tag<bool>{}), &active);
-  get("keep", scene_detail::valueType(scene_detail::Tag<bool>{}), &keep);
-  get("position", scene_detail::valueType(scene_detail::Tag<Vec3>{}), &position);
-  get("rotation", scene_detail::valueType(scene_detail::Tag<Quat>{}), &rotation);
-  get("scale", scene_detail::valueType(scene_detail::Tag<Vec3>{}), &scale);
+  get("tag", kString, &tag);
+  get("layer", kInt, &layer);
+  get("active", kBool, &active);
+  get("keep", kBool, &keep);
+  get("position", kVec3, &position);
+  get("rotation", kRotation, &rotation);
+  get("scale", kVec3, &scale);
   if (layer < 0 || layer > 31) ctx.problem(w.at("layer"), "expected a layer in 0..31");
   o.setTag(std::move(tag));
   o.setLayer(layer);
@@ -124,7 +133,8 @@ void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const 
       ctx.problem(ow, "there is no object '" + path + "' in the " + copy.label);
       continue;
     }
-    ow.objectPath = path == "." ? outerPath : childPath(outerPath, path, false);
+    const std::string objectPath = path == "." ? outerPath : childPath(outerPath, path, false);
+    ow.objectPath = objectPath;
     if (!comps.is_object()) {
       ctx.problem(ow, "expected {component: {fields}}, got " + describe(comps));
       continue;
@@ -164,12 +174,13 @@ GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, 
     else ctx.problem(where.at("name"), "expected a string, got " + describe(node["name"]));
   }
   Where w = where;
-  w.objectPath = childPath(parentPath, name, templateScope);
+  const std::string path = childPath(parentPath, name, templateScope);
+  w.objectPath = path;
   if (node.contains("template"))
     return buildInstance(ctx, node, w, parent, scope, name, templateScope);
   checkKeys(ctx, node, w, kObjectKeys, "an object");
   GameObject& o = ctx.engine.createObject(name, parent);
-  scope.byPath.emplace(w.objectPath, &o);
+  scope.byPath.emplace(path, &o);
   bool isRoot = !parent && !templateScope;
   if (node.contains("components"))
     readComponents(ctx, node["components"], o, w.at("components"), scope);
@@ -178,7 +189,7 @@ GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, 
     if (!children.is_array())
       ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
     for (std::size_t i = 0; children.is_array() && i < children.size() && !ctx.full(); ++i)
-      buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, w.objectPath,
+      buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, path,
                   templateScope);
   }
   readCommon(ctx, node, o, w, isRoot);
@@ -214,8 +225,8 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   const TemplateMap* saved = ctx.imports;
   ctx.imports = &doc->imports;
   ++ctx.nesting;
-  GameObject* root =
-      buildObject(ctx, doc->root, Where{doc->file, "/root", "", "", ""}, parent, scope, "", true);
+  const Where file(doc->file);
+  GameObject* root = buildObject(ctx, doc->root, file.at("root"), parent, scope, "", true);
   --ctx.nesting;
   ctx.imports = saved;
   return root;
@@ -241,9 +252,10 @@ GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Tr
   // The copy is whole and its paths point inside it: settle them before overrides re-read lists.
   resolvePending(ctx, firstPending);
   if (node.contains("name")) root->setName(name);
-  registerTree(scope, *root, w.objectPath);
+  const std::string path(w.objectPath);
+  registerTree(scope, *root, path);
   if (node.contains("overrides"))
-    applyOverrides(ctx, node["overrides"], *copy, w.at("overrides"), &scope, w.objectPath);
+    applyOverrides(ctx, node["overrides"], *copy, w.at("overrides"), &scope, path);
   readCommon(ctx, node, *root, w, !parent && !templateScope);
   return root;
 }

@@ -19,22 +19,22 @@ namespace {
 
 class Reporter : public CheckReport {
  public:
-  Reporter(LoadContext& ctx, Where where) : ctx_(ctx), where_(std::move(where)) {}
+  Reporter(LoadContext& ctx, Place where) : ctx_(ctx), where_(std::move(where)) {}
   void problem(std::string_view field, std::string_view message) override {
-    Where w = where_;
+    Place w = where_;
     w.field = field;
     ctx_.problem(w, std::string(message));
   }
 
  private:
   LoadContext& ctx_;
-  Where where_;
+  Place where_;
 };
 
 void runChecks(LoadContext& ctx) {
   if (!ctx.options.runChecks || !ctx.problems.empty()) return;
   for (const auto& m : ctx.made) {
-    Where w = m.where;
+    Place w = m.where;
     w.jsonPath.clear();
     Reporter report(ctx, w);
     for (const auto& check : m.info->checks) check(m.info->self(*m.component), report);
@@ -197,10 +197,12 @@ void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& sce
           "expected {\"object\": path, \"component\": name, \"field\": name, \"calls\": [...]}");
       continue;
     }
-    bw.objectPath = b["object"].get<std::string>();
-    bw.component = b["component"].get<std::string>();
-    bw.field = b["field"].get<std::string>();
-    auto it = scene.byPath.find(bw.objectPath);
+    const std::string& objectPath = b["object"].get_ref<const std::string&>();
+    const std::string& component = b["component"].get_ref<const std::string&>();
+    bw.objectPath = objectPath;
+    bw.component = component;
+    bw.field = b["field"].get_ref<const std::string&>();
+    auto it = scene.byPath.find(objectPath);
     const ComponentInfo* info = ctx.registry.findComponent(bw.component);
     const FieldInfo* field = info ? info->findField(bw.field) : nullptr;
     Component* target = nullptr;
@@ -208,14 +210,15 @@ void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& sce
          ++c)
       if (info->self(*it->second->component(c))) target = it->second->component(c);
     if (it == scene.byPath.end())
-      ctx.problem(bw.at("object"), "there is no object '" + bw.objectPath + "' in the scene");
-    else if (!info) ctx.problem(bw.at("component"), "unknown component '" + bw.component + "'");
+      ctx.problem(bw.at("object"), "there is no object '" + objectPath + "' in the scene");
+    else if (!info) ctx.problem(bw.at("component"), "unknown component '" + component + "'");
     else if (!target)
-      ctx.problem(bw.at("component"), "the object has no " + bw.component + " component");
+      ctx.problem(bw.at("component"), "the object has no " + component + " component");
     else if (!field || field->type->kind != FieldKind::Array ||
              (field->type->element->kind != FieldKind::Binding &&
               field->type->element->kind != FieldKind::Callback))
-      ctx.problem(bw.at("field"), "'" + bw.component + "' has no binding list '" + bw.field + "'");
+      ctx.problem(bw.at("field"),
+                  "'" + component + "' has no binding list '" + std::string(bw.field) + "'");
     else
       readValue(ctx, b["calls"], *field->type, field->access(info->self(*target)), bw.at("calls"),
                 &scene);
@@ -255,7 +258,7 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
 
   LoadContext ctx(engine, reg, options, out.problems);
   ctx.imports = &imports;
-  const Where top{file, "", "", "", ""};
+  const Where top(file);
   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
   if (doc.contains("settings")) readSettings(ctx, doc["settings"], top.at("settings"), settings);
   Scope& scene = ctx.newScope("scene");

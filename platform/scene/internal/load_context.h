@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/internal/type_tables.h"
@@ -20,20 +21,57 @@ namespace platform::scene_internal {
 
 using json = nlohmann::json;
 
-// Where a value sits, for messages.
-struct Where {
+// A place in a file, kept for a message given later (a reference resolved once the whole tree
+// exists, a component type's own check).
+struct Place {
   std::string file;
   std::string jsonPath;
   std::string objectPath;
   std::string component;
   std::string field;
+};
 
-  Where at(const std::string& key) const {
+// Where a value sits, for messages. A load makes one at every step into a file but reads one
+// only when it finds a problem, so a Where refers to the Where of the value around it and to
+// names held by the parsed file or by its caller, and spells out its JSON path on demand. It
+// must not outlive what it refers to: save() it into a Place to keep it.
+struct Where {
+  Where() = default;
+  // The top of `file`.
+  explicit Where(std::string_view file) : file(file) {}
+
+  std::string_view file;
+  std::string_view objectPath;
+  std::string_view component;
+  std::string_view field;
+
+  // The value under `key` of this object; `key` must outlive the result.
+  Where at(std::string_view key) const {
     Where w = *this;
-    w.jsonPath += "/" + key;
+    w.outer_ = this;
+    w.key_ = key;
+    w.index_ = kNoIndex;
     return w;
   }
-  Where at(std::size_t index) const { return at(std::to_string(index)); }
+  Where at(std::size_t index) const {
+    Where w = *this;
+    w.outer_ = this;
+    w.key_ = {};
+    w.index_ = index;
+    return w;
+  }
+  // "/objects/0/components/1/fields/TimeLeft"; empty for the whole file.
+  std::string jsonPath() const;
+  Place save() const {
+    return Place{std::string(file), jsonPath(), std::string(objectPath), std::string(component),
+                 std::string(field)};
+  }
+
+ private:
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  const Where* outer_ = nullptr;  // null at the top of a file
+  std::string_view key_;
+  std::size_t index_ = kNoIndex;
 };
 
 using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
@@ -59,7 +97,7 @@ struct Pending {
   const ValueType* type;
   std::string path;
   Scope* scope;
-  Where where;
+  Place where;
   Binding binding;  // Binding and Callback kinds
   const ComponentInfo* target = nullptr;
 };
@@ -80,11 +118,12 @@ struct LoadContext {
   struct Made {
     Component* component;
     const ComponentInfo* info;
-    Where where;
+    Place where;
   };
   std::vector<Made> made;
 
   void problem(const Where& w, std::string message);
+  void problem(const Place& p, std::string message);
   bool full() const { return problems.size() >= options.limits.maxProblems; }
   Scope& newScope(std::string label) {
     scopes.push_back(Scope{std::move(label), {}});

@@ -1,0 +1,71 @@
+// Loading the shipped scenes into an engine, as a run does at start and on every scene change:
+// the build list, the scene file with the templates it lists, and the engine's teardown when
+// the run ends. The gameplay scene also runs its first frame, in which the level layout copies
+// the mission's city model in; the menu scenes are loaded only.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "character/character_registry.h"
+#include "combat/combat_registry.h"
+#include "core/core_registry.h"
+#include "core/global_scripts.h"
+#include "levels/levels_registry.h"
+#include "menus/menus_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/platform_components.h"
+#include "platform/scene/build_list.h"
+#include "platform/scene/registry.h"
+#include "services/services_registry.h"
+#include "world/world_registry.h"
+
+namespace {
+
+using namespace platform;
+
+// The game's components, as the program registers them (the code-built demo scene aside).
+const Registry& gameRegistry() {
+  static Registry& reg = []() -> Registry& {
+    Registry& r = componentRegistry();
+    registerPlatformComponents(r);
+    sniper::registerCoreComponents(r);
+    sniper::registerLevelsComponents(r);
+    sniper::registerCombatComponents(r);
+    sniper::registerCharacterComponents(r);
+    sniper::registerMenusComponents(r);
+    sniper::registerServicesComponents(r);
+    sniper::registerWorldComponents(r);
+    return r;
+  }();
+  return reg;
+}
+
+// One run's worth of a scene: a fresh engine, the load, the first frame if asked, the teardown.
+void loadScene(benchmark::State& state, const char* scene, int frames) {
+  const Registry& reg = gameRegistry();
+  EngineOptions options;
+  options.assetsDir = SNIPER_ASSETS;
+  for (auto _ : state) {
+    sniper::GlobalScripts::CurrLevelIndex = static_cast<int>(state.range(0));
+    Engine engine(options);
+    std::string error;
+    if (!addBuildList(engine, reg, options.assetsDir / "build_list.json", error) ||
+        !engine.scenes().loadNow(scene)) {
+      state.SkipWithError("the scene did not load");
+      return;
+    }
+    for (int i = 0; i < frames; ++i) engine.step(1.0 / 60.0);
+  }
+}
+
+void BM_LoadGameplayScene(benchmark::State& state) { loadScene(state, "demo_bank_01_QV38", 1); }
+BENCHMARK(BM_LoadGameplayScene)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMainMenuScene(benchmark::State& state) { loadScene(state, "MainScene_QV38", 0); }
+BENCHMARK(BM_LoadMainMenuScene)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_LoadStartScene(benchmark::State& state) { loadScene(state, "start", 0); }
+BENCHMARK(BM_LoadStartScene)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
