@@ -27,6 +27,34 @@ bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, 
   return true;
 }
 
+namespace {
+
+// The library's own builder of values, stopped at the first array or object that opens deeper
+// than the limit.
+struct DepthLimitedDom : nlohmann::detail::json_sax_dom_parser<json> {
+  DepthLimitedDom(json& root, int maxDepth) : json_sax_dom_parser(root, true), maxDepth(maxDepth) {}
+  bool start_object(std::size_t n) { return enter() && json_sax_dom_parser::start_object(n); }
+  bool start_array(std::size_t n) { return enter() && json_sax_dom_parser::start_array(n); }
+  bool end_object() {
+    --depth;
+    return json_sax_dom_parser::end_object();
+  }
+  bool end_array() {
+    --depth;
+    return json_sax_dom_parser::end_array();
+  }
+  bool enter() {
+    tooDeep = ++depth > maxDepth;
+    return !tooDeep;
+  }
+
+  int maxDepth;
+  int depth = 0;
+  bool tooDeep = false;
+};
+
+}  // namespace
+
 bool parseJson(const std::string& text, const std::string& file, const SceneLimits& limits,
                json& out, std::vector<SceneProblem>& problems) {
   auto fail = [&](std::string message) {
@@ -36,14 +64,26 @@ bool parseJson(const std::string& text, const std::string& file, const SceneLimi
   if (text.size() > limits.maxFileBytes)
     return fail("the text is " + std::to_string(text.size()) + " bytes, more than the " +
                 std::to_string(limits.maxFileBytes) + " allowed");
-  // The depth is checked on the bytes: a parse callback would do it too, but the library then
-  // rescans the parent container at every object's end, which is quadratic in an array's length.
-  if (!jsonNestingWithin(text, limits.maxDepth, /*comments=*/true))
-    return fail("the JSON is nested deeper than " + std::to_string(limits.maxDepth) + " levels");
+  // The depth is counted as the parser opens arrays and objects, and the parse stops at the first
+  // one too deep. (A parse callback would do it too, but the library then rescans the parent
+  // container at every object's end, which is quadratic in an array's length.) When the text
+  // is broken, its depth is measured on the bytes, so that a text both too deep and broken is
+  // called too deep wherever the break is.
+  DepthLimitedDom dom(out, limits.maxDepth);
+  std::string error;
   try {
-    out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    json::sax_parse(text, &dom, json::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/true);
   } catch (const json::exception& e) {
-    return fail(std::string("not valid JSON: ") + e.what());
+    error = e.what();
+  }
+  if (dom.tooDeep || (!error.empty() && !jsonNestingWithin(text, limits.maxDepth, true))) {
+    out = json();
+    return fail("the JSON is nested deeper than " + std::to_string(limits.maxDepth) + " levels");
+  }
+  if (!error.empty()) {
+    out = json();
+    return fail("not valid JSON: " + error);
   }
   return true;
 }

@@ -1,6 +1,8 @@
 // Building the object tree of a scene or template file, template copies and their overrides.
 #include "platform/scene/internal/object_builder.h"
 
+#include <string_view>
+
 #include "platform/engine/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/internal/type_tables.h"
@@ -29,6 +31,45 @@ void checkKeys(LoadContext& ctx, const json& node, const Where& w, const char* c
   }
 }
 
+// The values an object or template copy node holds, found in one pass over its keys (each
+// lookup by name would compare the key text again).
+struct NodeValues {
+  const json* name = nullptr;
+  const json* templateName = nullptr;
+  const json* tag = nullptr;
+  const json* layer = nullptr;
+  const json* active = nullptr;
+  const json* keep = nullptr;
+  const json* position = nullptr;
+  const json* rotation = nullptr;
+  const json* scale = nullptr;
+  const json* components = nullptr;
+  const json* children = nullptr;
+  const json* overrides = nullptr;
+  bool other = false;  // a key that neither an object nor a template copy has
+
+  explicit NodeValues(const json& node) {
+    using namespace std::string_view_literals;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string_view key = it.key();
+      const json* v = &*it;
+      if (key == "name"sv) name = v;
+      else if (key == "template"sv) templateName = v;
+      else if (key == "tag"sv) tag = v;
+      else if (key == "layer"sv) layer = v;
+      else if (key == "active"sv) active = v;
+      else if (key == "keep"sv) keep = v;
+      else if (key == "position"sv) position = v;
+      else if (key == "rotation"sv) rotation = v;
+      else if (key == "scale"sv) scale = v;
+      else if (key == "components"sv) components = v;
+      else if (key == "children"sv) children = v;
+      else if (key == "overrides"sv) overrides = v;
+      else other = true;
+    }
+  }
+};
+
 std::string childPath(const std::string& parentPath, const std::string& name, bool templateScope) {
   if (parentPath.empty()) return templateScope ? "." : name;
   if (parentPath == ".") return name;
@@ -41,17 +82,27 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
     ctx.problem(w, "expected an array of components, got " + describe(list));
     return;
   }
+  using namespace std::string_view_literals;
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
     const json& c = list[i];
     Where cw = w.at(i);
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    const json *type = nullptr, *enabled = nullptr, *fields = nullptr;
+    bool other = false;
+    for (auto it = c.begin(); c.is_object() && it != c.end(); ++it) {
+      const std::string_view key = it.key();
+      if (key == "type"sv) type = &*it;
+      else if (key == "enabled"sv) enabled = &*it;
+      else if (key == "fields"sv) fields = &*it;
+      else other = true;
+    }
+    if (!type || !type->is_string()) {
       ctx.problem(cw,
                   "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
       continue;
     }
-    cw.component = c["type"].get_ref<const std::string&>();
+    cw.component = type->get_ref<const std::string&>();
     for (const auto& [key, value] : c.items())
-      if (key != "type" && key != "enabled" && key != "fields")
+      if (other && key != "type"sv && key != "enabled"sv && key != "fields"sv)
         ctx.problem(cw.at(key), "unknown key '" + key + "' in a component (type, enabled, fields)");
     const ComponentInfo* info = ctx.registry.findComponent(cw.component);
     if (!info) {
@@ -59,19 +110,19 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
       continue;
     }
     Component& made = o.addComponent(info->make());
-    if (c.contains("enabled")) {
-      if (c["enabled"].is_boolean()) made.setEnabled(c["enabled"].get<bool>());
-      else ctx.problem(cw.at("enabled"), "expected a bool, got " + describe(c["enabled"]));
+    if (enabled) {
+      if (enabled->is_boolean()) made.setEnabled(enabled->get<bool>());
+      else ctx.problem(cw.at("enabled"), "expected a bool, got " + describe(*enabled));
     }
-    if (c.contains("fields"))
-      readFields(ctx, c["fields"], *info, info->self(made), cw.at("fields"), &scope);
+    if (fields) readFields(ctx, *fields, *info, info->self(made), cw.at("fields"), &scope);
     // Only the checker looks at what was made, once the whole load is done.
     if (ctx.options.runChecks) ctx.made.push_back(LoadContext::Made{&made, info, cw.save()});
   }
 }
 
 // Name, tag, layer, transform and the active flag, shared by objects and template copies.
-void readCommon(LoadContext& ctx, const json& node, GameObject& o, const Where& w, bool isRoot) {
+void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const Where& w,
+                bool isRoot) {
   using scene_detail::Tag;
   using scene_detail::valueType;
   static const ValueType& kString = valueType(Tag<std::string>{});
@@ -79,22 +130,21 @@ void readCommon(LoadContext& ctx, const json& node, GameObject& o, const Where& 
   static const ValueType& kBool = valueType(Tag<bool>{});
   static const ValueType& kVec3 = valueType(Tag<Vec3>{});
   static const ValueType& kRotation = valueType(Tag<Quat>{});
-  auto get = [&](const char* key, const ValueType& t, void* slot) {
-    if (auto it = node.find(key); it != node.end())
-      readValue(ctx, *it, t, slot, w.at(key), nullptr);
+  auto get = [&](const json* value, const char* key, const ValueType& t, void* slot) {
+    if (value) readValue(ctx, *value, t, slot, w.at(key), nullptr);
   };
   std::string tag = o.tag();
   int layer = o.layer();
   bool active = o.activeSelf(), keep = false;
   Vec3 position = o.transform().localPosition(), scale = o.transform().localScale();
   Quat rotation = o.transform().localRotation();
-  get("tag", kString, &tag);
-  get("layer", kInt, &layer);
-  get("active", kBool, &active);
-  get("keep", kBool, &keep);
-  get("position", kVec3, &position);
-  get("rotation", kRotation, &rotation);
-  get("scale", kVec3, &scale);
+  get(node.tag, "tag", kString, &tag);
+  get(node.layer, "layer", kInt, &layer);
+  get(node.active, "active", kBool, &active);
+  get(node.keep, "keep", kBool, &keep);
+  get(node.position, "position", kVec3, &position);
+  get(node.rotation, "rotation", kRotation, &rotation);
+  get(node.scale, "scale", kVec3, &scale);
   if (layer < 0 || layer > 31) ctx.problem(w.at("layer"), "expected a layer in 0..31");
   o.setTag(std::move(tag));
   o.setLayer(layer);
@@ -158,8 +208,9 @@ void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const 
 
 }  // namespace
 
-GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Transform* parent,
-                          Scope& scope, const std::string& name, bool templateScope);
+GameObject* buildInstance(LoadContext& ctx, const json& node, const NodeValues& values,
+                          const Where& w, Transform* parent, Scope& scope, const std::string& name,
+                          bool templateScope);
 
 GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, Transform* parent,
                         Scope& scope, const std::string& parentPath, bool templateScope) {
@@ -168,31 +219,31 @@ GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, 
     return nullptr;
   }
   if (!countObject(ctx, where)) return nullptr;
+  const NodeValues values(node);
   std::string name = "GameObject";
-  if (node.contains("name")) {
-    if (node["name"].is_string()) name = node["name"].get<std::string>();
-    else ctx.problem(where.at("name"), "expected a string, got " + describe(node["name"]));
+  if (values.name) {
+    if (values.name->is_string()) name = values.name->get<std::string>();
+    else ctx.problem(where.at("name"), "expected a string, got " + describe(*values.name));
   }
   Where w = where;
   const std::string path = childPath(parentPath, name, templateScope);
   w.objectPath = path;
-  if (node.contains("template"))
-    return buildInstance(ctx, node, w, parent, scope, name, templateScope);
-  checkKeys(ctx, node, w, kObjectKeys, "an object");
+  if (values.templateName)
+    return buildInstance(ctx, node, values, w, parent, scope, name, templateScope);
+  if (values.other || values.overrides) checkKeys(ctx, node, w, kObjectKeys, "an object");
   GameObject& o = ctx.engine.createObject(name, parent);
   scope.byPath.emplace(path, &o);
   bool isRoot = !parent && !templateScope;
-  if (node.contains("components"))
-    readComponents(ctx, node["components"], o, w.at("components"), scope);
-  if (node.contains("children")) {
-    const json& children = node["children"];
+  if (values.components) readComponents(ctx, *values.components, o, w.at("components"), scope);
+  if (values.children) {
+    const json& children = *values.children;
     if (!children.is_array())
       ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
     for (std::size_t i = 0; children.is_array() && i < children.size() && !ctx.full(); ++i)
       buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, path,
                   templateScope);
   }
-  readCommon(ctx, node, o, w, isRoot);
+  readCommon(ctx, values, o, w, isRoot);
   return &o;
 }
 
@@ -232,14 +283,17 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   return root;
 }
 
-GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Transform* parent,
-                          Scope& scope, const std::string& name, bool templateScope) {
-  checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
-  if (!node["template"].is_string()) {
-    ctx.problem(w.at("template"), "expected a template name, got " + describe(node["template"]));
+GameObject* buildInstance(LoadContext& ctx, const json& node, const NodeValues& values,
+                          const Where& w, Transform* parent, Scope& scope, const std::string& name,
+                          bool templateScope) {
+  if (values.other || values.components || values.children)
+    checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
+  if (!values.templateName->is_string()) {
+    ctx.problem(w.at("template"),
+                "expected a template name, got " + describe(*values.templateName));
     return nullptr;
   }
-  const std::string tmplName = node["template"].get<std::string>();
+  const std::string& tmplName = values.templateName->get_ref<const std::string&>();
   TemplateRef tmpl = ctx.findTemplate(tmplName);
   if (!tmpl) {
     ctx.problem(w.at("template"), "template '" + tmplName + "' does not exist");
@@ -251,12 +305,12 @@ GameObject* buildInstance(LoadContext& ctx, const json& node, const Where& w, Tr
   if (!root) return nullptr;
   // The copy is whole and its paths point inside it: settle them before overrides re-read lists.
   resolvePending(ctx, firstPending);
-  if (node.contains("name")) root->setName(name);
+  if (values.name) root->setName(name);
   const std::string path(w.objectPath);
   registerTree(scope, *root, path);
-  if (node.contains("overrides"))
-    applyOverrides(ctx, node["overrides"], *copy, w.at("overrides"), &scope, path);
-  readCommon(ctx, node, *root, w, !parent && !templateScope);
+  if (values.overrides)
+    applyOverrides(ctx, *values.overrides, *copy, w.at("overrides"), &scope, path);
+  readCommon(ctx, values, *root, w, !parent && !templateScope);
   return root;
 }
 

@@ -95,6 +95,9 @@ const BrokenCase kBroken[] = {
      "only a root object of a scene can be kept across loads"},
     {"layer", objects(R"({"name": "A", "layer": 40})"), "expected a layer in 0..31"},
     {"too deep", std::string(600, '[') + std::string(600, ']'), "nested deeper than 512 levels"},
+    // The parse stops at the break, before the depth: the depth is still what is reported.
+    {"too deep past a syntax error", R"({"objects": [ , )" + std::string(600, '['),
+     "nested deeper than 512 levels"},
     {"unknown settings", R"({"settings": {"sky": {}}, "objects": []})",
      "unknown settings block 'sky'"},
 };
@@ -116,6 +119,22 @@ TEST_P(SceneErrors, NamesFileObjectComponentFieldAndWhatWasExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SceneErrors, ::testing::ValuesIn(kBroken));
+
+TEST(SceneLimits, TheDepthLimitCountsTheOutermostValueAsTheFirstLevel) {
+  Registry reg;
+  registerTestTypes(reg);
+  Engine engine;
+  auto nested = [](int arrays) {
+    return R"({"objects": )" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+  };
+  SceneLoad within = loadText(engine, reg, nested(511));
+  ASSERT_FALSE(within.ok());
+  EXPECT_EQ(joinProblems(within.problems).find("nested deeper"), std::string::npos)
+      << joinProblems(within.problems);
+  SceneLoad deeper = loadText(engine, reg, nested(512));
+  ASSERT_EQ(deeper.problems.size(), 1u);
+  EXPECT_NE(deeper.problems[0].text().find("nested deeper than 512 levels"), std::string::npos);
+}
 
 TEST(SceneLimits, LongArraysAndTooManyObjectsAreRefused) {
   Registry reg;
