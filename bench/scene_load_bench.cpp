@@ -1,7 +1,9 @@
 // Loading the shipped scenes into an engine, as a run does at start and on every scene change:
 // the build list, the scene file with the templates it lists, and the engine's teardown when
 // the run ends. The gameplay scene also runs its first frame, in which the level layout copies
-// the mission's city model in; the menu scenes are loaded only.
+// the mission's city model in; the menu scenes are loaded only. The second argument 1 makes
+// every load the process's first (no file parsed before); 0 loads again what the process has
+// read, as the menu after a mission does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/platform_components.h"
 #include "platform/scene/build_list.h"
+#include "platform/scene/internal/load_context.h"
 #include "platform/scene/registry.h"
 #include "services/services_registry.h"
 #include "world/world_registry.h"
@@ -48,6 +51,7 @@ void loadScene(benchmark::State& state, const char* scene, int frames) {
   options.assetsDir = SNIPER_ASSETS;
   for (auto _ : state) {
     sniper::GlobalScripts::CurrLevelIndex = static_cast<int>(state.range(0));
+    if (state.range(1) != 0) scene_internal::forgetParsedFiles();
     Engine engine(options);
     std::string error;
     if (!addBuildList(engine, reg, options.assetsDir / "build_list.json", error) ||
@@ -60,12 +64,16 @@ void loadScene(benchmark::State& state, const char* scene, int frames) {
 }
 
 void BM_LoadGameplayScene(benchmark::State& state) { loadScene(state, "demo_bank_01_QV38", 1); }
-BENCHMARK(BM_LoadGameplayScene)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameplayScene)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({9, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadMainMenuScene(benchmark::State& state) { loadScene(state, "MainScene_QV38", 0); }
-BENCHMARK(BM_LoadMainMenuScene)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMainMenuScene)->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 void BM_LoadStartScene(benchmark::State& state) { loadScene(state, "start", 0); }
-BENCHMARK(BM_LoadStartScene)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStartScene)->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Reading files and parsing JSON under the limits that keep a hostile file harmless.
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/json/json_nesting.h"
@@ -86,6 +88,57 @@ bool parseJson(const std::string& text, const std::string& file, const SceneLimi
     return fail("not valid JSON: " + error);
   }
   return true;
+}
+
+namespace {
+
+struct ParsedFile {
+  std::string text;
+  int maxDepth;
+  std::shared_ptr<const json> doc;
+};
+
+// Never destroyed: a run's last engine may still hold templates of it at exit, and freeing a
+// few megabytes of values then is work nobody sees.
+struct ParsedFiles {
+  std::mutex mutex;
+  std::map<std::string, ParsedFile, std::less<>> byKey;
+};
+
+ParsedFiles& parsedFiles() {
+  static ParsedFiles* files = new ParsedFiles;
+  return *files;
+}
+
+// The shipped game has some fifty scene and template files; a tool that reads many more
+// starts over rather than holding them all.
+constexpr std::size_t kMaxParsedFiles = 256;
+
+}  // namespace
+
+std::shared_ptr<const json> parseFileJson(const std::string& key, std::string text,
+                                          const std::string& file, const SceneLimits& limits,
+                                          std::vector<SceneProblem>& problems) {
+  ParsedFiles& files = parsedFiles();
+  {
+    std::lock_guard<std::mutex> lock(files.mutex);
+    auto it = files.byKey.find(key);
+    if (it != files.byKey.end() && it->second.maxDepth == limits.maxDepth &&
+        it->second.text == text)
+      return it->second.doc;
+  }
+  auto doc = std::make_shared<json>();
+  if (!parseJson(text, file, limits, *doc, problems)) return nullptr;
+  std::lock_guard<std::mutex> lock(files.mutex);
+  if (files.byKey.size() >= kMaxParsedFiles) files.byKey.clear();
+  files.byKey[key] = ParsedFile{std::move(text), limits.maxDepth, doc};
+  return doc;
+}
+
+void forgetParsedFiles() {
+  ParsedFiles& files = parsedFiles();
+  std::lock_guard<std::mutex> lock(files.mutex);
+  files.byKey.clear();
 }
 
 }  // namespace platform::scene_internal

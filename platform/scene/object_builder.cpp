@@ -277,7 +277,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   ctx.imports = &doc->imports;
   ++ctx.nesting;
   const Where file(doc->file);
-  GameObject* root = buildObject(ctx, doc->root, file.at("root"), parent, scope, "", true);
+  GameObject* root = buildObject(ctx, *doc->root, file.at("root"), parent, scope, "", true);
   --ctx.nesting;
   ctx.imports = saved;
   return root;

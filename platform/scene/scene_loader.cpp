@@ -124,22 +124,23 @@ struct TemplateLoader {
       return nullptr;
     }
     stack.push_back(key);
-    TemplateRef t = read(path);
+    TemplateRef t = read(path, key);
     stack.pop_back();
     loaded[key] = t;
     return t;
   }
 
-  TemplateRef read(const std::filesystem::path& path) {
+  TemplateRef read(const std::filesystem::path& path, const std::filesystem::path& key) {
     const std::string file = path.string();
     const std::size_t before = problems.size();
     std::string text;
-    json doc;
-    if (!readFileText(path, options.limits, text, problems) ||
-        !parseJson(text, file, options.limits, doc, problems) ||
-        !checkTopKeys(doc, file, {"format", "name", "templates", "root"}, "sniper-template",
-                      problems))
+    if (!readFileText(path, options.limits, text, problems)) return nullptr;
+    std::shared_ptr<const json> whole =
+        parseFileJson(key.string(), std::move(text), file, options.limits, problems);
+    if (!whole || !checkTopKeys(*whole, file, {"format", "name", "templates", "root"},
+                                "sniper-template", problems))
       return nullptr;
+    const json& doc = *whole;
     auto parsed = std::make_shared<TemplateDoc>();
     parsed->file = file;
     parsed->name = path.stem().stem().string();
@@ -152,7 +153,8 @@ struct TemplateLoader {
       problems.push_back({file, "/root", "", "", "", "a template needs a \"root\" object"});
     parsed->imports = imports(doc, file, path.parent_path());
     if (problems.size() != before) return nullptr;
-    parsed->root = std::move(doc["root"]);
+    parsed->root = &doc["root"];
+    parsed->parsed = std::move(whole);
     auto t = std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg}});
     trialBuild(engine, reg, options, *t, problems);
     return problems.size() == before ? t : nullptr;
@@ -243,13 +245,12 @@ GameObject* FileTemplateBuild::operator()(Engine& engine) const {
 
 }  // namespace scene_internal
 
-SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& text,
-                        const std::string& file, const std::filesystem::path& folder,
-                        const LoadOptions& options) {
-  SceneLoad out;
-  json doc;
-  if (!parseJson(text, file, options.limits, doc, out.problems) ||
-      !checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
+namespace {
+
+SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const json& doc,
+                       const std::string& file, const std::filesystem::path& folder,
+                       const LoadOptions& options, SceneLoad out) {
+  if (!checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
                     "sniper-scene", out.problems))
     return out;
   TemplateLoader templates{engine, reg, options, out.problems, {}, {}};
@@ -262,7 +263,8 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
   if (doc.contains("settings")) readSettings(ctx, doc["settings"], top.at("settings"), settings);
   Scope& scene = ctx.newScope("scene");
-  const json& objects = doc.contains("objects") ? doc["objects"] : json::array();
+  static const json kNoObjects = json::array();
+  const json& objects = doc.contains("objects") ? doc["objects"] : kNoObjects;
   if (!objects.is_array())
     ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(objects));
   for (std::size_t i = 0; objects.is_array() && i < objects.size() && !ctx.full(); ++i)
@@ -280,12 +282,27 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
   return out;
 }
 
+}  // namespace
+
+SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& text,
+                        const std::string& file, const std::filesystem::path& folder,
+                        const LoadOptions& options) {
+  SceneLoad out;
+  json doc;
+  if (!parseJson(text, file, options.limits, doc, out.problems)) return out;
+  return loadSceneDoc(engine, reg, doc, file, folder, options, std::move(out));
+}
+
 SceneLoad loadScene(Engine& engine, const Registry& reg, const std::filesystem::path& file,
                     const LoadOptions& options) {
   SceneLoad out;
   std::string text;
   if (!readFileText(file, options.limits, text, out.problems)) return out;
-  return loadSceneText(engine, reg, text, file.string(), file.parent_path(), options);
+  const std::string name = file.string();
+  std::shared_ptr<const json> doc =
+      parseFileJson(name, std::move(text), name, options.limits, out.problems);
+  if (!doc) return out;
+  return loadSceneDoc(engine, reg, *doc, name, file.parent_path(), options, std::move(out));
 }
 
 SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {

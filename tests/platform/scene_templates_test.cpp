@@ -64,6 +64,35 @@ TEST_F(SceneTemplates, TwoCopiesWithOverridesAreIndependent) {
 
 // A copy may replace a list the template fills with references by a longer or shorter one;
 // the copy ends up with exactly the scene's list, pointing at scene objects.
+TEST_F(SceneTemplates, FilesEditedBetweenLoadsAreReadAnew) {
+  // A process keeps what it parsed; a designer's edit must still show on the next load.
+  auto level = [&](int x) {
+    files.write("level.scene.json",
+                R"({"templates": ["templates/enemy.template.json"], "objects": [)"
+                R"({"name": "E", "template": "Enemy", "position": [)" +
+                    std::to_string(x) + R"(, 0, 0]}]})");
+  };
+  level(1);
+  {
+    Engine first;
+    SceneLoad load = loadScene(first, reg, files.path() / "level.scene.json");
+    ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+    EXPECT_EQ(first.find("E")->getComponent<Probe>()->count, 1);
+  }
+  level(2);
+  files.write("templates/enemy.template.json", R"({"format": "sniper-template", "name": "Enemy",
+      "root": {"name": "Enemy", "components": [{"type": "Probe", "fields": {"count": 7}}]}})");
+  Engine second;
+  SceneLoad load = loadScene(second, reg, files.path() / "level.scene.json");
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  EXPECT_EQ(second.find("E")->getComponent<Probe>()->count, 7);
+  EXPECT_EQ(second.find("E")->transform().position(), Vec3(2, 0, 0));
+  files.write("templates/enemy.template.json", R"({"format": "sniper-template", "root": 3})");
+  Engine third;
+  EXPECT_FALSE(loadScene(third, reg, files.path() / "level.scene.json").ok())
+      << "a broken edit is found, not the copy parsed before";
+}
+
 TEST_F(SceneTemplates, OverriddenReferenceListsReplaceTheTemplatesOwn) {
   files.write("templates/squad.template.json", R"({"name": "Squad",
       "root": {"name": "Squad", "components": [{"type": "Probe", "fields": {"groups": [

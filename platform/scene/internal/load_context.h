@@ -80,7 +80,8 @@ using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
 struct TemplateDoc {
   std::string name;
   std::string file;
-  json root;
+  std::shared_ptr<const json> parsed;  // the whole file, shared with the cache of parsed files
+  const json* root = nullptr;          // its "root", inside `parsed`
   TemplateMap imports;
 };
 
@@ -150,6 +151,15 @@ bool parseJson(const std::string& text, const std::string& file, const SceneLimi
                json& out, std::vector<SceneProblem>& problems);
 bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
                   std::vector<SceneProblem>& problems);
+// Parses the text read from the file at `key` as parseJson does, or hands back what an earlier
+// parse of the same text made: the parsed files are kept for the process, read-only, so that a
+// scene loaded again (the menu after a mission) and templates listed by several files are
+// parsed once. Null, with a problem added, when the text is not valid.
+std::shared_ptr<const json> parseFileJson(const std::string& key, std::string text,
+                                          const std::string& file, const SceneLimits& limits,
+                                          std::vector<SceneProblem>& problems);
+// Drops the kept parsed files, as at the start of a process (benchmarks of a first load).
+void forgetParsedFiles();
 
 // Writes the value at `slot` as JSON.
 nlohmann::ordered_json writeValue(const Registry& reg, const ValueType& t, const void* slot);
