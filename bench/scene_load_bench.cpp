@@ -51,7 +51,12 @@ void loadScene(benchmark::State& state, const char* scene, int frames) {
   options.assetsDir = SNIPER_ASSETS;
   for (auto _ : state) {
     sniper::GlobalScripts::CurrLevelIndex = static_cast<int>(state.range(0));
-    if (state.range(1) != 0) scene_internal::forgetParsedFiles();
+    if (state.range(1) != 0) {
+      // A process that starts has nothing to forget: that is not part of its load.
+      state.PauseTiming();
+      scene_internal::forgetParsedFiles();
+      state.ResumeTiming();
+    }
     Engine engine(options);
     std::string error;
     if (!addBuildList(engine, reg, options.assetsDir / "build_list.json", error) ||

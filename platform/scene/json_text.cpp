@@ -1,5 +1,8 @@
 // Reading files and parsing JSON under the limits that keep a hostile file harmless.
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -22,10 +25,19 @@ bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, 
   if (size > limits.maxFileBytes)
     return fail("the file is " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(limits.maxFileBytes) + " allowed");
-  std::ifstream in(path, std::ios::binary);
+  // Plain reads: a stream's buffer and locale cost more than the read of a small file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("the file cannot be read");
   out.assign(static_cast<std::size_t>(size), '\0');
-  if (!in.read(out.data(), static_cast<std::streamsize>(size)))
-    return fail("the file cannot be read");
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got < out.size()) return fail("the file cannot be read");
   return true;
 }
 
