@@ -82,10 +82,12 @@ bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 d
     bestId = c->id_;
     found = true;
   };
-  tree_.raycast(origin, dir, maxDistance, [&](const Collider* c) {
+  auto visit = [&](const Collider* c) {
     consider(c);
     return found ? hit.distance : maxDistance;
-  });
+  };
+  tree_.raycast(origin, dir, maxDistance, visit);
+  movingTree_.raycast(origin, dir, found ? hit.distance : maxDistance, visit);
   for (const Collider* c : outside_) consider(c);
   if (found) fillBody(hit);
   return found;
@@ -113,10 +115,12 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> 
     buffer[at] = h;
     if (!full) ++count;
   };
-  tree_.raycast(origin, dir, maxDistance, [&](const Collider* c) {
+  auto visit = [&](const Collider* c) {
     consider(c);
     return limit();
-  });
+  };
+  tree_.raycast(origin, dir, maxDistance, visit);
+  movingTree_.raycast(origin, dir, limit(), visit);
   for (const Collider* c : outside_) consider(c);
   for (std::size_t i = 0; i < count; ++i) fillBody(buffer[i]);
   return static_cast<int>(count);
@@ -159,6 +163,8 @@ int PhysicsWorld::solidOverlaps(const WorldShape& probe, const GameObject& self,
       count = keepDeepest(out, count, k);
   };
   tree_.query(box, consider);
+  movingGrid_.query(box, consider);
+  for (const Collider* c : strays_) consider(c);
   for (const Collider* c : outside_) consider(c);
   return count;
 }

@@ -22,6 +22,7 @@ void PhysicsWorld::fixedStep(double dt) {
   if (attachmentsDirty_) refreshAttachments();
   integrateBodies(static_cast<float>(dt));
   catchUp();
+  rebuildMoving();
   findCandidates();
   resolveBodies();
   updateContacts();
@@ -43,7 +44,10 @@ void PhysicsWorld::findCandidates() {
     Aabb reach = a->box_;
     reach.min -= Vec3{kContactMargin, kContactMargin, kContactMargin};
     reach.max += Vec3{kContactMargin, kContactMargin, kContactMargin};
-    tree_.query(reach, [this, a](Collider* b) { addCandidate(*a, *b); });
+    auto add = [this, a](Collider* b) { addCandidate(*a, *b); };
+    tree_.query(reach, add);
+    movingGrid_.query(reach, add);
+    for (Collider* b : strays_) addCandidate(*a, *b);
     for (Collider* b : outside_) addCandidate(*a, *b);
   }
   // By ids, so the bodies are pushed in the same order every run.

@@ -13,6 +13,8 @@ namespace platform {
 
 namespace {
 const std::string kNoName;
+// Strays are tested by every box query: beyond this many, filing them again is cheaper.
+constexpr std::size_t kMaxStrays = 32;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
@@ -101,6 +103,17 @@ void PhysicsWorld::place(Collider& c) {
       std::erase(outside_, &c);
       c.outside_ = false;
     }
+    if (c.movingLeaf_ >= 0) {
+      if (!movingTree_.covers(c.movingLeaf_, b)) movingTree_.grow(c.movingLeaf_, b);
+      if (c.gridSlot_ >= 0 && !movingGrid_.covers(c.gridSlot_, b)) {
+        movingGrid_.erase(c.gridSlot_);
+        c.gridSlot_ = -1;
+        strays_.push_back(&c);
+        // Many far moves between two steps (a wave warped in): file them all again at once.
+        if (strays_.size() > kMaxStrays) regrid();
+      }
+      return;
+    }
     if (c.leaf_ == AabbTree::kNone) {
       c.leaf_ = tree_.insert(b, &c);
     } else {
@@ -108,6 +121,7 @@ void PhysicsWorld::place(Collider& c) {
     }
     return;
   }
+  leaveMoving(c);
   if (c.leaf_ != AabbTree::kNone) {
     tree_.remove(c.leaf_);
     c.leaf_ = AabbTree::kNone;
@@ -121,6 +135,7 @@ void PhysicsWorld::place(Collider& c) {
 void PhysicsWorld::unplace(Collider& c) {
   if (c.leaf_ != AabbTree::kNone) tree_.remove(c.leaf_);
   c.leaf_ = AabbTree::kNone;
+  leaveMoving(c);
   if (c.outside_) std::erase(outside_, &c);
   c.outside_ = false;
 }
@@ -177,6 +192,55 @@ void PhysicsWorld::removeMover(const GameObject& object) {
   if (it == motion_.end()) return;
   if (--it->second.movers <= 0 && !it->second.body) motion_.erase(it);
   attachmentsDirty_ = true;
+}
+
+// The moving colliders leave the scenery's tree for their own, built from where they are now;
+// those that stopped moving go back.
+void PhysicsWorld::rebuildMoving() {
+  stoppedMoving_.clear();
+  for (int i = 0; i < movingTree_.size(); ++i) {
+    if (Collider* c = movingTree_.item(i)) {
+      c->movingLeaf_ = -1;
+      c->gridSlot_ = -1;
+      stoppedMoving_.push_back(c);
+    }
+  }
+  movingTree_.clear();
+  for (Collider* c : moving_) {
+    if (c->outside_) continue;
+    if (c->leaf_ != AabbTree::kNone) {
+      tree_.remove(c->leaf_);
+      c->leaf_ = AabbTree::kNone;
+    }
+    movingTree_.add(c->box_, c);
+  }
+  movingTree_.build();
+  for (int i = 0; i < movingTree_.size(); ++i) movingTree_.item(i)->movingLeaf_ = i;
+  regrid();
+  for (Collider* c : stoppedMoving_)
+    if (c->movingLeaf_ < 0 && c->world_ == this) place(*c);
+}
+
+// Files every collider of the moving tree in the grid where it is now.
+void PhysicsWorld::regrid() {
+  movingGrid_.clear();
+  for (int i = 0; i < movingTree_.size(); ++i)
+    if (Collider* c = movingTree_.item(i)) movingGrid_.add(c->box_, c);
+  movingGrid_.build();
+  for (int i = 0; i < movingGrid_.size(); ++i) movingGrid_.item(i)->gridSlot_ = i;
+  strays_.clear();
+}
+
+void PhysicsWorld::leaveMoving(Collider& c) {
+  if (c.movingLeaf_ < 0) return;
+  movingTree_.erase(c.movingLeaf_);
+  c.movingLeaf_ = -1;
+  if (c.gridSlot_ >= 0) {
+    movingGrid_.erase(c.gridSlot_);
+  } else {
+    std::erase(strays_, &c);
+  }
+  c.gridSlot_ = -1;
 }
 
 void PhysicsWorld::refreshShape(Collider& c) {

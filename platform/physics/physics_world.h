@@ -30,9 +30,11 @@
 //
 // The broad phase: every collider's world shape is kept, re-derived only when a transform on
 // its way to the root changes (the engine lists the transforms that change), and its box sits
-// in a bounding-volume tree that every query and the contact search go through. Static
-// scenery costs nothing per step; a query costs about the log of the collider count plus the
-// colliders near the ray or probe. The results are exactly those of testing every collider
+// in a bounding-volume tree that every query and the contact search go through. The colliders
+// of moving things have a compact tree of their own, built afresh at every step, so that a
+// crowd walking about neither reshapes nor scatters the scenery's tree. Static scenery costs
+// nothing per step; a query costs about the log of the collider count plus the colliders near
+// the ray or probe. The results are exactly those of testing every collider
 // one by one, which the *BruteForce functions below still do.
 #pragma once
 
@@ -49,6 +51,8 @@
 #include "platform/math/vec.h"
 #include "platform/object/ref.h"
 #include "platform/physics/aabb_tree.h"
+#include "platform/physics/moving_grid.h"
+#include "platform/physics/moving_tree.h"
 #include "platform/physics/shapes.h"
 
 namespace platform {
@@ -203,6 +207,9 @@ class PhysicsWorld : public EngineModule {
   void catchUp() const;
   void refreshUnder(Transform& transform);
   void place(Collider& collider);
+  void rebuildMoving();
+  void regrid();
+  void leaveMoving(Collider& collider);
   void unplace(Collider& collider);
   void addCandidate(Collider& a, Collider& b);
   void findCandidates();
@@ -231,6 +238,9 @@ class PhysicsWorld : public EngineModule {
   AabbTree tree_;
   std::vector<Collider*> outside_;  // with a box that is not finite: tested one by one
   std::vector<Collider*> moving_;   // belonging to a moving thing, as of the last attachment
+  MovingTree movingTree_;           // the finite ones of moving_, as of the last step
+  MovingGrid movingGrid_;           // the same, for box queries
+  std::vector<Collider*> strays_;   // in movingTree_ but off their grid slots: tested one by one
   std::vector<Rigidbody*> bodies_;  // in the order they joined
   std::unordered_map<const GameObject*, MotionEntry> motion_;
   bool attachmentsDirty_ = true;
@@ -238,6 +248,7 @@ class PhysicsWorld : public EngineModule {
 
   // Reused every step so that a step allocates nothing once warmed up.
   std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first
+  std::vector<Collider*> stoppedMoving_;
   std::vector<Pair> contacts_;  // touching after the last step, sorted by key
   std::vector<Pair> nextContacts_;
   std::vector<Event> events_;

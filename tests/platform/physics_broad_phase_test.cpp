@@ -168,6 +168,35 @@ TEST_F(BroadPhase, StaysExactAsTheSceneMovesBetweenQueries) {
   }
 }
 
+// Moving things have a broad phase of their own, filed afresh at each step: between steps they
+// wander off their places in it, start or stop moving, warp in a crowd, go somewhere broken or
+// far away, and every ray and probe still meets what the reference meets.
+TEST_F(BroadPhase, MovingThingsStayExactBetweenAndAcrossSteps) {
+  scatter(240, 30);
+  std::vector<GameObject*> movers;
+  for (std::size_t i = 0; i < objects.size(); i += 2) {
+    objects[i]->addComponent<Rigidbody>().setKinematic(true);
+    movers.push_back(objects[i]);
+  }
+  frames(1);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    stir(30);
+    world.hierarchyChanged();  // some were moved under a body, or out from under one
+    std::erase_if(movers,
+                  [&](GameObject* o) { return std::ranges::find(objects, o) == objects.end(); });
+    if (round == 3)
+      for (GameObject* o : movers) o->transform().setPosition(anywhere(30));
+    if (round == 4 && movers.size() >= 2) {
+      movers[0]->transform().setPosition({std::nanf(""), 0, 0});
+      movers[1]->transform().setPosition({1e30f, 0, 0});
+    }
+    if (round % 2) frames(1);
+    expectSameRays(150, 30, 60);
+    expectSameOverlaps(60, 30);
+  }
+}
+
 TEST_F(BroadPhase, ShortSightLinesInACrowdedStreet) {
   scatter(400, 15);
   expectSameRays(600, 15, 3);

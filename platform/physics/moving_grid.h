@@ -1,0 +1,107 @@
+// The box queries' side of the moving things' broad phase: their boxes in the cells of a flat
+// grid, built afresh at every physics step. A mover's overlap test then looks up the few cells
+// around its probe, each a short run of boxes side by side in memory, where a walk down a tree
+// would wait on one cache miss per level; with thousands of agents that wait was most of a frame.
+//
+// Each box is filed under the cell of its centre, and a query widens its box by half a cell,
+// which finds every box up to a cell wide. Larger boxes are kept apart and tested by every
+// query. The ray casts keep to the tree (MovingTree), which suits long lines better.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/shapes.h"
+
+namespace platform {
+
+class Collider;
+
+class MovingGrid {
+ public:
+  // Edge of a cell, metres: about two people side by side.
+  static constexpr float kCell = 2.0f;
+
+  // Building: clear(), add() every collider, then build(); slots are numbered from 0, and
+  // item(slot) tells which collider each one holds.
+  void clear();
+  void add(const Aabb& box, Collider* item);
+  void build();
+
+  int size() const { return static_cast<int>(entries_.size()); }
+  Collider* item(int slot) const { return entries_[static_cast<std::size_t>(slot)].item; }
+  // Whether the slot still covers the collider at `box`; one that does not must leave.
+  bool covers(int slot, const Aabb& box) const;
+  void erase(int slot) { entries_[static_cast<std::size_t>(slot)].item = nullptr; }
+
+  // Calls visit(Collider*) for every collider whose slot's box overlaps `box`.
+  template <class F>
+  void query(const Aabb& box, F&& visit) const {
+    if (entries_.empty()) return;
+    auto scan = [&](std::uint32_t first, std::uint32_t last) {
+      for (std::uint32_t i = first; i < last; ++i) {
+        const Entry& e = entries_[i];
+        if (e.item && overlaps(e.box, box, 0)) visit(e.item);
+      }
+    };
+    // The widening has room for float rounding, which grows with the distance from the origin.
+    const float far = std::max(
+        {std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.z), std::fabs(box.max.z)});
+    const float reach = kCell * 0.5f + 0.01f + far * 1e-5f;
+    const float spanX = (box.max.x - box.min.x + 2 * reach) / kCell;
+    const float spanZ = (box.max.z - box.min.z + 2 * reach) / kCell;
+    // A wide probe, or one that is not finite, reads everything once.
+    if (!(spanX < kSpan - 1) || !(spanZ < kSpan - 1)) {
+      scan(0, static_cast<std::uint32_t>(entries_.size()));
+      return;
+    }
+    const std::int64_t lox = cellOf(box.min.x - reach), hix = cellOf(box.max.x + reach);
+    const std::int64_t loz = cellOf(box.min.z - reach), hiz = cellOf(box.max.z + reach);
+    std::uint32_t seen[kSpan * kSpan];
+    int seenCount = 0;
+    for (std::int64_t x = lox; x <= hix; ++x) {
+      for (std::int64_t z = loz; z <= hiz; ++z) {
+        const std::uint32_t b = bucket(x, z);
+        bool again = false;
+        for (int i = 0; i < seenCount && !again; ++i) again = seen[i] == b;
+        if (again) continue;  // two cells of the probe share a bucket
+        seen[seenCount++] = b;
+        scan(starts_[b], starts_[b + 1]);
+      }
+    }
+    const std::uint32_t big = bucketCount();
+    scan(starts_[big], starts_[big + 1]);
+  }
+
+ private:
+  static constexpr int kSpan = 8;  // cells along each side of a probe read cell by cell
+
+  struct Entry {
+    Aabb box;
+    Collider* item;  // nullptr once erased
+  };
+  struct Staged {
+    Aabb box;
+    Collider* item;
+    std::uint32_t bucket;
+  };
+
+  // Buckets 0..count-1 hold cells; the one after them holds the large boxes.
+  std::uint32_t bucketCount() const { return static_cast<std::uint32_t>(starts_.size()) - 2; }
+  // Cells beyond a few thousand kilometres share the outermost ones: fewer buckets, same answers.
+  static std::int64_t cellOf(float v) {
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / kCell), -1e9f, 1e9f));
+  }
+  std::uint32_t bucket(std::int64_t cellX, std::int64_t cellZ) const {
+    const auto x = static_cast<std::uint32_t>(cellX), z = static_cast<std::uint32_t>(cellZ);
+    return ((x * 73856093u) ^ (z * 19349663u)) & (bucketCount() - 1);
+  }
+
+  std::vector<Staged> staged_;
+  std::vector<Entry> entries_;         // by bucket, in the order they were added within each
+  std::vector<std::uint32_t> starts_;  // where each bucket's run starts, and the end
+};
+
+}  // namespace platform

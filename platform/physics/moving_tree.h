@@ -1,0 +1,150 @@
+// The broad phase of the colliders that move every step (agents, characters, bodies): a compact
+// tree built afresh at the start of each physics step from their boxes laid out along a
+// space-filling curve, so that neighbours in the world are neighbours in memory and a query
+// walks a few cache lines rather than a tree scattered by thousands of re-insertions.
+//
+// Between two builds a collider that leaves its leaf's box widens the boxes on its way to the
+// root: every query stays exact, only a little slower until the next build. Leaves are kept a
+// little larger than the colliders' boxes so that a step's walk seldom widens anything.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/shapes.h"
+
+namespace platform {
+
+class Collider;
+
+class MovingTree {
+ public:
+  // Building: clear(), add() every collider, then build(); leaves are numbered from 0 in the
+  // order of the curve, and item(leaf) tells which collider each one holds.
+  void clear();
+  void add(const Aabb& box, Collider* item);
+  void build();
+
+  int size() const { return static_cast<int>(items_.size()); }
+  Collider* item(int leaf) const { return items_[static_cast<std::size_t>(leaf)]; }
+  // Whether the leaf still covers the collider at `box`.
+  bool covers(int leaf, const Aabb& box) const;
+  // Makes the leaf, and every node above it, cover `box` too.
+  void grow(int leaf, const Aabb& box);
+  // The leaf stays in place but is never reported again.
+  void erase(int leaf) { items_[static_cast<std::size_t>(leaf)] = nullptr; }
+
+  // Calls visit(Collider*) for every collider whose leaf overlaps `box`.
+  template <class F>
+  void query(const Aabb& box, F&& visit) const {
+    if (nodes_.empty()) return;
+    int stack[kMaxDepth];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& n = nodes_[static_cast<std::size_t>(stack[--top])];
+      if (!overlaps(n.box, box, 0)) continue;
+      if (n.leaf >= 0) {
+        if (Collider* c = items_[static_cast<std::size_t>(n.leaf)]) visit(c);
+        continue;
+      }
+      const int self = static_cast<int>(&n - nodes_.data());
+      stack[top++] = n.right;
+      stack[top++] = self + 1;
+    }
+  }
+
+  // Calls visit(Collider*) for every collider whose leaf the ray enters no farther than the
+  // limit; visit returns the limit from then on. `unitDir` is a unit vector.
+  template <class F>
+  void raycast(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
+    if (nodes_.empty()) return;
+    const Ray ray(origin, unitDir);
+    struct Entry {
+      int node;
+      float enter;
+    };
+    Entry stack[kMaxDepth];
+    int top = 0;
+    float enter = 0;
+    if (!ray.enters(nodes_[0].box, limit, enter)) return;
+    stack[top++] = {0, enter};
+    while (top > 0) {
+      const Entry e = stack[--top];
+      if (e.enter > slack(limit)) continue;
+      const Node& n = nodes_[static_cast<std::size_t>(e.node)];
+      if (n.leaf >= 0) {
+        if (Collider* c = items_[static_cast<std::size_t>(n.leaf)]) limit = visit(c);
+        continue;
+      }
+      const int left = e.node + 1;
+      float e1 = 0, e2 = 0;
+      const bool in1 = ray.enters(nodes_[static_cast<std::size_t>(left)].box, limit, e1);
+      const bool in2 = ray.enters(nodes_[static_cast<std::size_t>(n.right)].box, limit, e2);
+      // The nearer child goes on top, so it is searched first.
+      if (in1 && in2 && e1 < e2) {
+        stack[top++] = {n.right, e2};
+        stack[top++] = {left, e1};
+      } else {
+        if (in1) stack[top++] = {left, e1};
+        if (in2) stack[top++] = {n.right, e2};
+      }
+    }
+  }
+
+ private:
+  // The tree is balanced, so its depth is the log of the leaf count: this is far more than
+  // any crowd needs (one stack entry per level, plus one).
+  static constexpr int kMaxDepth = 64;
+
+  // Nodes lie in walking order: a node's left child follows it, its right child is `right`.
+  struct Node {
+    Aabb box;
+    int right = -1;
+    int leaf = -1;  // for a leaf, its number; -1 for an inner node
+  };
+  struct Staged {
+    std::uint64_t key;  // place on the curve, then the order of adding: the same every run
+    Aabb box;
+    Collider* item;
+  };
+
+  // A ray with its reciprocal direction, for the slab test.
+  struct Ray {
+    Ray(Vec3 o, Vec3 d) : origin(o), dir(d), inv{1 / d.x, 1 / d.y, 1 / d.z} {}
+    Vec3 origin, dir, inv;
+    bool enters(const Aabb& b, float limit, float& enter) const {
+      float near = 0, far = slack(limit);
+      if (!slab(origin.x, dir.x, inv.x, b.min.x, b.max.x, near, far) ||
+          !slab(origin.y, dir.y, inv.y, b.min.y, b.max.y, near, far) ||
+          !slab(origin.z, dir.z, inv.z, b.min.z, b.max.z, near, far))
+        return false;
+      enter = near;
+      return true;
+    }
+    static bool slab(float o, float d, float inv, float lo, float hi, float& near, float& far) {
+      if (d == 0) return !(o < lo || o > hi);
+      float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
+      if (t1 > t2) std::swap(t1, t2);
+      // A NaN (0 times an infinite reciprocal) leaves the bound as it was: it turns nothing away.
+      near = std::max(near, t1);
+      far = std::min(far, t2);
+      return !(near > far);
+    }
+  };
+  // Float rounding in the slab test must never turn away a box that the exact test would hit.
+  static float slack(float limit) { return limit + 1e-3f + std::fabs(limit) * 1e-5f; }
+
+  int buildRange(int first, int last, int parent);
+
+  std::vector<Staged> staged_;
+  std::vector<Node> nodes_;
+  std::vector<int> parents_;      // by node; -1 for the root
+  std::vector<int> leafNodes_;    // the node of each leaf
+  std::vector<Collider*> items_;  // by leaf; nullptr once erased
+};
+
+}  // namespace platform
