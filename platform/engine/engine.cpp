@@ -1,8 +1,6 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
 
 #include "platform/app/url_opener.h"
 #include "platform/log/assert.h"
@@ -50,21 +48,6 @@ Engine::~Engine() {
   objects_.clear();
   // A scratch engine (the scene checker's) hands the process back to the one it displaced.
   if (gCurrent == this) gCurrent = previous_;
-}
-
-float Application::drawDistance() const {
-  // Far enough at every level for the targets and the street they stand in; the lower levels
-  // leave out the distant scenery, which is most of what a wide view draws.
-  constexpr std::array<float, kTopQuality> kMetres = {120, 180, 260, 380, 540};
-  if (qualityLevel_ >= kTopQuality) return std::numeric_limits<float>::infinity();
-  return kMetres[static_cast<std::size_t>(qualityLevel_)];
-}
-
-bool Application::openUrl(std::string_view url) { return urls_ && urls_->open(url); }
-
-const std::vector<std::string>& Application::recordedUrls() const {
-  static const std::vector<std::string> none;
-  return urls_ ? urls_->recorded() : none;
 }
 
 // ---- The frame ------------------------------------------------------------------------------

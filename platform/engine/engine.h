@@ -175,7 +175,14 @@ class Engine {
     return static_cast<T*>(findModule(typeid(T)));
   }
 
-  // ---- Used by GameObject and Component --------------------------------------------------
+ private:
+  friend class Scenes;
+  friend class GameObject;
+  friend class Component;
+  friend class ComponentHooks;
+
+  // Told by GameObject and Component of the changes the pass lists follow; hooks run through
+  // guarded() from them too.
   void onComponentAttached(Component& c);
   void onActiveChanged(GameObject& root);
   void onEnabledChanged(Component& c);
@@ -189,9 +196,6 @@ class Engine {
     }
   }
   void reportFailure(Component& c, const char* hook, const char* what);
-
- private:
-  friend class Scenes;
 
   EngineModule* findModule(const std::type_info& type) const;
   void addModule(const std::type_info& type, std::unique_ptr<EngineModule> module);
