@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/build_info.h"
+#include "app/product.h"
 #include "platform/app/data_dirs.h"
 
 namespace sniper {
@@ -26,7 +27,7 @@ std::optional<fs::path> findGameAssets() {
   if (!exeDir.empty() && isInside(exeDir, kBuildTreeDir)) fallbacks.emplace_back(kSourceAssetsDir);
   if (!exeDir.empty()) fallbacks.push_back(exeDir / kInstalledAssetsFromBin);
   fallbacks.emplace_back(kInstalledAssetsDir);
-  std::optional<fs::path> found = platform::findAssetsDir(fallbacks);
+  std::optional<fs::path> found = platform::findAssetsDir(kProduct, fallbacks);
   std::error_code ec;
   // A named folder that is not the assets fails here rather than as a missing scene later.
   if (found && !fs::is_regular_file(*found / "build_list.json", ec)) return std::nullopt;

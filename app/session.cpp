@@ -7,6 +7,7 @@
 #include "app/assets_location.h"
 #include "app/bot/autoplay_bot.h"
 #include "app/build_info.h"
+#include "app/product.h"
 #include "app/settings/run_settings.h"
 #include "core/game_settings.h"
 #include "core/global_scripts.h"
@@ -30,16 +31,17 @@ namespace {
 // the log goes where the desktop keeps logs.
 bool resolveRunFolders(const RunOptions& options, EngineOptions& eo, std::string& error) {
   std::error_code ec;
-  eo.dataDir = resolveDataDir(options.dataDir, &ec);
+  eo.dataDir = resolveDataDir(kProduct, options.dataDir, &ec);
   if (ec) {
     error = "cannot use the data folder '" + eo.dataDir.string() + "': " + ec.message();
     return false;
   }
   const char* envData = std::getenv("SNIPER_DATA_DIR");
+  eo.logFile = eo.dataDir / kLogFileName;
   if (options.dataDir || (envData && *envData)) return true;
-  std::filesystem::path state = resolveStateDir(&ec);
+  std::filesystem::path state = resolveStateDir(kProduct, &ec);
   // A state folder that cannot be written costs only the log file: it then stays in the data one.
-  if (!ec) eo.logFile = state / "sniper.log";
+  if (!ec) eo.logFile = state / kLogFileName;
   return true;
 }
 
@@ -92,7 +94,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   // A second copy on the same folder plays on but saves nothing, so neither copy's progress
   // is written over by the other's.
   std::string lockError;
-  const DataFolderLock::Result lock = session.dataLock.take(eo.dataDir, lockError);
+  const DataFolderLock::Result lock = session.dataLock.take(eo.dataDir, kProduct, lockError);
   if (lock == DataFolderLock::Result::HeldByAnother)
     err << "sniper: another copy of the game is using the data folder '"
         << escapeControl(eo.dataDir.string()) << "'; this copy runs without saving progress\n";

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/product.h"
 #include "character/ai_controller.h"
 #include "character/character_motor.h"
 #include "character/character_registry.h"
@@ -32,7 +33,8 @@ std::string largestEnvironment(const Registry& reg) {
   for (const char* name : {"arabic_city", "indoor_city", "forest"}) {
     Engine probe;
     auto load = loadTemplate(
-        probe, reg, resolveAssetsDir() / "templates" / (std::string(name) + ".template.json"));
+        probe, reg,
+        resolveAssetsDir(sniper::kProduct) / "templates" / (std::string(name) + ".template.json"));
     if (!load.tmpl) continue;
     probe.instantiate(*load.tmpl);
     std::size_t n = probe.module<PhysicsWorld>().colliderCount();
@@ -54,8 +56,8 @@ struct Battlefield {
     registerPlatformComponents(reg);
     sniper::registerCharacterComponents(reg);
     std::string env = largestEnvironment(reg);
-    auto load =
-        loadTemplate(engine, reg, resolveAssetsDir() / "templates" / (env + ".template.json"));
+    auto load = loadTemplate(
+        engine, reg, resolveAssetsDir(sniper::kProduct) / "templates" / (env + ".template.json"));
     if (load.tmpl) engine.instantiate(*load.tmpl);
     levelColliders = engine.module<PhysicsWorld>().colliderCount();
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/product.h"
 #include "core/settings_file.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
@@ -15,7 +16,7 @@ namespace {
 std::filesystem::path settingsDirFor(const RunOptions& options) {
   const char* envData = std::getenv("SNIPER_DATA_DIR");
   if (options.dataDir || (envData && *envData))
-    return resolveSettingsDir(platform::resolveDataDir(options.dataDir));
+    return resolveSettingsDir(platform::resolveDataDir(kProduct, options.dataDir));
   return resolveSettingsDir(std::nullopt);
 }
 

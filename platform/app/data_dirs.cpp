@@ -20,6 +20,21 @@ std::optional<std::string> env(const char* name) {
   return std::string(value);
 }
 
+// The product's variable <envPrefix>_<suffix>.
+std::optional<std::string> productEnv(const ProductNames& product, std::string_view suffix) {
+  std::string name(product.envPrefix);
+  name += '_';
+  name += suffix;
+  return env(name.c_str());
+}
+
+// "<folder><suffix>", for the names made from the product's folder.
+std::string productName(const ProductNames& product, std::string_view suffix) {
+  std::string name(product.folder);
+  name += suffix;
+  return name;
+}
+
 std::optional<std::string> homeDir() {
   if (auto home = env("HOME")) return home;
   // getpwuid_r, so no static buffer is shared with other callers.
@@ -36,8 +51,8 @@ std::optional<std::string> homeDir() {
 
 // Whether the folder takes new files, by making one and removing it again: a read-only folder
 // or file system would otherwise cost the log and every save without a word.
-std::error_code checkWritable(const std::filesystem::path& dir) {
-  std::string probe = (dir / ".sniper-write-check-XXXXXX").string();
+std::error_code checkWritable(const ProductNames& product, const std::filesystem::path& dir) {
+  std::string probe = (dir / ("." + productName(product, "-write-check-XXXXXX"))).string();
   int fd = ::mkstemp(probe.data());
   if (fd < 0) return {errno, std::generic_category()};
   ::close(fd);
@@ -46,32 +61,33 @@ std::error_code checkWritable(const std::filesystem::path& dir) {
 }
 
 // Creates the folder with its parents and checks that it takes new files.
-std::error_code makeWritableDir(const std::filesystem::path& dir) {
+std::error_code makeWritableDir(const ProductNames& product, const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!ec && !std::filesystem::is_directory(dir, ec) && !ec) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
-  if (!ec) ec = checkWritable(dir);
+  if (!ec) ec = checkWritable(product, dir);
   return ec;
 }
 
 }  // namespace
 
-std::filesystem::path resolveDataDir(std::optional<std::string> cliDir, std::error_code* error) {
+std::filesystem::path resolveDataDir(const ProductNames& product, std::optional<std::string> cliDir,
+                                     std::error_code* error) {
   std::filesystem::path dir;
   if (cliDir && !cliDir->empty()) {
     dir = *cliDir;
-  } else if (auto fromEnv = env("SNIPER_DATA_DIR")) {
+  } else if (auto fromEnv = productEnv(product, "DATA_DIR")) {
     dir = *fromEnv;
   } else if (auto xdg = env("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
-    dir = std::filesystem::path(*xdg) / "sniper";
+    dir = std::filesystem::path(*xdg) / product.folder;
   } else if (auto home = homeDir()) {
-    dir = std::filesystem::path(*home) / ".local" / "share" / "sniper";
+    dir = std::filesystem::path(*home) / ".local" / "share" / product.folder;
   } else {
-    dir = "sniper-data";
+    dir = productName(product, "-data");
   }
-  std::error_code ec = makeWritableDir(dir);
+  std::error_code ec = makeWritableDir(product, dir);
   if (error) *error = ec;
   return dir;
 }
@@ -97,11 +113,13 @@ std::optional<std::filesystem::path> findAssetsDirFrom(const std::filesystem::pa
   return std::nullopt;
 }
 
-std::filesystem::path resolveAssetsDir() { return findAssetsDir({}).value_or("assets"); }
+std::filesystem::path resolveAssetsDir(const ProductNames& product) {
+  return findAssetsDir(product, {}).value_or("assets");
+}
 
 std::optional<std::filesystem::path> findAssetsDir(
-    const std::vector<std::filesystem::path>& fallbacks) {
-  if (auto fromEnv = env("SNIPER_ASSETS_DIR")) return std::filesystem::path(*fromEnv);
+    const ProductNames& product, const std::vector<std::filesystem::path>& fallbacks) {
+  if (auto fromEnv = productEnv(product, "ASSETS_DIR")) return std::filesystem::path(*fromEnv);
   if (auto found = findAssetsDirFrom(executableDir())) return found;
   for (const std::filesystem::path& dir : fallbacks) {
     std::error_code ec;
@@ -111,16 +129,16 @@ std::optional<std::filesystem::path> findAssetsDir(
   return std::nullopt;
 }
 
-std::filesystem::path resolveStateDir(std::error_code* error) {
+std::filesystem::path resolveStateDir(const ProductNames& product, std::error_code* error) {
   std::filesystem::path dir;
   if (auto xdg = env("XDG_STATE_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
-    dir = std::filesystem::path(*xdg) / "sniper";
+    dir = std::filesystem::path(*xdg) / product.folder;
   } else if (auto home = homeDir()) {
-    dir = std::filesystem::path(*home) / ".local" / "state" / "sniper";
+    dir = std::filesystem::path(*home) / ".local" / "state" / product.folder;
   } else {
-    dir = "sniper-state";
+    dir = productName(product, "-state");
   }
-  std::error_code ec = makeWritableDir(dir);
+  std::error_code ec = makeWritableDir(product, dir);
   if (error) *error = ec;
   return dir;
 }

@@ -1,11 +1,13 @@
 // An advisory lock on a data folder, so that two copies of the game do not write one player's
-// progress over each other. The lock is the open file "sniper.lock" in the folder, held with
-// flock() for as long as the object lives; the system lets it go when the process ends, also
-// when it is killed, so a crash never leaves the folder locked.
+// progress over each other. The lock is the open file "<folder>.lock" in the folder (the
+// product's folder name), held with flock() for as long as the object lives; the system lets it go
+// when the process ends, also when it is killed, so a crash never leaves the folder locked.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "platform/app/product.h"
 
 namespace platform {
 
@@ -21,7 +23,7 @@ class DataFolderLock {
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
   // Takes the lock without waiting. `why` says what failed when the result is Failed.
-  Result take(const std::filesystem::path& folder, std::string& why);
+  Result take(const std::filesystem::path& folder, const ProductNames& product, std::string& why);
   bool held() const { return fd_ >= 0; }
 
  private:

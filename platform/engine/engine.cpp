@@ -26,7 +26,6 @@ Engine::Engine(EngineOptions options)
   gCurrent = this;
   log_->setTerminal(options_.logToTerminal);
   if (!options_.logFile.empty()) log_->setFile(options_.logFile);
-  else if (!options_.dataDir.empty()) log_->setFile(options_.dataDir / "sniper.log");
   prefs_ = std::make_unique<PrefStore>(options_.dataDir, *log_);
   if (!options_.dataDir.empty()) prefs_->load();
   random_ = std::make_unique<Random>(options_.seed);
@@ -383,7 +382,7 @@ void Engine::removeDestroyed() {
       }
       auto& list = c->object_->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-      SNIPER_ASSERT(it != list.end(), "a component queued for removal is on its object's list");
+      PLATFORM_ASSERT(it != list.end(), "a component queued for removal is on its object's list");
       list.erase(it);
     }
     std::vector<Ref<GameObject>> objects;

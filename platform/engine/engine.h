@@ -62,8 +62,8 @@ struct EngineOptions {
   // Where the preference store, the log file and the event log live. Empty: a fresh temporary
   // folder is not made for you; the runner resolves one (see platform/app/data_dirs.h).
   std::filesystem::path dataDir;
-  // The development log file. Empty: "sniper.log" in dataDir (the program puts it in the
-  // desktop's state folder unless a data folder was named for the run).
+  // The development log file. Empty: none (the program names one in the desktop's state folder,
+  // or in the data folder when one was named for the run).
   std::filesystem::path logFile;
   // Read-only folder of the installed assets (scenes, templates, pictures).
   std::filesystem::path assetsDir;

@@ -53,8 +53,8 @@ Component* PassList::next() {
 }
 
 void PassList::eraseLast() {
-  SNIPER_ASSERT(next_ > 0 && items_[next_ - 1].item,
-                "a walk has visited a component before it removes it");
+  PLATFORM_ASSERT(next_ > 0 && items_[next_ - 1].item,
+                  "a walk has visited a component before it removes it");
   items_[next_ - 1].item = nullptr;
   ++holes_;
 }

@@ -1,4 +1,4 @@
-// SNIPER_ASSERT: the engine's check of its own invariants, in every build.
+// PLATFORM_ASSERT: the engine's check of its own invariants, in every build.
 //
 // For what can only be false through a fault in the engine itself (a list that must hold an
 // entry, an index that must be in range), never for outside input: bad files and bad scene
@@ -13,7 +13,7 @@ namespace platform::detail {
 
 }  // namespace platform::detail
 
-#define SNIPER_ASSERT(condition, why)                                           \
+#define PLATFORM_ASSERT(condition, why)                                         \
   do {                                                                          \
     if (!(condition)) [[unlikely]]                                              \
       ::platform::detail::assertionFailed(#condition, why, __FILE__, __LINE__); \

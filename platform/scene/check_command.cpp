@@ -2,9 +2,7 @@
 
 #include <ostream>
 
-#include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
-#include "platform/scene/registry.h"
 #include "platform/scene/scene_check.h"
 
 namespace platform {
@@ -19,10 +17,6 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, con
   out << "checked " << result.scenes << " scenes, " << result.templates << " templates and "
       << result.buildLists << " build lists: no problems\n";
   return 0;
-}
-
-int runCheckCommand(const std::vector<std::string>& args, std::ostream& out) {
-  return runCheckCommand(args, out, componentRegistry(), resolveAssetsDir());
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// `sniper check [FILES or FOLDERS]`.
+// The program's check command: `check [FILES or FOLDERS]`.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +14,5 @@ class Registry;
 // problem, or one summary line when there is none, and returns the exit code: 1 with problems.
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, const Registry& reg,
                     const std::filesystem::path& assetsDir);
-// The same with componentRegistry() and the assets folder the game would use.
-int runCheckCommand(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "app/demo_scene.h"
 #include "app/headless_runner.h"
+#include "app/product.h"
 #include "platform/app/data_lock.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
@@ -66,7 +67,9 @@ TEST(HeadlessRunner, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
     std::filesystem::create_directories(*o.dataDir);
     platform::DataFolderLock first;  // the copy that is already running
     std::string why;
-    ASSERT_EQ(first.take(*o.dataDir, why), platform::DataFolderLock::Result::Taken) << why;
+    ASSERT_EQ(first.take(*o.dataDir, sniper::kProduct, why),
+              platform::DataFolderLock::Result::Taken)
+        << why;
     std::ostringstream out, err;
     ASSERT_EQ(runHeadless(
                   o, [](platform::Engine& e) { addCodeDemoScene(e); }, out, err),

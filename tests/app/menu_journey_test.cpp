@@ -11,6 +11,7 @@
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_scenes.h"
+#include "app/product.h"
 #include "core/global_scripts.h"
 #include "menus/guns_selection.h"
 #include "menus/main_scene_qv38.h"
@@ -52,7 +53,7 @@ class MenuJourneyTest : public ::testing::Test {
     engine.reset();
     newRun();
     platform::EngineOptions o = testsupport::optionsFor(data.path());
-    o.assetsDir = platform::resolveAssetsDir();
+    o.assetsDir = platform::resolveAssetsDir(sniper::kProduct);
     o.headless = true;
     engine = std::make_unique<platform::Engine>(o);
     engine->log().startCapture();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_scenes.h"
+#include "app/product.h"
 #include "combat/game_play_handler.h"
 #include "core/game_dialogs_qv38.h"
 #include "core/game_manager_qv38.h"
@@ -53,7 +54,7 @@ class SettingsScreensTest : public ::testing::Test {
 
   void load(const char* scene) {
     platform::EngineOptions o = testsupport::optionsFor(data.path());
-    o.assetsDir = platform::resolveAssetsDir();
+    o.assetsDir = platform::resolveAssetsDir(sniper::kProduct);
     o.headless = true;
     engine = std::make_unique<platform::Engine>(o);
     registerGameScenes(*engine);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/product.h"
 #include "core/global_scripts.h"
 #include "menus/guns_selection.h"
 #include "menus/level_selection.h"
@@ -70,8 +71,8 @@ class MenuSceneTest : public ::testing::Test {
     engine.scenes().add("start", stand_in(&never, "Start"));
     engine.scenes().add(
         "MainScene_QV38",
-        platform::sceneFileBuilder(
-            menuRegistry(), platform::resolveAssetsDir() / "scenes" / "MainScene_QV38.scene.json"));
+        platform::sceneFileBuilder(menuRegistry(), platform::resolveAssetsDir(sniper::kProduct) /
+                                                       "scenes" / "MainScene_QV38.scene.json"));
     engine.scenes().add("demo_bank_01_QV38", stand_in(&missionBroken, "Mission"));
     engine.scenes().add("three", stand_in(&never, "Three"));
     engine.scenes().add("four", stand_in(&never, "Four"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/product.h"
 #include "core/pref_keys.h"
 #include "menus/ads_consent_first_controller.h"
 #include "menus/game_id.h"
@@ -38,7 +39,7 @@ class SplashTest : public ::testing::Test {
     engine.log().startCapture();
     fs::create_directories(pictures.path() / "good_id");
     for (const char* f : {"UserSplash.jpg", "ConsentS1.jpg", "ConsentS2.jpg"})
-      fs::copy_file(platform::resolveAssetsDir() / "zorvane_sniper" / f,
+      fs::copy_file(platform::resolveAssetsDir(sniper::kProduct) / "zorvane_sniper" / f,
                     pictures.path() / "good_id" / f);
     engine.module<platform::Pictures>().setFolder(pictures.path());
   }

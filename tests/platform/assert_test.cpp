@@ -5,7 +5,7 @@
 namespace {
 
 int checkedHalf(int even) {
-  SNIPER_ASSERT(even % 2 == 0, "halves are taken of even numbers");
+  PLATFORM_ASSERT(even % 2 == 0, "halves are taken of even numbers");
   return even / 2;
 }
 

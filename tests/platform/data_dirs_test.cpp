@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <map>
 
+#include "support/env_guard.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -20,33 +20,10 @@ class TempDir : public testsupport::TempFolder {
   TempDir() : TempFolder("sniper-dirs") {}
 };
 
-// Sets or clears environment variables for one test and puts the old values back after it.
-class EnvGuard {
- public:
-  void set(const char* name, const std::optional<std::string>& value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
+using testsupport::EnvGuard;
 
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+// A product of the tests' own: every name below is made from it, none is the game's.
+constexpr ProductNames kGame{"somegame", "SOMEGAME"};
 
 TEST(DataDirsTest, DataDirPrecedence) {
   TempDir tmp;
@@ -54,31 +31,32 @@ TEST(DataDirsTest, DataDirPrecedence) {
   struct Case {
     const char* what;
     std::optional<std::string> cli;
-    std::optional<std::string> sniperDataDir;
+    std::optional<std::string> envDataDir;
     std::optional<std::string> xdgDataHome;
     std::optional<std::string> home;
     std::string expected;
   };
   const Case cases[] = {
       {"command line first", t + "/cli", t + "/env", t + "/xdg", t + "/home", t + "/cli"},
-      {"then SNIPER_DATA_DIR", std::nullopt, t + "/env", t + "/xdg", t + "/home", t + "/env"},
+      {"then SOMEGAME_DATA_DIR", std::nullopt, t + "/env", t + "/xdg", t + "/home", t + "/env"},
       {"an empty command line", "", t + "/env", t + "/xdg", t + "/home", t + "/env"},
       {"then XDG_DATA_HOME", std::nullopt, std::nullopt, t + "/xdg", t + "/home",
-       t + "/xdg/sniper"},
-      {"an empty SNIPER_DATA_DIR", std::nullopt, "", t + "/xdg", t + "/home", t + "/xdg/sniper"},
+       t + "/xdg/somegame"},
+      {"an empty SOMEGAME_DATA_DIR", std::nullopt, "", t + "/xdg", t + "/home",
+       t + "/xdg/somegame"},
       {"then HOME", std::nullopt, std::nullopt, std::nullopt, t + "/home",
-       t + "/home/.local/share/sniper"},
+       t + "/home/.local/share/somegame"},
       {"a relative XDG_DATA_HOME", std::nullopt, std::nullopt, "relative/xdg", t + "/home",
-       t + "/home/.local/share/sniper"},
+       t + "/home/.local/share/somegame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EnvGuard env;
-    env.set("SNIPER_DATA_DIR", c.sniperDataDir);
+    env.set("SOMEGAME_DATA_DIR", c.envDataDir);
     env.set("XDG_DATA_HOME", c.xdgDataHome);
     env.set("HOME", c.home);
     std::error_code error = std::make_error_code(std::errc::io_error);
-    EXPECT_EQ(resolveDataDir(c.cli, &error), fs::path(c.expected));
+    EXPECT_EQ(resolveDataDir(kGame, c.cli, &error), fs::path(c.expected));
     EXPECT_FALSE(error) << error.message();
     EXPECT_TRUE(fs::is_directory(c.expected));
   }
@@ -89,38 +67,38 @@ TEST(DataDirsTest, AFolderThatCannotBeMadeIsReported) {
   const fs::path file = tmp.path() / "a-file";
   std::ofstream(file) << "x";
   std::error_code error;
-  EXPECT_EQ(resolveDataDir((file / "sub").string(), &error), file / "sub");
+  EXPECT_EQ(resolveDataDir(kGame, (file / "sub").string(), &error), file / "sub");
   EXPECT_TRUE(error);
-  EXPECT_EQ(resolveDataDir(file.string(), &error), file);
+  EXPECT_EQ(resolveDataDir(kGame, file.string(), &error), file);
   EXPECT_TRUE(error);
 }
 
 // A folder that is there but takes no new files would lose the log and every save unnoticed.
 TEST(DataDirsTest, AFolderThatCannotBeWrittenIsReported) {
   std::error_code error;
-  EXPECT_EQ(resolveDataDir("/proc/self", &error), fs::path("/proc/self"));  // even for root
+  EXPECT_EQ(resolveDataDir(kGame, "/proc/self", &error), fs::path("/proc/self"));  // even for root
   EXPECT_TRUE(error);
   if (::geteuid() != 0) {  // root writes in read-only folders all the same
     TempDir tmp;
     const fs::path locked = tmp.path() / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(resolveDataDir(locked.string(), &error), locked);
+    EXPECT_EQ(resolveDataDir(kGame, locked.string(), &error), locked);
     EXPECT_EQ(error, std::errc::permission_denied);
     fs::permissions(locked, fs::perms::owner_all);
   }
   TempDir tmp;
-  EXPECT_EQ(resolveDataDir(tmp.path().string(), &error), tmp.path());
+  EXPECT_EQ(resolveDataDir(kGame, tmp.path().string(), &error), tmp.path());
   EXPECT_FALSE(error) << error.message();
   EXPECT_TRUE(fs::is_empty(tmp.path())) << "the check leaves nothing behind";
 }
 
 TEST(DataDirsTest, AssetsDirFromTheEnvironmentFirst) {
   EnvGuard env;
-  env.set("SNIPER_ASSETS_DIR", "/somewhere/assets");
-  EXPECT_EQ(resolveAssetsDir(), fs::path("/somewhere/assets"));
-  EXPECT_EQ(findAssetsDir({"/elsewhere"}), fs::path("/somewhere/assets"));
-  env.set("SNIPER_ASSETS_DIR", std::nullopt);
+  env.set("SOMEGAME_ASSETS_DIR", "/somewhere/assets");
+  EXPECT_EQ(resolveAssetsDir(kGame), fs::path("/somewhere/assets"));
+  EXPECT_EQ(findAssetsDir(kGame, {"/elsewhere"}), fs::path("/somewhere/assets"));
+  env.set("SOMEGAME_ASSETS_DIR", std::nullopt);
 
   // Without the variable and with nothing near this test program, the fallbacks are tried in
   // order and only one holding the build list counts.
@@ -130,9 +108,9 @@ TEST(DataDirsTest, AssetsDirFromTheEnvironmentFirst) {
   fs::create_directories(second);
   std::ofstream(second / "build_list.json") << "{}";
   if (!findAssetsDirFrom(executableDir())) {
-    EXPECT_EQ(findAssetsDir({empty, second}), second);
-    EXPECT_EQ(findAssetsDir({empty}), std::nullopt);
-    EXPECT_EQ(resolveAssetsDir(), fs::path("assets"));
+    EXPECT_EQ(findAssetsDir(kGame, {empty, second}), second);
+    EXPECT_EQ(findAssetsDir(kGame, {empty}), std::nullopt);
+    EXPECT_EQ(resolveAssetsDir(kGame), fs::path("assets"));
   }
 }
 
@@ -140,11 +118,11 @@ TEST(DataDirsTest, StateDirFollowsXdgStateHome) {
   EnvGuard env;
   TempDir tmp;
   env.set("XDG_STATE_HOME", tmp.path().string());
-  EXPECT_EQ(resolveStateDir(), tmp.path() / "sniper");
-  EXPECT_TRUE(fs::is_directory(tmp.path() / "sniper"));
+  EXPECT_EQ(resolveStateDir(kGame), tmp.path() / "somegame");
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "somegame"));
   env.set("XDG_STATE_HOME", "relative/state");  // not absolute: ignored, as for the data folder
   env.set("HOME", tmp.path().string());
-  EXPECT_EQ(resolveStateDir(), tmp.path() / ".local" / "state" / "sniper");
+  EXPECT_EQ(resolveStateDir(kGame), tmp.path() / ".local" / "state" / "somegame");
 }
 
 TEST(DataDirsTest, AssetsDirIsFoundWalkingUpFromTheExecutable) {
