@@ -71,8 +71,6 @@ void Audio::drainRequests(std::vector<AudioRequest>& into) {
   std::swap(into, queue_);
 }
 
-void Audio::setHistoryLimit(std::size_t n) { history_.setCapacity(n); }
-
 void Audio::submit(AudioRequest request) {
   request.frame = engine().time().frameCount;
   // Room for a full queue at once: the front end swaps its own list in each frame, and both

@@ -79,10 +79,8 @@ class Audio : public EngineModule {
 
   // The mixer scales every voice by its channel's level at once, also the ones playing.
   void setVolumes(AudioVolumes volumes);
-  const AudioVolumes& volumes() const { return volumes_; }
   // Silences the music alone (the music switch of the settings); the volumes stay as they are.
   void setMusicMuted(bool muted) { musicMuted_ = muted; }
-  bool musicMuted() const { return musicMuted_; }
   // The level a voice of `channel` plays at now, 0..1.
   float level(AudioChannel channel) const;
 
@@ -105,7 +103,6 @@ class Audio : public EngineModule {
   void drainRequests(std::vector<AudioRequest>& into);
   const RequestRing<AudioRequest>& history() const { return history_; }
   void clearHistory() { history_.clear(); }
-  void setHistoryLimit(std::size_t n);
 
   // Used by AudioSource.
   void submit(AudioRequest request);

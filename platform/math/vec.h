@@ -102,7 +102,6 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color red() { return {1, 0, 0, 1}; }
-  static constexpr Color green() { return {0, 1, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 

@@ -29,7 +29,6 @@ class MinimapMarker : public Component {
   bool hidden() const { return hidden_; }
   void hide() { hidden_ = true; }
   void show() { hidden_ = false; }
-  void setHidden(bool h) { hidden_ = h; }
   // Drawn: not hidden, enabled, on an active object.
   bool visible() const { return !hidden_ && isActiveAndEnabled(); }
 
@@ -48,7 +47,6 @@ class Minimap : public Component {
   bool shown() const { return shown_ && isActiveAndEnabled(); }
   void show() { shown_ = true; }
   void hide() { shown_ = false; }
-  void setShown(bool s) { shown_ = s; }
 
   // Metres from the centre to the map's edge; kept at 1 or more.
   float range() const { return range_; }

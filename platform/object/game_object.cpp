@@ -129,12 +129,6 @@ bool Transform::isChildOf(const Transform& other) const {
   return false;
 }
 
-int Transform::siblingIndex() const {
-  if (!parent_) return 0;
-  auto& s = parent_->children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
 // ---- GameObject -----------------------------------------------------------------------------
 
 GameObject::GameObject(Engine& engine, std::string name)

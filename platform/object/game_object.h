@@ -33,7 +33,6 @@ class Transform {
   void setLocalPosition(Vec3 p) { assign(localPosition_, p); }
   void setLocalRotation(Quat q) { assign(localRotation_, normalized(q)); }
   void setLocalScale(Vec3 s) { assign(localScale_, s); }
-  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, Quat::euler(degrees)); }
 
   Vec3 position() const;
@@ -54,8 +53,6 @@ class Transform {
 
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
-  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
   // Rotates by euler degrees about the object's own axes.
@@ -74,7 +71,6 @@ class Transform {
   // pointer, valid until its object is removed at the end of the frame it is destroyed in.
   Transform* find(std::string_view path) const;
   bool isChildOf(const Transform& other) const;
-  int siblingIndex() const;
 
  private:
   friend class GameObject;

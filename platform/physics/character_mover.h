@@ -28,7 +28,6 @@ class CharacterMover : public CapsuleCollider {
   Vec3 velocity() const { return velocity_; }
   // Steepest surface, in degrees, that counts as ground; 45 by default.
   float slopeLimit() const { return slopeLimit_; }
-  void setSlopeLimit(float degrees) { slopeLimit_ = degrees; }
   // Changes the height keeping the capsule's bottom where it is: crouching and standing up.
   void crouchTo(float height);
 

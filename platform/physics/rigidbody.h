@@ -39,15 +39,12 @@ class Rigidbody : public Component {
   void setKinematic(bool on);
   // Metres per second.
   Vec3 velocity() const { return velocity_; }
-  void setVelocity(Vec3 v) { velocity_ = v; }
   // Degrees per second about each world axis.
   Vec3 angularVelocity() const { return angularVelocity_; }
   void setAngularVelocity(Vec3 v) { angularVelocity_ = v; }
   // Fraction of speed lost per second (0: none).
   float drag() const { return drag_; }
-  void setDrag(float drag) { drag_ = drag < 0 ? 0 : drag; }
   float angularDrag() const { return angularDrag_; }
-  void setAngularDrag(float drag) { angularDrag_ = drag < 0 ? 0 : drag; }
 
   void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void addImpulse(Vec3 impulse) { addForce(impulse, ForceMode::Impulse); }

@@ -78,8 +78,6 @@ void Pictures::handOver(bool block) {
   std::erase_if(waiting_, [](const auto& l) { return l->done_; });
 }
 
-void Pictures::finishAll() { handOver(true); }
-
 void Pictures::frameBegin() {
   if (!waiting_.empty()) handOver(wait_);
 }

@@ -83,17 +83,12 @@ class Pictures : public EngineModule {
   const std::filesystem::path& folder() const { return folder_; }
   void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
   const PictureLimits& limits() const { return limits_; }
-  void setLimits(PictureLimits limits) { limits_ = limits; }
-  bool waitForCompletion() const { return wait_; }
   void setWaitForCompletion(bool on) { wait_ = on; }
 
   // Starts loading `relativePath` ("GameA/UserSplash.jpg": '/'-separated names, no empty, "."
   // or ".." parts). A path that cannot be inside the folder fails at the next frame start like
   // any other error.
   PictureHandle load(std::string_view relativePath);
-  // Blocks until every load asked so far has completed and hands the results over now
-  // (start-up, tests).
-  void finishAll();
   // Loads not yet handed over.
   std::size_t pending() const { return waiting_.size(); }
 

@@ -92,7 +92,6 @@ class PrefStore {
   // From now on the values change in memory only and flush() writes nothing: for a copy of the
   // game that shares its data folder with another one that is running.
   void disableSaving() { savingDisabled_ = true; }
-  bool savingDisabled() const { return savingDisabled_; }
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path backupPath() const;

@@ -46,11 +46,6 @@ void Camera::setFieldOfView(float degrees) {
   fieldOfView_ = std::isnan(degrees) ? 60.0f : std::clamp(degrees, 1.0f, 179.0f);
 }
 
-void Camera::setClipPlanes(float nearClip, float farClip) {
-  near_ = std::max(nearClip, 0.001f);
-  far_ = std::max(farClip, near_ + 0.001f);
-}
-
 ViewRay Camera::screenPointToRay(Vec2 screenPoint, Vec2 screenSize) const {
   const Transform& t = transform();
   float w = std::max(screenSize.x, 1.0f);

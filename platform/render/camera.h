@@ -38,20 +38,16 @@ class Camera : public Component {
   // Vertical field of view in degrees, kept within 1..179.
   float fieldOfView() const { return fieldOfView_; }
   void setFieldOfView(float degrees);
-  // Clip distances in metres; far is kept beyond near.
+  // Clip distances in metres, 0 < near < far (the scene check holds them so).
   float nearClip() const { return near_; }
   float farClip() const { return far_; }
-  void setClipPlanes(float nearClip, float farClip);
   // Higher depth draws later, on top.
   float depth() const { return depth_; }
   void setDepth(float d) { depth_ = d; }
   CameraClear clearMode() const { return clear_; }
-  void setClearMode(CameraClear c) { clear_ = c; }
   Color backgroundColor() const { return background_; }
-  void setBackgroundColor(Color c) { background_ = c; }
   // Layers drawn: bit n set draws objects of layer n.
   std::uint32_t cullingMask() const { return cullingMask_; }
-  void setCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
 
   // The ray through a screen point of a screen of `screenSize` pixels, from the camera's
   // position. The screen's centre gives the camera's forward direction.

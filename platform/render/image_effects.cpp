@@ -11,8 +11,6 @@ float within(float v, float lo, float hi) { return std::isnan(v) ? lo : std::cla
 
 }  // namespace
 
-void BlurEffect::setStrength(float s) { strength_ = within(s, 0, 10); }
-void BlurEffect::setIterations(int n) { iterations_ = std::clamp(n, 1, 8); }
 void VignetteEffect::setChromaticAberration(float pixels) { aberration_ = within(pixels, 0, 20); }
 
 }  // namespace platform

@@ -15,12 +15,10 @@ class BlurEffect : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 
-  // Blur radius in units of 1/360 of the screen height, kept within 0..10.
+  // Blur radius in units of 1/360 of the screen height, 0 to 10.
   float strength() const { return strength_; }
-  void setStrength(float s);
-  // Passes of the blur, kept within 1..8; more passes give a smoother result.
+  // Passes of the blur, 1 to 8; more passes give a smoother result.
   int iterations() const { return iterations_; }
-  void setIterations(int n);
 
  private:
   float strength_ = 3;
@@ -31,12 +29,10 @@ class GrayscaleEffect : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 
-  // 0 leaves the colours, 1 is full grey; kept within 0..1.
+  // 0 leaves the colours, 1 is full grey.
   float amount() const { return amount_; }
-  void setAmount(float a) { amount_ = clamp01(a); }
   // The grey is multiplied by this colour: white for plain grey, a blue for a cold look.
   Color tint() const { return tint_; }
-  void setTint(Color c) { tint_ = c; }
 
  private:
   float amount_ = 1;

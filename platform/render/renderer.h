@@ -19,16 +19,11 @@ class Registry;
 // All are centred on the object.
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 
-std::string_view primitiveShapeName(PrimitiveShape shape);
-// Accepts the names primitiveShapeName() gives ("Box", "Sphere", ...).
-std::optional<PrimitiveShape> primitiveShapeFromName(std::string_view name);
-
 class Renderer : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 
   PrimitiveShape shape() const { return shape_; }
-  void setShape(PrimitiveShape s) { shape_ = s; }
 
   // The first material, or an empty handle when there is none (drawn plain white).
   const MaterialRef& material() const;
@@ -39,7 +34,6 @@ class Renderer : public Component {
   void setMaterials(std::vector<MaterialRef> m) { materials_ = std::move(m); }
 
   bool castShadows() const { return castShadows_; }
-  void setCastShadows(bool on) { castShadows_ = on; }
 
  protected:
   Renderer() = default;

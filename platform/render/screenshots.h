@@ -26,7 +26,6 @@ class Screenshots : public EngineModule {
 
   // Set by a front end that can capture its frames.
   void setCaptureAvailable(bool available) { captureAvailable_ = available; }
-  bool captureAvailable() const { return captureAvailable_; }
 
   // Asks for the next drawn frame in `file`; a request made while another waits replaces it.
   void request(std::filesystem::path file) { pending_ = std::move(file); }

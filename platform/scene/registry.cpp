@@ -144,12 +144,6 @@ const AssetInfo* Registry::assetOf(std::type_index type) const {
   return it == assets_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> Registry::componentNames() const {
-  std::vector<std::string> out;
-  for (const auto& [name, info] : componentsByName_) out.push_back(name);
-  return out;
-}
-
 Registry& componentRegistry() {
   static Registry registry;
   return registry;

@@ -242,7 +242,6 @@ class Registry {
   // The fields declared for a type as a base, a record or a component; nullptr when none.
   const RecordInfo* fieldsOf(std::type_index type) const;
   const std::vector<SettingsInfo>& settingsBlocks() const { return settings_; }
-  std::vector<std::string> componentNames() const;
 
  private:
   ComponentInfo& addComponent(std::string name, std::type_index type);

@@ -9,10 +9,6 @@
 
 namespace platform {
 
-void Canvas::setReferenceResolution(Vec2 r) {
-  reference_ = {std::max(r.x, 1.0f), std::max(r.y, 1.0f)};
-}
-
 float Canvas::scaleFactor(Vec2 screenSize) const {
   if (scaleMode_ == CanvasScaleMode::ConstantPixelSize || screenSize.x <= 0 || screenSize.y <= 0)
     return 1.0f;

@@ -25,12 +25,9 @@ class Canvas : public Component {
   int sortOrder() const { return sortOrder_; }
   void setSortOrder(int order) { sortOrder_ = order; }
   CanvasScaleMode scaleMode() const { return scaleMode_; }
-  void setScaleMode(CanvasScaleMode m) { scaleMode_ = m; }
+  // At least 1 x 1, and the match 0 to 1 (the scene check holds them so).
   Vec2 referenceResolution() const { return reference_; }
-  // Sizes below 1 pixel are taken as 1.
-  void setReferenceResolution(Vec2 r);
   float matchWidthOrHeight() const { return match_; }
-  void setMatchWidthOrHeight(float m) { match_ = clamp01(m); }
 
   // Screen pixels per reference pixel on a screen of `screenSize` pixels.
   float scaleFactor(Vec2 screenSize) const;

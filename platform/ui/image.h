@@ -25,12 +25,10 @@ class Image : public Graphic {
   ImageType type() const { return type_; }
   void setType(ImageType t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }
-  void setFillMethod(FillMethod m) { fillMethod_ = m; }
   // Part shown of a Filled image, kept within 0..1 (a NaN counts as 0).
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float f);
   bool preserveAspect() const { return preserveAspect_; }
-  void setPreserveAspect(bool on) { preserveAspect_ = on; }
 
  private:
   TextureRef sprite_;

@@ -19,7 +19,6 @@ class ObjectSwitch : public Component {
   friend void registerUiComponents(Registry& reg);
 
   const std::vector<Ref<GameObject>>& targets() const { return targets_; }
-  void setTargets(std::vector<Ref<GameObject>> targets) { targets_ = std::move(targets); }
 
   // Targets already gone are passed over.
   void activate();

@@ -21,9 +21,7 @@ class Selectable : public Component {
   bool acceptsClicks() const { return interactable_ && isActiveAndEnabled(); }
 
   Color normalColor() const { return normal_; }
-  void setNormalColor(Color c) { normal_ = c; }
   Color disabledColor() const { return disabled_; }
-  void setDisabledColor(Color c) { disabled_ = c; }
   // The tint to draw with now.
   Color currentColor() const { return interactable_ ? normal_ : disabled_; }
 

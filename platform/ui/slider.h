@@ -27,7 +27,6 @@ class Slider : public Selectable {
   // the range holds no whole number).
   void setWholeNumbers(bool on);
   SliderDirection direction() const { return direction_; }
-  void setDirection(SliderDirection d) { direction_ = d; }
 
   float value() const { return value_; }
   // Kept within the range (rounded with wholeNumbers; a NaN is ignored); runs onValueChanged

@@ -134,6 +134,26 @@ TEST_F(AudioTest, PauseAllHoldsPlaybackUntilResumed) {
   EXPECT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::PauseAll, Kind::ResumeAll));
 }
 
+// One source held on its own (a voice line under a dialog) goes on from where it stopped, so its
+// clip ends later by the time it was held.
+TEST_F(AudioTest, APausedSourceGoesOnFromWhereItWasHeld) {
+  AudioSource& gun = source("Gun", shot);
+  gun.unPause();  // not paused: nothing
+  gun.play();
+  engine.step(kFrame);
+  gun.pause();
+  const double heldAt = gun.time();
+  for (int i = 0; i < 5; ++i) engine.step(kFrame);
+  EXPECT_DOUBLE_EQ(gun.time(), heldAt);
+  gun.unPause();
+  engine.step(kFrame);
+  engine.step(kFrame);
+  EXPECT_TRUE(gun.isPlaying()) << "0.3 s played of 0.35 s";
+  engine.step(kFrame);
+  EXPECT_FALSE(gun.isPlaying());
+  EXPECT_THAT(kinds(), ::testing::ElementsAre(Kind::Play, Kind::Pause, Kind::UnPause));
+}
+
 TEST_F(AudioTest, PlayOnAwakeStartsAndDeactivationStops) {
   AudioSource* music = nullptr;
   engine.build([&] { music = &source("Music", shot, true); });
