@@ -77,6 +77,7 @@ struct TemplateLoader {
   std::vector<SceneProblem>& problems;
   std::map<std::filesystem::path, TemplateRef> loaded;
   std::vector<std::filesystem::path> stack;
+  std::map<std::filesystem::path, std::filesystem::path> folders;  // as given -> resolved
 
   // The templates a file lists under "templates", by name.
   TemplateMap imports(const json& doc, const std::string& file,
@@ -104,11 +105,30 @@ struct TemplateLoader {
     return out;
   }
 
+  // weakly_canonical(path), with each folder resolved once a load: a scene lists its templates
+  // from one or two folders, and resolving a whole path costs a system call per component.
+  std::filesystem::path canonicalOf(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path name = path.filename();
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!ec && !name.empty() && name != "." && name != ".." &&
+        status.type() != fs::file_type::symlink) {
+      auto [it, fresh] = folders.try_emplace(path.parent_path());
+      if (fresh) {
+        std::error_code folderError;
+        it->second = fs::canonical(it->first, folderError);
+        if (folderError) it->second.clear();
+      }
+      if (!it->second.empty()) return it->second / name;
+    }
+    fs::path key = fs::weakly_canonical(path, ec);
+    return ec ? path : key;
+  }
+
   TemplateRef load(const std::filesystem::path& path, const std::string& from,
                    const std::string& where) {
-    std::error_code ec;
-    std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
-    if (ec) key = path;
+    const std::filesystem::path key = canonicalOf(path);
     for (std::size_t i = 0; i < stack.size(); ++i)
       if (stack[i] == key) {
         std::string cycle;
@@ -253,7 +273,7 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const json& doc,
   if (!checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
                     "sniper-scene", out.problems))
     return out;
-  TemplateLoader templates{engine, reg, options, out.problems, {}, {}};
+  TemplateLoader templates{engine, reg, options, out.problems, {}, {}, {}};
   TemplateMap imports = templates.imports(doc, file, folder);
   if (!out.problems.empty()) return out;
 
@@ -317,7 +337,7 @@ SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {
 TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesystem::path& file,
                           const LoadOptions& options) {
   TemplateLoad out;
-  TemplateLoader loader{engine, reg, options, out.problems, {}, {}};
+  TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}};
   out.tmpl = loader.load(file, file.string(), "");
   if (!out.problems.empty()) out.tmpl = nullptr;
   return out;

@@ -149,4 +149,32 @@ TEST_F(SceneTemplates, BrokenTemplatesNameTheirFile) {
   EXPECT_EQ(engine.templates().get("bad"), nullptr) << "a failed load adds no template";
 }
 
+TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
+  // Templates are told apart by the files they are, however a list spells the way there.
+  files.write("templates/a.template.json",
+              R"({"templates": ["../linked/b.template.json"], "root": {"name": "A"}})");
+  files.write("templates/b.template.json",
+              R"({"templates": ["../templates/a.template.json"], "root": {"name": "B"}})");
+  files.write("templates/c.template.json",
+              R"({"templates": ["alias.template.json"], "root": {"name": "C"}})");
+  std::filesystem::create_directory_symlink("templates", files.path() / "linked");
+  std::filesystem::create_symlink("c.template.json",
+                                  files.path() / "templates/alias.template.json");
+  struct Case {
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"templates/a.template.json",
+       "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
+      {"linked/c.template.json", "a cycle of templates: c.template.json -> c.template.json"},
+  };
+  for (const auto& c : cases) {
+    std::string scene = std::string(R"({"templates": [")") + c.file + R"("], "objects": []})";
+    SceneLoad load = loadText(engine, reg, scene, files.path());
+    ASSERT_FALSE(load.ok()) << c.file;
+    EXPECT_NE(joinProblems(load.problems).find(c.expected), std::string::npos)
+        << joinProblems(load.problems);
+  }
+}
+
 }  // namespace
