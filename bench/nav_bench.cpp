@@ -49,7 +49,8 @@ void buildCrowd(Crowd& crowd, int count) {
   });
   for (NavAgent* agent : crowd.agents)
     agent->setDestination({rng.range(-h, h), 0, rng.range(-h, h)});
-  engine.step(kFrame);  // first run
+  // The first second: the crowd sets off and the scenery settles into its broad phase.
+  for (int i = 0; i < 60; ++i) engine.step(kFrame);
 }
 
 void BM_NavAgentsFrame(benchmark::State& state) {

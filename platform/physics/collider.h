@@ -80,6 +80,7 @@ class Collider : public Component {
   int leaf_ = -1;         // in the broad phase's tree, or -1 while its box is not finite
   int movingLeaf_ = -1;   // in the moving things' tree instead, as of the last step
   int gridSlot_ = -1;     // and in their grid, or -1 once it strayed from its slot
+  int sceneSlot_ = -1;    // in the still scenery's grid, or -1
   bool outside_ = false;  // in the list of colliders with a box that is not finite
   const GameObject* mover_ = nullptr;  // the nearest moving thing it belongs to
   Rigidbody* body_ = nullptr;

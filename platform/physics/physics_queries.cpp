@@ -162,7 +162,7 @@ int PhysicsWorld::solidOverlaps(const WorldShape& probe, const GameObject& self,
     if (shapeContact(probe, c->shape_, 0, k) && k.separation < 0)
       count = keepDeepest(out, count, k);
   };
-  tree_.query(box, consider);
+  queryScenery(box, consider);
   movingGrid_.query(box, consider);
   for (const Collider* c : strays_) consider(c);
   for (const Collider* c : outside_) consider(c);

@@ -23,6 +23,7 @@ void PhysicsWorld::fixedStep(double dt) {
   integrateBodies(static_cast<float>(dt));
   catchUp();
   rebuildMoving();
+  fileScenery();
   findCandidates();
   resolveBodies();
   updateContacts();
@@ -45,7 +46,7 @@ void PhysicsWorld::findCandidates() {
     reach.min -= Vec3{kContactMargin, kContactMargin, kContactMargin};
     reach.max += Vec3{kContactMargin, kContactMargin, kContactMargin};
     auto add = [this, a](Collider* b) { addCandidate(*a, *b); };
-    tree_.query(reach, add);
+    queryScenery(reach, add);
     movingGrid_.query(reach, add);
     for (Collider* b : strays_) addCandidate(*a, *b);
     for (Collider* b : outside_) addCandidate(*a, *b);

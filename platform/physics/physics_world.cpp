@@ -114,6 +114,7 @@ void PhysicsWorld::place(Collider& c) {
       }
       return;
     }
+    if (c.sceneSlot_ < 0 || !sceneryGrid_.covers(c.sceneSlot_, b)) sceneryChanged();
     if (c.leaf_ == AabbTree::kNone) {
       c.leaf_ = tree_.insert(b, &c);
     } else {
@@ -122,6 +123,7 @@ void PhysicsWorld::place(Collider& c) {
     return;
   }
   leaveMoving(c);
+  leaveScenery(c);
   if (c.leaf_ != AabbTree::kNone) {
     tree_.remove(c.leaf_);
     c.leaf_ = AabbTree::kNone;
@@ -136,6 +138,7 @@ void PhysicsWorld::unplace(Collider& c) {
   if (c.leaf_ != AabbTree::kNone) tree_.remove(c.leaf_);
   c.leaf_ = AabbTree::kNone;
   leaveMoving(c);
+  leaveScenery(c);
   if (c.outside_) std::erase(outside_, &c);
   c.outside_ = false;
 }
@@ -211,6 +214,7 @@ void PhysicsWorld::rebuildMoving() {
     if (c->leaf_ != AabbTree::kNone) {
       tree_.remove(c->leaf_);
       c->leaf_ = AabbTree::kNone;
+      leaveScenery(*c);
     }
     movingTree_.add(c->box_, c);
   }
@@ -229,6 +233,40 @@ void PhysicsWorld::regrid() {
   movingGrid_.build();
   for (int i = 0; i < movingGrid_.size(); ++i) movingGrid_.item(i)->gridSlot_ = i;
   strays_.clear();
+}
+
+void PhysicsWorld::leaveScenery(Collider& c) {
+  if (c.sceneSlot_ >= 0) sceneryGrid_.erase(c.sceneSlot_);
+  c.sceneSlot_ = -1;
+}
+
+// Scenery that changes (a door swinging) keeps to the tree; scenery that has stood still for
+// a little over half a second is filed in the grid, in cells about as wide as most of its pieces,
+// unless too many pieces are wider than that for the grid to be worth reading.
+void PhysicsWorld::fileScenery() {
+  constexpr int kQuietSteps = 30;
+  constexpr int kMostLarge = 32;
+  if (sceneryLive_ || ++sceneryQuiet_ < kQuietSteps) return;
+  if (sceneryQuiet_ > kQuietSteps) return;  // tried already and found unfit
+  for (int i = 0; i < sceneryGrid_.size(); ++i)
+    if (Collider* c = sceneryGrid_.item(i)) c->sceneSlot_ = -1;
+  sceneryGrid_.clear();
+  widths_.clear();
+  for (Collider* c : colliders_) {
+    if (c->leaf_ == AabbTree::kNone) continue;
+    sceneryGrid_.add(c->box_, c);
+    widths_.push_back(std::max(c->box_.max.x - c->box_.min.x, c->box_.max.z - c->box_.min.z));
+  }
+  if (widths_.empty()) return;
+  auto most = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() * 9 / 10);
+  std::nth_element(widths_.begin(), most, widths_.end());
+  sceneryGrid_.build(std::max(BoxGrid::kCell, *most + 0.5f));
+  if (sceneryGrid_.largeCount() > kMostLarge) {
+    sceneryGrid_.clear();
+    return;
+  }
+  for (int i = 0; i < sceneryGrid_.size(); ++i) sceneryGrid_.item(i)->sceneSlot_ = i;
+  sceneryLive_ = true;
 }
 
 void PhysicsWorld::leaveMoving(Collider& c) {

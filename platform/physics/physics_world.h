@@ -32,10 +32,12 @@
 // its way to the root changes (the engine lists the transforms that change), and its box sits
 // in a bounding-volume tree that every query and the contact search go through. The colliders
 // of moving things have a compact tree of their own, built afresh at every step, so that a
-// crowd walking about neither reshapes nor scatters the scenery's tree. Static scenery costs
-// nothing per step; a query costs about the log of the collider count plus the colliders near
-// the ray or probe. The results are exactly those of testing every collider
-// one by one, which the *BruteForce functions below still do.
+// crowd walking about neither reshapes nor scatters the scenery's tree. Box queries read grids
+// of cells instead of the trees: the moving things' one, and the scenery's once it has stood
+// still for a few dozen steps (until then, or while it keeps changing, its tree). Static
+// scenery costs nothing per step; a query costs about the log of the collider count plus the
+// colliders near the ray or probe. The results are exactly those of testing every collider one
+// by one, which the *BruteForce functions below still do.
 #pragma once
 
 #include <array>
@@ -51,7 +53,7 @@
 #include "platform/math/vec.h"
 #include "platform/object/ref.h"
 #include "platform/physics/aabb_tree.h"
-#include "platform/physics/moving_grid.h"
+#include "platform/physics/box_grid.h"
 #include "platform/physics/moving_tree.h"
 #include "platform/physics/shapes.h"
 
@@ -210,6 +212,21 @@ class PhysicsWorld : public EngineModule {
   void rebuildMoving();
   void regrid();
   void leaveMoving(Collider& collider);
+  // The scenery's grid answers box queries once the scenery has stood still for a while.
+  void sceneryChanged() {
+    sceneryLive_ = false;
+    sceneryQuiet_ = 0;
+  }
+  void leaveScenery(Collider& collider);
+  void fileScenery();
+  template <class F>
+  void queryScenery(const Aabb& box, F&& visit) const {
+    if (sceneryLive_) {
+      sceneryGrid_.query(box, visit);
+    } else {
+      tree_.query(box, visit);
+    }
+  }
   void unplace(Collider& collider);
   void addCandidate(Collider& a, Collider& b);
   void findCandidates();
@@ -239,8 +256,11 @@ class PhysicsWorld : public EngineModule {
   std::vector<Collider*> outside_;  // with a box that is not finite: tested one by one
   std::vector<Collider*> moving_;   // belonging to a moving thing, as of the last attachment
   MovingTree movingTree_;           // the finite ones of moving_, as of the last step
-  MovingGrid movingGrid_;           // the same, for box queries
+  BoxGrid movingGrid_;              // the same, for box queries
   std::vector<Collider*> strays_;   // in movingTree_ but off their grid slots: tested one by one
+  BoxGrid sceneryGrid_;             // the colliders of tree_, when sceneryLive_
+  bool sceneryLive_ = false;
+  int sceneryQuiet_ = 0;            // steps since the scenery last changed
   std::vector<Rigidbody*> bodies_;  // in the order they joined
   std::unordered_map<const GameObject*, MotionEntry> motion_;
   bool attachmentsDirty_ = true;
@@ -249,6 +269,7 @@ class PhysicsWorld : public EngineModule {
   // Reused every step so that a step allocates nothing once warmed up.
   std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first
   std::vector<Collider*> stoppedMoving_;
+  std::vector<float> widths_;
   std::vector<Pair> contacts_;  // touching after the last step, sorted by key
   std::vector<Pair> nextContacts_;
   std::vector<Event> events_;

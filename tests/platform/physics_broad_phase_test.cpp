@@ -197,6 +197,23 @@ TEST_F(BroadPhase, MovingThingsStayExactBetweenAndAcrossSteps) {
   }
 }
 
+// Scenery that has stood still is read from a grid of its own: pieces that move, come or go
+// afterwards are still met as the reference meets them, before and after it settles again.
+TEST_F(BroadPhase, StillSceneryStaysExactAsItChangesAgain) {
+  scatter(300, 30);
+  frames(40);
+  expectSameOverlaps(100, 30);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    stir(30);
+    std::erase(objects, nullptr);
+    scatter(10, 30);
+    expectSameOverlaps(60, 30);
+    frames(40);
+    expectSameOverlaps(60, 30);
+  }
+}
+
 TEST_F(BroadPhase, ShortSightLinesInACrowdedStreet) {
   scatter(400, 15);
   expectSameRays(600, 15, 3);

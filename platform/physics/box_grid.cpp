@@ -1,4 +1,4 @@
-#include "platform/physics/moving_grid.h"
+#include "platform/physics/box_grid.h"
 
 #include <algorithm>
 
@@ -22,26 +22,25 @@ bool contains(const Aabb& outer, const Aabb& inner) {
 
 }  // namespace
 
-void MovingGrid::clear() {
+void BoxGrid::clear() {
   staged_.clear();
   entries_.clear();
   starts_.clear();
 }
 
-void MovingGrid::add(const Aabb& box, Collider* item) {
-  staged_.push_back({widened(box), item, 0});
-}
+void BoxGrid::add(const Aabb& box, Collider* item) { staged_.push_back({widened(box), item, 0}); }
 
-void MovingGrid::build() {
+void BoxGrid::build(float cell) {
   entries_.clear();
   starts_.clear();
+  cell_ = cell;
   if (staged_.empty()) return;
   std::uint32_t count = 16;
   while (count < 2 * staged_.size()) count *= 2;
   starts_.assign(count + 2, 0);
   for (Staged& s : staged_) {
     const Aabb& b = s.box;
-    const bool small = b.max.x - b.min.x <= kCell && b.max.z - b.min.z <= kCell;
+    const bool small = b.max.x - b.min.x <= cell_ && b.max.z - b.min.z <= cell_;
     s.bucket = small
                    ? bucket(cellOf((b.min.x + b.max.x) * 0.5f), cellOf((b.min.z + b.max.z) * 0.5f))
                    : count;
@@ -57,7 +56,7 @@ void MovingGrid::build() {
   staged_.clear();
 }
 
-bool MovingGrid::covers(int slot, const Aabb& box) const {
+bool BoxGrid::covers(int slot, const Aabb& box) const {
   return contains(entries_[static_cast<std::size_t>(slot)].box, box);
 }
 

@@ -1,11 +1,12 @@
-// The box queries' side of the moving things' broad phase: their boxes in the cells of a flat
-// grid, built afresh at every physics step. A mover's overlap test then looks up the few cells
-// around its probe, each a short run of boxes side by side in memory, where a walk down a tree
-// would wait on one cache miss per level; with thousands of agents that wait was most of a frame.
+// Boxes in the cells of a flat grid, for the box queries of the movers and the contact search:
+// the moving things' colliders, filed afresh at every physics step, and the scenery's once it
+// has stood still a while. A mover's overlap test looks up the few cells around its probe, each
+// a short run of boxes side by side in memory, where a walk down a tree would wait on one cache
+// miss per level; with thousands of agents that wait was most of a frame.
 //
 // Each box is filed under the cell of its centre, and a query widens its box by half a cell,
 // which finds every box up to a cell wide. Larger boxes are kept apart and tested by every
-// query. The ray casts keep to the tree (MovingTree), which suits long lines better.
+// query. The ray casts keep to the trees, which suit long lines better.
 #pragma once
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace platform {
 
 class Collider;
 
-class MovingGrid {
+class BoxGrid {
  public:
   // Edge of a cell, metres: about two people side by side.
   static constexpr float kCell = 2.0f;
@@ -28,7 +29,12 @@ class MovingGrid {
   // item(slot) tells which collider each one holds.
   void clear();
   void add(const Aabb& box, Collider* item);
-  void build();
+  void build(float cell = kCell);
+  // How many boxes are too large for a cell, which every query tests.
+  int largeCount() const {
+    return starts_.empty() ? 0
+                           : static_cast<int>(starts_[bucketCount() + 1] - starts_[bucketCount()]);
+  }
 
   int size() const { return static_cast<int>(entries_.size()); }
   Collider* item(int slot) const { return entries_[static_cast<std::size_t>(slot)].item; }
@@ -49,9 +55,9 @@ class MovingGrid {
     // The widening has room for float rounding, which grows with the distance from the origin.
     const float far = std::max(
         {std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.z), std::fabs(box.max.z)});
-    const float reach = kCell * 0.5f + 0.01f + far * 1e-5f;
-    const float spanX = (box.max.x - box.min.x + 2 * reach) / kCell;
-    const float spanZ = (box.max.z - box.min.z + 2 * reach) / kCell;
+    const float reach = cell_ * 0.5f + 0.01f + far * 1e-5f;
+    const float spanX = (box.max.x - box.min.x + 2 * reach) / cell_;
+    const float spanZ = (box.max.z - box.min.z + 2 * reach) / cell_;
     // A wide probe, or one that is not finite, reads everything once.
     if (!(spanX < kSpan - 1) || !(spanZ < kSpan - 1)) {
       scan(0, static_cast<std::uint32_t>(entries_.size()));
@@ -91,14 +97,15 @@ class MovingGrid {
   // Buckets 0..count-1 hold cells; the one after them holds the large boxes.
   std::uint32_t bucketCount() const { return static_cast<std::uint32_t>(starts_.size()) - 2; }
   // Cells beyond a few thousand kilometres share the outermost ones: fewer buckets, same answers.
-  static std::int64_t cellOf(float v) {
-    return static_cast<std::int64_t>(std::clamp(std::floor(v / kCell), -1e9f, 1e9f));
+  std::int64_t cellOf(float v) const {
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / cell_), -1e9f, 1e9f));
   }
   std::uint32_t bucket(std::int64_t cellX, std::int64_t cellZ) const {
     const auto x = static_cast<std::uint32_t>(cellX), z = static_cast<std::uint32_t>(cellZ);
     return ((x * 73856093u) ^ (z * 19349663u)) & (bucketCount() - 1);
   }
 
+  float cell_ = kCell;
   std::vector<Staged> staged_;
   std::vector<Entry> entries_;         // by bucket, in the order they were added within each
   std::vector<std::uint32_t> starts_;  // where each bucket's run starts, and the end
