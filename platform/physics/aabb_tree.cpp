@@ -89,6 +89,7 @@ int AabbTree::height() const {
 
 void AabbTree::insertLeaf(int leaf) {
   auto at = [this](int i) -> Node& { return nodes_[static_cast<std::size_t>(i)]; };
+  packedStale_ = true;
   if (root_ == kNone) {
     root_ = leaf;
     at(leaf).parent = kNone;
@@ -134,6 +135,7 @@ void AabbTree::insertLeaf(int leaf) {
 
 void AabbTree::removeLeaf(int leaf) {
   auto at = [this](int i) -> Node& { return nodes_[static_cast<std::size_t>(i)]; };
+  packedStale_ = true;
   if (leaf == root_) {
     root_ = kNone;
     return;
@@ -206,6 +208,38 @@ int AabbTree::balance(int a) {
   nu.box = unite(at(a).box, at(keep).box);
   nu.height = 1 + std::max(at(a).height, at(keep).height);
   return up;
+}
+
+// Depth first, each pair of children taken together: a walk down one side of the tree reads
+// memory in order, and one line of cache holds both boxes it tests at a node.
+void AabbTree::pack() const {
+  packed_.clear();
+  packedItems_.clear();
+  packStack_.clear();
+  auto copy = [this](int from, int to) {
+    const Node& n = nodes_[static_cast<std::size_t>(from)];
+    PackedNode& p = packed_[static_cast<std::size_t>(to)];
+    p = {n.box.min, kNone, n.box.max, kNone};
+    if (n.isLeaf()) {
+      p.item = static_cast<std::int32_t>(packedItems_.size());
+      packedItems_.push_back(n.item);
+    } else {
+      packStack_.emplace_back(from, to);
+    }
+  };
+  packed_.emplace_back();
+  copy(root_, 0);
+  while (!packStack_.empty()) {
+    const auto [from, to] = packStack_.back();
+    packStack_.pop_back();
+    const Node& n = nodes_[static_cast<std::size_t>(from)];
+    const auto first = static_cast<std::int32_t>(packed_.size());
+    packed_[static_cast<std::size_t>(to)].first = first;
+    packed_.resize(packed_.size() + 2);
+    copy(n.child2, first + 1);
+    copy(n.child1, first);
+  }
+  packedStale_ = false;
 }
 
 }  // namespace platform

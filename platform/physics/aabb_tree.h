@@ -4,6 +4,11 @@
 // Leaves keep a box a little larger than the collider's, so that a collider that moves a little
 // does not change the tree at all. Queries only ever reject what cannot touch: the exact tests
 // run on the shapes of the leaves they report.
+//
+// Ray casts walk a packed copy of the tree, taken again at the first cast after the tree
+// changed: 32 bytes a node with both children side by side, in the order a walk goes down. An
+// enemy's sight line through a level of thousands of colliders reaches some sixty nodes, and
+// scattered 56-byte nodes cost a cache miss each.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +63,7 @@ class AabbTree {
   template <class F>
   void raycast(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
     if (root_ == kNone) return;
+    if (packedStale_) pack();
     const Ray ray(origin, unitDir);
     // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
     // in registers and on the call stack, where the pushes cost least.
@@ -81,32 +87,44 @@ class AabbTree {
     bool moved = false;
     bool isLeaf() const { return child1 == kNone; }
   };
+  // A node of the packed copy. An inner node's children are packed_[first] and
+  // packed_[first + 1]; a leaf has first == kNone and its collider in packedItems_[item].
+  struct PackedNode {
+    Vec3 min;
+    std::int32_t first;
+    Vec3 max;
+    std::int32_t item;
+  };
+  static_assert(sizeof(PackedNode) == 32);
   struct RayEntry {
     int node;
     float enter;
   };
-  // A ray with its reciprocal direction, for the slab test. The test sits here, inline, because
-  // every query runs it on each node it reaches: a call per node cost more than the test.
+  // A ray with its reciprocal direction and the side of each slab it meets first, for the slab
+  // test. The test sits here, inline and without an early exit, because every cast runs it on
+  // each node it reaches, and the branches of an early exit were mispredicted half the time.
   struct Ray {
-    Ray(Vec3 o, Vec3 d) : origin(o), dir(d), inv{1 / d.x, 1 / d.y, 1 / d.z} {}
-    Vec3 origin, dir, inv;
-    bool enters(const Aabb& b, float limit, float& enter) const {
-      float near = 0, far = slack(limit);
-      if (!slab(origin.x, dir.x, inv.x, b.min.x, b.max.x, near, far) ||
-          !slab(origin.y, dir.y, inv.y, b.min.y, b.max.y, near, far) ||
-          !slab(origin.z, dir.z, inv.z, b.min.z, b.max.z, near, far))
-        return false;
+    Ray(Vec3 o, Vec3 d)
+        : origin(o), inv{1 / d.x, 1 / d.y, 1 / d.z}, negative{inv.x < 0, inv.y < 0, inv.z < 0} {}
+    Vec3 origin, inv;
+    bool negative[3];
+    // `far` is the limit with its slack.
+    bool enters(const PackedNode& b, float far, float& enter) const {
+      float near = 0;
+      slab(origin.x, inv.x, negative[0], b.min.x, b.max.x, near, far);
+      slab(origin.y, inv.y, negative[1], b.min.y, b.max.y, near, far);
+      slab(origin.z, inv.z, negative[2], b.min.z, b.max.z, near, far);
       enter = near;
-      return true;
-    }
-    static bool slab(float o, float d, float inv, float lo, float hi, float& near, float& far) {
-      if (d == 0) return !(o < lo || o > hi);
-      float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
-      if (t1 > t2) std::swap(t1, t2);
-      // A NaN (0 times an infinite reciprocal) leaves the bound as it was: it turns nothing away.
-      near = std::max(near, t1);
-      far = std::min(far, t2);
       return !(near > far);
+    }
+    static void slab(float o, float inv, bool negative, float lo, float hi, float& near,
+                     float& far) {
+      const float in = ((negative ? hi : lo) - o) * inv, out = ((negative ? lo : hi) - o) * inv;
+      // Along a slab (an infinite reciprocal) a ray inside it gives -inf and +inf, one outside
+      // an infinity that turns it away, and one on a face 0 times infinity: a NaN, which fails
+      // every comparison and leaves the bound as it was.
+      near = in > near ? in : near;
+      far = out < far ? out : far;
     }
   };
 
@@ -122,28 +140,29 @@ class AabbTree {
 
   template <class Stack, class F>
   void walkRay(const Ray& ray, float limit, Stack& stack, F& visit) const {
-    float enter = 0;
-    if (!ray.enters(nodes_[static_cast<std::size_t>(root_)].box, limit, enter)) return;
-    stack.push_back({root_, enter});
+    float far = slack(limit), enter = 0;
+    if (!ray.enters(packed_[0], far, enter)) return;
+    stack.push_back({0, enter});
     while (!stack.empty()) {
       const RayEntry top = stack.back();
       stack.pop_back();
-      if (top.enter > slack(limit)) continue;
-      const Node& n = nodes_[static_cast<std::size_t>(top.node)];
-      if (n.isLeaf()) {
-        limit = visit(n.item);
+      if (top.enter > far) continue;
+      const PackedNode& n = packed_[static_cast<std::size_t>(top.node)];
+      if (n.first == kNone) {
+        limit = visit(packedItems_[static_cast<std::size_t>(n.item)]);
+        far = slack(limit);
         continue;
       }
       float e1 = 0, e2 = 0;
-      bool in1 = ray.enters(nodes_[static_cast<std::size_t>(n.child1)].box, limit, e1);
-      bool in2 = ray.enters(nodes_[static_cast<std::size_t>(n.child2)].box, limit, e2);
+      const bool in1 = ray.enters(packed_[static_cast<std::size_t>(n.first)], far, e1);
+      const bool in2 = ray.enters(packed_[static_cast<std::size_t>(n.first) + 1], far, e2);
       // The nearer child goes on top, so it is searched first.
       if (in1 && in2 && e1 < e2) {
-        stack.push_back({n.child2, e2});
-        stack.push_back({n.child1, e1});
+        stack.push_back({n.first + 1, e2});
+        stack.push_back({n.first, e1});
       } else {
-        if (in1) stack.push_back({n.child1, e1});
-        if (in2) stack.push_back({n.child2, e2});
+        if (in1) stack.push_back({n.first, e1});
+        if (in2) stack.push_back({n.first + 1, e2});
       }
     }
   }
@@ -157,12 +176,17 @@ class AabbTree {
   void removeLeaf(int leaf);
   int balance(int node);
   void refit(int node);
+  void pack() const;
 
   std::vector<Node> nodes_;
   int root_ = kNone;
   int free_ = kNone;
   mutable std::vector<int> stack_;
   mutable std::vector<RayEntry> rayStack_;
+  mutable std::vector<PackedNode> packed_;
+  mutable std::vector<Collider*> packedItems_;
+  mutable std::vector<std::pair<int, int>> packStack_;  // tree node, packed node
+  mutable bool packedStale_ = true;
 };
 
 }  // namespace platform

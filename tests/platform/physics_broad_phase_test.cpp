@@ -281,4 +281,33 @@ TEST(AabbTree, StaysShallowAndFindsEveryLeafAsLeavesComeAndGo) {
   }
 }
 
+// A ray that runs exactly in the plane of a leaf's face, parallel to it, meets the box at zero
+// times an infinite reciprocal: it must still reach the leaf, as the exact test may hit it.
+TEST(AabbTree, RaysInThePlaneOfAFaceStillReachTheLeaf) {
+  AabbTree tree;
+  const int far = tree.insert({{20, 0, 0}, {21, 1, 1}}, tag(1));
+  const int leaf = tree.insert({{0, 0, 0}, {1, 2, 3}}, tag(0));
+  tree.insert({{-20, 5, 5}, {-19, 6, 6}}, tag(2));
+  ASSERT_NE(far, leaf);
+  Aabb b = tree.box(leaf);
+  auto axis = [](Vec3& v, int i) -> float& { return i == 0 ? v.x : (i == 1 ? v.y : v.z); };
+  for (int face = 0; face < 3; ++face) {
+    for (bool top : {false, true}) {
+      for (int along = 0; along < 3; ++along) {
+        if (along == face) continue;
+        Vec3 origin = (b.min + b.max) * 0.5f, dir;
+        axis(origin, face) = top ? axis(b.max, face) : axis(b.min, face);
+        axis(origin, along) -= 10;
+        axis(dir, along) = 1;
+        bool met = false;
+        tree.raycast(origin, dir, 100, [&](Collider* c) {
+          met = met || c == tag(0);
+          return 100.0f;
+        });
+        EXPECT_TRUE(met) << "face " << face << (top ? " max" : " min") << ", along " << along;
+      }
+    }
+  }
+}
+
 }  // namespace
