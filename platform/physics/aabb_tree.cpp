@@ -210,9 +210,21 @@ int AabbTree::balance(int a) {
   return up;
 }
 
+void AabbTree::pack() const {
+  const bool paidFor = !packedItems_.empty() && castsSincePack_ > packedItems_.size();
+  packedStale_ = false;
+  castsSincePack_ = 0;
+  packedBuilt_ = paidFor;
+  if (paidFor) {
+    buildPacked();
+  } else {
+    copyPacked();
+  }
+}
+
 // Depth first, each pair of children taken together: a walk down one side of the tree reads
 // memory in order, and one line of cache holds both boxes it tests at a node.
-void AabbTree::pack() const {
+void AabbTree::copyPacked() const {
   packed_.clear();
   packedItems_.clear();
   packStack_.clear();
@@ -239,7 +251,98 @@ void AabbTree::pack() const {
     copy(n.child2, first + 1);
     copy(n.child1, first);
   }
-  packedStale_ = false;
+  packedDepth_ = height();
+}
+
+namespace {
+
+Vec3 centreOf(const Aabb& b) { return (b.min + b.max) * 0.5f; }
+float axisOf(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+
+}  // namespace
+
+// Top down, in the same layout as the copy. Each node splits its leaves at the best of a few
+// planes across its longest spread of centres, the one that costs a ray least by the surface
+// area heuristic; leaves whose centres coincide split in halves.
+void AabbTree::buildPacked() const {
+  packLeaves_.clear();
+  for (const Node& n : nodes_)
+    if (n.height == 0) packLeaves_.emplace_back(n.box, n.item);
+  packed_.assign(1, PackedNode{});
+  packedItems_.clear();
+  packTasks_.assign(1, {0, 0, static_cast<int>(packLeaves_.size()), 0});
+  packedDepth_ = 0;
+  constexpr int kBins = 12;
+  while (!packTasks_.empty()) {
+    const PackTask task = packTasks_.back();
+    packTasks_.pop_back();
+    packedDepth_ = std::max(packedDepth_, task.depth);
+    auto begin = packLeaves_.begin() + task.begin, end = packLeaves_.begin() + task.end;
+    Aabb box = begin->first, centres{centreOf(box), centreOf(box)};
+    for (auto it = begin; it != end; ++it) {
+      box = unite(box, it->first);
+      const Vec3 c = centreOf(it->first);
+      centres = unite(centres, {c, c});
+    }
+    PackedNode& node = packed_[static_cast<std::size_t>(task.node)];
+    node = {box.min, kNone, box.max, kNone};
+    if (task.end - task.begin == 1) {
+      node.item = static_cast<std::int32_t>(packedItems_.size());
+      packedItems_.push_back(begin->second);
+      continue;
+    }
+    const Vec3 spread = centres.max - centres.min;
+    const int axis =
+        spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    const float lo = axisOf(centres.min, axis), width = axisOf(spread, axis);
+    auto binOf = [&](const Aabb& b) {
+      const int bin = static_cast<int>((axisOf(centreOf(b), axis) - lo) / width * kBins);
+      return std::clamp(bin, 0, kBins - 1);
+    };
+    auto middle = begin + (task.end - task.begin) / 2;
+    if (width > 0) {
+      Aabb bins[kBins];
+      int counts[kBins] = {};
+      for (auto it = begin; it != end; ++it) {
+        const int b = binOf(it->first);
+        bins[b] = counts[b]++ ? unite(bins[b], it->first) : it->first;
+      }
+      // The cost of splitting after bin i: the surface of each side times its leaf count.
+      float below[kBins];
+      Aabb grown{};
+      for (int i = 0, n = 0; i < kBins - 1; ++i) {
+        if (counts[i]) grown = n ? unite(grown, bins[i]) : bins[i];
+        n += counts[i];
+        below[i] = n ? surface(grown) * static_cast<float>(n) : 0;
+      }
+      int best = -1;
+      float bestCost = kInfinity;
+      for (int i = kBins - 1, n = 0; i > 0; --i) {
+        if (counts[i]) grown = n ? unite(grown, bins[i]) : bins[i];
+        n += counts[i];
+        const float cost = below[i - 1] + (n ? surface(grown) * static_cast<float>(n) : 0);
+        if (n && n < task.end - task.begin && cost < bestCost) {
+          bestCost = cost;
+          best = i;
+        }
+      }
+      if (best > 0)
+        middle =
+            std::partition(begin, end, [&](const auto& leaf) { return binOf(leaf.first) < best; });
+    }
+    if (middle == begin || middle == end) {
+      middle = begin + (task.end - task.begin) / 2;
+      std::nth_element(begin, middle, end, [&](const auto& p, const auto& q) {
+        return axisOf(centreOf(p.first), axis) < axisOf(centreOf(q.first), axis);
+      });
+    }
+    const auto first = static_cast<std::int32_t>(packed_.size());
+    node.first = first;
+    packed_.resize(packed_.size() + 2);
+    const int split = static_cast<int>(middle - packLeaves_.begin());
+    packTasks_.push_back({first + 1, split, task.end, task.depth + 1});
+    packTasks_.push_back({first, task.begin, split, task.depth + 1});
+  }
 }
 
 }  // namespace platform

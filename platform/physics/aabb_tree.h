@@ -5,10 +5,11 @@
 // does not change the tree at all. Queries only ever reject what cannot touch: the exact tests
 // run on the shapes of the leaves they report.
 //
-// Ray casts walk a packed copy of the tree, taken again at the first cast after the tree
-// changed: 32 bytes a node with both children side by side, in the order a walk goes down. An
-// enemy's sight line through a level of thousands of colliders reaches some sixty nodes, and
-// scattered 56-byte nodes cost a cache miss each.
+// Ray casts walk a packed tree of the same leaves: 32 bytes a node with both children side by
+// side, in the order a walk goes down, where scattered 56-byte nodes cost a cache miss each.
+// After the tree changes, the first cast copies it in its own shape; once the casts since have
+// paid for it, the packed tree is built afresh by the surface area heuristic, which a tree
+// grown one insertion at a time is far from.
 #pragma once
 
 #include <algorithm>
@@ -63,11 +64,12 @@ class AabbTree {
   template <class F>
   void raycast(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
     if (root_ == kNone) return;
-    if (packedStale_) pack();
+    ++castsSincePack_;
+    if (packedStale_ || (!packedBuilt_ && castsSincePack_ > packedItems_.size())) pack();
     const Ray ray(origin, unitDir);
     // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
     // in registers and on the call stack, where the pushes cost least.
-    if (height() + 2 <= InlineStack::kCapacity) {
+    if (packedDepth_ + 2 <= InlineStack::kCapacity) {
       InlineStack stack;
       walkRay(ray, limit, stack, visit);
     } else {
@@ -177,6 +179,8 @@ class AabbTree {
   int balance(int node);
   void refit(int node);
   void pack() const;
+  void copyPacked() const;
+  void buildPacked() const;
 
   std::vector<Node> nodes_;
   int root_ = kNone;
@@ -187,6 +191,14 @@ class AabbTree {
   mutable std::vector<Collider*> packedItems_;
   mutable std::vector<std::pair<int, int>> packStack_;  // tree node, packed node
   mutable bool packedStale_ = true;
+  mutable bool packedBuilt_ = false;  // by the heuristic rather than copied
+  mutable std::size_t castsSincePack_ = 0;
+  mutable int packedDepth_ = 0;
+  struct PackTask {
+    int node, begin, end, depth;
+  };
+  mutable std::vector<PackTask> packTasks_;
+  mutable std::vector<std::pair<Aabb, Collider*>> packLeaves_;
 };
 
 }  // namespace platform
