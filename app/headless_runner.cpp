@@ -11,7 +11,7 @@ namespace sniper {
 int runHeadless(const RunOptions& options, const SceneRegistrar& registerScenes, std::ostream& out,
                 std::ostream& err) {
   Session session;
-  if (int code = openSession(options, registerScenes, true, session, out, err)) return code;
+  if (int code = openSession(options, registerScenes, false, session, out, err)) return code;
   platform::Engine& engine = *session.engine;
 
   StopSignals signals;

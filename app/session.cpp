@@ -54,7 +54,7 @@ std::string runStartLine(const RunOptions& options, bool headless) {
          "', seed " + std::to_string(options.seed);
 }
 
-int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool headless,
+int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool window,
                 Session& session, std::ostream& out, std::ostream& err) {
   if (options.inputScript) {
     std::string error;
@@ -89,7 +89,11 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   eo.seed = options.seed;
   eo.assetsDir = *assets;
   eo.logToTerminal = options.verbose;
-  eo.headless = headless;
+  // A fixed-step window run waits for pictures as a headless run does, so the two log alike.
+  eo.headless = !window || options.fixedStep;
+  // Links open in the player's browser only when a person is at the window: scripted and
+  // replayed runs record them.
+  eo.openUrlsForReal = window && !options.fixedStep && !options.replay;
 
   // A second copy on the same folder plays on but saves nothing, so neither copy's progress
   // is written over by the other's.
@@ -101,7 +105,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
 
   session.engine = std::make_unique<Engine>(eo);
   Engine& engine = *session.engine;
-  engine.log().fileOnly(runStartLine(options, headless));
+  engine.log().fileOnly(runStartLine(options, !window));
   engine.log().startCapture();
   std::unique_ptr<PrefStore> settingsFile = openSettingsFile(options, engine.log());
   engine.log().fileOnly("Settings: " + settingsFile->path().string());

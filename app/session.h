@@ -40,8 +40,9 @@ struct Session {
 // Reads the input script, resolves the data folder, makes the engine, registers the scenes and
 // loads the first one; the log lines of start-up are printed as frame 0. Returns 0 when the
 // session is ready, otherwise the exit code (2 for a bad script, 1 for anything else) with the
-// reason written to `err` in one line.
-int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool headless,
+// reason written to `err` in one line. `window`: the run draws in a window (on the real clock,
+// or on the fixed step with --fixed-step).
+int openSession(const RunOptions& options, const SceneRegistrar& registerScenes, bool window,
                 Session& session, std::ostream& out, std::ostream& err);
 
 // The line each run writes first to the log file: version, commit, window or headless, scene and

@@ -78,10 +78,8 @@ int runInWindow(const RunOptions& options, const SceneRegistrar& registerScenes,
   const Settings settings = settingsForRun(options, settingsLog);
   if (!frontEnd.open(frontEndOptions(options, settings), err, noDisplay)) return 1;
 
-  // A fixed-step window run waits for pictures as a headless run does, so the two log alike.
   Session session;
-  if (int code = openSession(options, registerScenes, options.fixedStep, session, out, err))
-    return code;
+  if (int code = openSession(options, registerScenes, true, session, out, err)) return code;
   platform::Engine& engine = *session.engine;
   for (const platform::LogLine& line : settingsLog.captured())
     if (line.text.starts_with("prefs: ")) engine.log().write(line.level, line.text);

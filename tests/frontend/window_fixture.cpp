@@ -65,6 +65,8 @@ void WindowTest::open(sniper::RunOptions run) {
   std::ostringstream err;
   ASSERT_TRUE(frontEnd.open(o, err, noDisplay)) << err.str();
   run.dataDir = (folder.path() / "data").string();
+  // Stepped as a fixed-step window run: pictures are waited for and links only recorded.
+  run.fixedStep = true;
   ASSERT_EQ(openSession(run, sniper::registerGameScenes, true, session, log, err), 0) << err.str();
 }
 
