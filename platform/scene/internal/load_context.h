@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/internal/type_tables.h"
@@ -89,7 +90,7 @@ struct TemplateDoc {
 // root, "." for the root itself).
 struct Scope {
   std::string label;  // "scene" or "template 'Enemy'"
-  std::map<std::string, GameObject*> byPath;
+  std::unordered_map<std::string, GameObject*> byPath;
 };
 
 // A value that names an object, resolved once the whole tree exists.
