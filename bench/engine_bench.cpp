@@ -1,6 +1,7 @@
 // One engine frame of a scene of 1,000 objects with 3 components each: empty updates, and every
 // tenth object with a repeating timed call and a routine. Reports the heap allocations of a
-// steady frame as the counter "allocs/frame" (the aim is zero).
+// steady frame (every malloc, operator new or not) as the counter "allocs/frame" (the aim is
+// zero).
 #include <benchmark/benchmark.h>
 
 #include "allocation_count.h"
@@ -45,14 +46,14 @@ void BM_EngineFrame(benchmark::State& state) {
   Engine engine;
   buildScene(engine, static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) engine.step(1.0 / 60.0);  // warm up: starts, first timers
-  std::size_t before = bench::allocationCount();
+  bench::AllocationCounter counter;
   std::int64_t frames = 0;
   for (auto _ : state) {
     engine.step(1.0 / 60.0);
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+      static_cast<double>(counter.count()) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

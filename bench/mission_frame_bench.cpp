@@ -1,7 +1,8 @@
 // One frame of the largest mission in play: the shipped gameplay scene at the mission whose
 // first wave puts the most enemies in the level, every enemy alive, the player's view held on
 // one of them so the sensing rays meet a body each frame. Logic and physics only (nothing is
-// drawn). Reports the heap allocations of a steady frame as "allocs/frame" (the aim is zero)
+// drawn). Reports the heap allocations of a steady frame (every malloc, operator new or not) as
+// "allocs/frame" (the aim is zero), the frames that allocated at all as "allocating frames",
 // and the live enemies as "enemies".
 #include <benchmark/benchmark.h>
 
@@ -97,14 +98,18 @@ void BM_MissionFrame(benchmark::State& state) {
   platform::Engine& engine = *play.engine;
   // Buffers that grow on first use settle before anything is counted.
   for (int i = 0; i < 600; ++i) engine.step(kFrame);
-  std::size_t allocations = 0;
+  bench::AllocationCounter counter;
+  std::size_t allocations = 0, allocatingFrames = 0;
   for (auto _ : state) {
-    std::size_t before = bench::allocationCount();
+    std::size_t before = counter.count();
     engine.step(kFrame);
-    allocations += bench::allocationCount() - before;
+    std::size_t made = counter.count() - before;
+    allocations += made;
+    allocatingFrames += made > 0;
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
   state.counters["enemies"] = liveEnemies(engine);
   state.counters["mission"] = mission;
   state.counters["playing"] =
