@@ -4,23 +4,33 @@
 // drawn). Reports the heap allocations of a steady frame (every malloc, operator new or not) as
 // "allocs/frame" (the aim is zero), the frames that allocated at all as "allocating frames",
 // and the live enemies as "enemies".
+//
+// The events of a mission get benchmarks of their own, each reporting its allocations: the
+// switch to the second wave under the fading overlay (its worst frame, where the wave is
+// copied from its templates), a kill counted by the objective handler, an enemy hidden and
+// shown again, and log lines as the headless runner captures and prints them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "allocation_count.h"
 #include "app/assets_location.h"
 #include "app/game_scenes.h"
+#include "app/session.h"
 #include "character/character_health.h"
 #include "character/third_person_camera.h"
 #include "core/game_manager_qv38.h"
 #include "core/global_scripts.h"
+#include "levels/objective_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scenes.h"
+#include "platform/log/log.h"
 #include "platform/object/game_object.h"
 
 namespace {
@@ -116,6 +126,127 @@ void BM_MissionFrame(benchmark::State& state) {
       GameManager_QV38::instance && GameManager_QV38::instance->State == GameStates::Start;
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
+
+double perEach(std::size_t total, std::int64_t n) {
+  return n > 0 ? static_cast<double>(total) / static_cast<double>(n) : 0.0;
+}
+
+// The first objective done (as its checkpoint or last kill says), the overlay fades in, the
+// second wave is copied in while the screen is covered, and the overlay fades out. The time is
+// the switch frame's; "switch allocs" are that frame's allocations, "fade allocs/frame" those
+// of the other frames of the fade.
+void BM_SecondWaveSwitch(benchmark::State& state) {
+  static const int mission = largestMission();
+  std::size_t switchAllocs = 0, fadeAllocs = 0;
+  std::int64_t fadeFrames = 0;
+  for (auto _ : state) {
+    MissionInPlay play(mission);
+    ObjectiveHandler* handler = ObjectiveHandler::instance.get();
+    if (!handler || !handler->toFade) {
+      state.SkipWithError("the mission has no objective handler with an overlay");
+      return;
+    }
+    handler->Progressed();
+    double switchSeconds = 0;
+    bench::AllocationCounter counter;
+    for (int frame = 0; frame < 600 && handler->fadingNow(); ++frame) {
+      const bool switching = handler->toFade->color().a >= 1 && switchSeconds == 0;
+      const std::size_t before = counter.count();
+      const auto start = std::chrono::steady_clock::now();
+      play.engine->step(kFrame);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      const std::size_t made = counter.count() - before;
+      if (switching) {
+        switchSeconds = took.count();
+        switchAllocs += made;
+      } else {
+        fadeAllocs += made;
+        ++fadeFrames;
+      }
+    }
+    state.SetIterationTime(switchSeconds);
+  }
+  state.counters["switch allocs"] =
+      benchmark::Counter(static_cast<double>(switchAllocs), benchmark::Counter::kAvgIterations);
+  state.counters["fade allocs/frame"] = perEach(fadeAllocs, fadeFrames);
+}
+BENCHMARK(BM_SecondWaveSwitch)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
+
+// One kill counted: the handler looks up the current objective and shows the new count.
+void BM_EnemyKilled(benchmark::State& state) {
+  static const int mission = largestMission();
+  MissionInPlay play(mission);
+  ObjectiveHandler* handler = ObjectiveHandler::instance.get();
+  if (!handler) {
+    state.SkipWithError("the mission has no objective handler");
+    return;
+  }
+  bench::AllocationCounter counter;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    handler->Enemies = 5;
+    handler->KilledEnem = 7;
+    const std::size_t before = counter.count();
+    handler->EnemyKilled();
+    allocations += counter.count() - before;
+  }
+  state.counters["allocs/kill"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EnemyKilled);
+
+// An enemy of the wave hidden and shown again, with every object under it.
+void BM_HideAndShowEnemy(benchmark::State& state) {
+  static const int mission = largestMission();
+  MissionInPlay play(mission);
+  platform::GameObject* enemy = nullptr;
+  for (platform::GameObject* o : play.engine->findObjectsWithTag("Enemy"))
+    if (o->activeInHierarchy() && o->transform().childCount() > 0) enemy = o;
+  if (!enemy) {
+    state.SkipWithError("no enemy with parts in play");
+    return;
+  }
+  bench::AllocationCounter counter;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    const std::size_t before = counter.count();
+    enemy->setActive(false);
+    enemy->setActive(true);
+    allocations += counter.count() - before;
+  }
+  state.counters["allocs/hide+show"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HideAndShowEnemy)->Unit(benchmark::kMicrosecond);
+
+// Three lines of a frame logged with the capture on (with the run's log file when the argument
+// is 1), then printed as the headless runner prints them.
+void BM_CapturedLogLines(benchmark::State& state) {
+  platform::Log log;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "sniper-mission-frame-bench.log";
+  if (state.range(0) == 1) log.setFile(file);
+  log.startCapture();
+  std::ostringstream out;
+  bench::AllocationCounter counter;
+  std::size_t allocations = 0;
+  std::int64_t frame = 0;
+  for (auto _ : state) {
+    out.seekp(0);
+    const std::size_t before = counter.count();
+    log.debug("Bot: takes aim at Enemy 18 m away");
+    log.debug("in: 0.122499995");
+    log.warning("Alive true");
+    sniper::printLogLines(log, ++frame, out);
+    allocations += counter.count() - before;
+  }
+  state.counters["allocs/line"] =
+      benchmark::Counter(static_cast<double>(allocations) / 3, benchmark::Counter::kAvgIterations);
+  log.closeFile();
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+BENCHMARK(BM_CapturedLogLines)->Arg(0)->Arg(1);
 
 }  // namespace
 
