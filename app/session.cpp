@@ -183,10 +183,12 @@ int Session::finish(std::int64_t frame, std::ostream& err) {
 }
 
 void printLogLines(Log& log, std::int64_t frame, std::ostream& out) {
-  for (const LogLine& line : log.captured())
-    out << "[frame " << frame << "] " << logLevelLetter(line.level) << ' '
-        << escapeControl(line.text) << '\n';
-  log.clearCapture();
+  log.drainCapture([&](LogLevel level, std::string_view text) {
+    out << "[frame " << frame << "] " << logLevelLetter(level) << ' ';
+    if (needsEscape(text)) out << escapeControl(text);
+    else out << text;
+    out << '\n';
+  });
 }
 
 std::string fixed2(double v) {

@@ -179,17 +179,28 @@ void Engine::onActiveChanged(GameObject& o) {
   bool now = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
-  // Callbacks below may re-parent or destroy things: walk a copy of the children.
-  std::vector<Transform*> children = o.transform_.children_;
+  // Callbacks below may re-parent or destroy things: walk the children the object had at the
+  // start (those still its children when their turn comes), kept on the walk's stack. Deeper
+  // levels and other objects' walks stack above them and are gone again by the time they
+  // return; the stack may move as it grows, so it is read by index.
+  const std::size_t first = activeWalk_.size();
+  const std::vector<Transform*>& children = o.transform_.children_;
+  activeWalk_.insert(activeWalk_.end(), children.begin(), children.end());
+  const std::size_t end = activeWalk_.size();
+  auto walkChildren = [&] {
+    for (std::size_t i = first; i < end; ++i) {
+      Transform* t = activeWalk_[i];
+      if (t->parent_ == &o.transform_) onActiveChanged(t->owner_);
+    }
+  };
   if (now) {
     if (o.live_) awaken(o);
-    for (Transform* t : children)
-      if (t->parent_ == &o.transform_) onActiveChanged(t->owner_);
+    walkChildren();
   } else {
-    for (Transform* t : children)
-      if (t->parent_ == &o.transform_) onActiveChanged(t->owner_);
+    walkChildren();
     if (o.live_) deactivate(o);
   }
+  activeWalk_.resize(first);
 }
 
 void Engine::awaken(GameObject& o) {

@@ -240,6 +240,9 @@ class Engine {
   std::vector<GameObject*> pendingBirth_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  // The children each level of a walk of onActiveChanged started with, stacked, so that a
+  // change of activity copies no list once the stack has grown to the deepest tree.
+  std::vector<Transform*> activeWalk_;
   int buildDepth_ = 0;
   bool liveHasHoles_ = false;
   Engine* previous_ = nullptr;  // the current engine when this one was made

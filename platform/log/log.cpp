@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -43,8 +44,6 @@ std::string escapeControl(std::string_view text) {
   return out;
 }
 
-namespace {
-
 bool needsEscape(std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
@@ -53,18 +52,20 @@ bool needsEscape(std::string_view text) {
   return false;
 }
 
-// "2026-12-23T20:51:02.123Z ", the UTC time of now.
-std::string utcStamp() {
+namespace {
+
+// "2026-12-23T20:51:02.123Z ", the UTC time of now, written into `buf`.
+std::string_view utcStamp(char (&buf)[64]) {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t secs = system_clock::to_time_t(now);
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm tm{};
   ::gmtime_r(&secs, &tm);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-  return buf;
+  int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
+                        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                        static_cast<int>(ms));
+  return {buf, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof buf - 1) : 0};
 }
 
 // Writes "[stamp]L text\n" in one stdio call sequence; returns false when the stream reports
@@ -92,7 +93,10 @@ Log::~Log() { closeFile(); }
 
 void Log::write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (capturing_) captured_.push_back(LogLine{level, std::string(text)});
+  if (capturing_) {
+    captureLines_.push_back({level, captureText_.size(), text.size()});
+    captureText_ += text;
+  }
   if (terminal_) writeLine(stderr, level, text);
   writeToFile(level, text);
 }
@@ -105,7 +109,8 @@ void Log::fileOnly(std::string_view text) {
 // Called with mutex_ held.
 void Log::writeToFile(LogLevel level, std::string_view text) {
   if (!file_) return;
-  const std::string stamp = utcStamp();
+  char stampBuffer[64];
+  const std::string_view stamp = utcStamp(stampBuffer);
   // A line is at most a few hundred bytes, so measuring it unescaped is close enough for a cap.
   if (fileRegular_ && fileBytes_ > 0 && fileBytes_ + stamp.size() + text.size() + 3 > fileCap_) {
     rotate();
@@ -196,18 +201,24 @@ void Log::stopCapture() {
 
 std::vector<LogLine> Log::captured() const {
   std::lock_guard lock(mutex_);
-  return captured_;
+  std::vector<LogLine> lines;
+  lines.reserve(captureLines_.size());
+  for (const CapturedLine& line : captureLines_)
+    lines.push_back({line.level, captureText_.substr(line.start, line.size)});
+  return lines;
 }
 
 void Log::clearCapture() {
   std::lock_guard lock(mutex_);
-  captured_.clear();
+  captureLines_.clear();
+  captureText_.clear();
 }
 
 bool Log::capturedContains(std::string_view fragment) const {
   std::lock_guard lock(mutex_);
-  for (const LogLine& line : captured_) {
-    if (line.text.find(fragment) != std::string::npos) return true;
+  const std::string_view text = captureText_;
+  for (const CapturedLine& line : captureLines_) {
+    if (text.substr(line.start, line.size).find(fragment) != std::string_view::npos) return true;
   }
   return false;
 }

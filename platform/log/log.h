@@ -1,6 +1,8 @@
 // The engine log: one line per call, sent to any of a file, the terminal and a capture buffer.
 //
-// The capture buffer keeps the exact text of every line (tests assert exact debug lines). The
+// The capture buffer keeps the exact text of every line (tests assert exact debug lines), all of
+// them end to end in one buffer that keeps its room when emptied, so that capturing a line
+// allocates nothing once the buffer has grown to a frame's worth of lines. The
 // file and the terminal get the same text behind a level letter ("D ", "W ", "E "), with control
 // characters escaped so that one call is always one line there; the file also puts the UTC time
 // in front of each line ("2026-12-23T20:51:02.123Z D text"), so that lines of separate runs and
@@ -36,6 +38,8 @@ struct LogLine {
 // `text` with every control character and byte 0x7F written as an escape (\n, \t, \r, \\,
 // \xNN), so that it is safe to show on one line. Printable bytes, including UTF-8, are kept.
 std::string escapeControl(std::string_view text);
+// True when escapeControl would change `text`.
+bool needsEscape(std::string_view text);
 
 class Log {
  public:
@@ -69,10 +73,27 @@ class Log {
   void stopCapture();
   std::vector<LogLine> captured() const;
   void clearCapture();
+  // Calls fn(LogLevel, std::string_view text) for each captured line in order and empties the
+  // capture, in one step, so that a line another thread logs meanwhile is kept for the next
+  // call. The views last only for the call; fn must not write to this log.
+  template <class F>
+  void drainCapture(F&& fn) {
+    std::lock_guard lock(mutex_);
+    const std::string_view text = captureText_;
+    for (const CapturedLine& line : captureLines_)
+      fn(line.level, text.substr(line.start, line.size));
+    captureLines_.clear();
+    captureText_.clear();
+  }
   // True when a captured line of any level holds `fragment`.
   bool capturedContains(std::string_view fragment) const;
 
  private:
+  struct CapturedLine {
+    LogLevel level;
+    std::size_t start, size;  // in captureText_
+  };
+
   void reportOnce(const std::string& message);
   void writeToFile(LogLevel level, std::string_view text);
   bool openFile();
@@ -87,7 +108,8 @@ class Log {
   bool terminal_ = false;
   bool capturing_ = false;
   bool reported_ = false;
-  std::vector<LogLine> captured_;
+  std::string captureText_;
+  std::vector<CapturedLine> captureLines_;
 };
 
 }  // namespace platform

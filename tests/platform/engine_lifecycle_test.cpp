@@ -137,6 +137,43 @@ TEST_F(LifecycleTest, ObjectActivatedMidFrameStartsOnTheNextFrame) {
   EXPECT_THAT(events, ElementsAre("l.start", "l.fixed", "l.update", "l.late", "l.gui"));
 }
 
+// Activating a tree walks the children it had when the walk began: a child taken away by a
+// hook on the way is skipped, one brought in on the way wakes by its own move, and the walks
+// those moves start (one of them over a wide tree) leave the outer walk where it was.
+TEST_F(LifecycleTest, ChildrenMovedByAnEnableHookDuringActivationWakeOnce) {
+  struct Mover : Component {
+    std::function<void()> move;
+    void onEnable() override { move(); }
+  };
+  GameObject *root = nullptr, *b = nullptr, *x = nullptr;
+  engine.build([&] {
+    root = &engine.createObject("Root");
+    GameObject& a = engine.createObject("A", &root->transform());
+    a.addComponent<Recorder>(events, "a");
+    b = &engine.createObject("B", &root->transform());
+    b->addComponent<Recorder>(events, "b");
+    for (int i = 0; i < 64; ++i) engine.createObject("Part", &b->transform());
+    engine.createObject("C", &root->transform()).addComponent<Recorder>(events, "c");
+    GameObject& holder = engine.createObject("Holder");
+    holder.setActive(false);
+    x = &engine.createObject("X", &holder.transform());
+    x->addComponent<Recorder>(events, "x");
+    a.addComponent<Mover>().move = [&] {
+      b->transform().setParent(nullptr);
+      x->transform().setParent(&root->transform());
+    };
+    root->setActive(false);
+  });
+  ASSERT_TRUE(events.empty());
+  root->setActive(true);
+  EXPECT_THAT(events, ElementsAre("a.create", "a.enable", "b.create", "b.enable", "x.create",
+                                  "x.enable", "c.create", "c.enable"));
+  events.clear();
+  root->setActive(false);
+  EXPECT_THAT(events, ElementsAre("a.disable", "c.disable", "x.disable"))
+      << "B left, X joined: the walk down follows the children of now";
+}
+
 // One frame's update pass changed by a hook in its middle: what lies behind the pass waits for
 // the next frame, what lies ahead of it runs now, and what was switched off or born does not.
 TEST_F(LifecycleTest, APassChangedByItsOwnHooksVisitsWhatIsOnAtItsTurn) {

@@ -60,12 +60,33 @@ TEST(LogTest, CapturesTheExactTextAndLevel) {
   EXPECT_EQ(log.captured(), expected);
   EXPECT_TRUE(log.capturedContains("Enemy_03"));
   EXPECT_FALSE(log.capturedContains("before"));
+  EXPECT_FALSE(log.capturedContains("Enemy_03two"));  // lines never run into each other
 
   log.clearCapture();
   EXPECT_TRUE(log.captured().empty());
   log.stopCapture();
   log.debug("after stop");
   EXPECT_TRUE(log.captured().empty());
+}
+
+TEST(LogTest, DrainingTheCaptureHandsOverEachLineOnceInOrder) {
+  Log log;
+  log.startCapture();
+  log.debug("Bot: takes aim at Enemy 18 m away");
+  log.error("tab\there");
+  std::vector<LogLine> drained;
+  auto drain = [&](LogLevel level, std::string_view text) {
+    drained.push_back({level, std::string(text)});
+  };
+  log.drainCapture(drain);
+  EXPECT_EQ(drained, (std::vector<LogLine>{{LogLevel::Debug, "Bot: takes aim at Enemy 18 m away"},
+                                           {LogLevel::Error, "tab\there"}}));
+  EXPECT_TRUE(log.captured().empty());
+
+  drained.clear();
+  log.warning("in: 0.5");
+  log.drainCapture(drain);
+  EXPECT_EQ(drained, (std::vector<LogLine>{{LogLevel::Warning, "in: 0.5"}}));
 }
 
 TEST(LogTest, FileGetsOneLinePerCallWithALevelLetter) {
