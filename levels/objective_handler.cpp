@@ -76,7 +76,7 @@ void ObjectiveHandler::onUpdate() {
 Objective* ObjectiveHandler::objectiveAt(int index) {
   if (!hasEntry(*this, "AllObjectives", AllObjectives.size(), currentLevel)) return nullptr;
   std::vector<Objective>& all = AllObjectives[static_cast<std::size_t>(currentLevel)].All;
-  std::string array = "AllObjectives[" + std::to_string(currentLevel) + "].All";
+  auto array = [this] { return "AllObjectives[" + std::to_string(currentLevel) + "].All"; };
   if (!hasEntry(*this, array, all.size(), index)) return nullptr;
   return &all[static_cast<std::size_t>(index)];
 }
@@ -158,8 +158,10 @@ void ObjectiveHandler::applyTuning(bool firstObjective, int when) {
     if (t.mission != currentLevel || t.when != when) continue;
     Objective* objective = objectiveAt(t.objective);
     if (!objective) continue;
-    std::string array = "AllObjectives[" + std::to_string(currentLevel) + "].All[" +
-                        std::to_string(t.objective) + "].AsociatedObjects";
+    auto array = [&] {
+      return "AllObjectives[" + std::to_string(currentLevel) + "].All[" +
+             std::to_string(t.objective) + "].AsociatedObjects";
+    };
     if (!hasEntry(*this, array, objective->AsociatedObjects.size(), t.enemy)) continue;
     const AssociatedObject& entry = objective->AsociatedObjects[static_cast<std::size_t>(t.enemy)];
     GameObject* copy = entry.Instanced.get();
@@ -168,7 +170,7 @@ void ObjectiveHandler::applyTuning(bool firstObjective, int when) {
     AIController* ai = copy ? aiOf(*copy) : nullptr;
     if (ai) applyAiSettings(*ai, t.settings);
     else
-      reportProblem(*this, array + "[" + std::to_string(t.enemy) +
+      reportProblem(*this, array() + "[" + std::to_string(t.enemy) +
                                "] has no enemy copy with an AIController to tune");
   }
 }

@@ -1,6 +1,7 @@
 // The objective handler's switch between objectives under the fading overlay, the missions'
 // scripted steps and the highlighted message.
 #include <charconv>
+#include <string_view>
 
 #include "character/ai_controller.h"
 #include "levels/entry_check.h"
@@ -19,12 +20,22 @@ namespace {
 // Missions whose later objectives get their own tuning.
 constexpr int kRetunedMission = 4;
 
-// The shortest text that reads back as the same float, as the fade's diagnostic lines show it.
-std::string floatText(float v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
+// A fade's diagnostic line, "<label><alpha>" with the shortest text that reads back as the same
+// float, put together on the stack: the fade logs one each frame.
+class AlphaLine {
+ public:
+  AlphaLine(std::string_view label, float alpha) {
+    size_ = label.copy(text_, sizeof text_);
+    auto [end, ec] = std::to_chars(text_ + size_, text_ + sizeof text_, alpha);
+    if (ec == std::errc()) size_ = static_cast<std::size_t>(end - text_);
+    else text_[size_++] = '?';
+  }
+  std::string_view text() const { return {text_, size_}; }
+
+ private:
+  char text_[48];
+  std::size_t size_ = 0;
+};
 
 void setAlpha(platform::Image& image, float alpha) {
   platform::Color c = image.color();
@@ -44,7 +55,7 @@ float frameStep(const platform::Component& c) {
 // may overshoot its bound by one step; the switch and the end come on the frame after.
 void ObjectiveHandler::FadingIn() {
   float alpha = toFade->color().a;
-  engine().log().debug("in: " + floatText(alpha));
+  engine().log().debug(AlphaLine("in: ", alpha).text());
   if (alpha < 1) {
     setAlpha(*toFade, alpha + frameStep(*this));
   } else {
@@ -56,7 +67,7 @@ void ObjectiveHandler::FadingIn() {
 
 void ObjectiveHandler::FadingOut() {
   float alpha = toFade->color().a;
-  engine().log().debug("out: " + floatText(alpha));
+  engine().log().debug(AlphaLine("out: ", alpha).text());
   if (alpha > 0) {
     setAlpha(*toFade, alpha - frameStep(*this));
   } else {
@@ -124,8 +135,9 @@ void ObjectiveHandler::level_caseScenerio() {
   auto hideFirstObjectiveObject = [this](int entry) {
     Objective* first = objectiveAt(0);
     if (!first) return;
-    std::string array =
-        "AllObjectives[" + std::to_string(currentLevel) + "].All[0].AsociatedObjects";
+    auto array = [this] {
+      return "AllObjectives[" + std::to_string(currentLevel) + "].All[0].AsociatedObjects";
+    };
     if (!hasEntry(*this, array, first->AsociatedObjects.size(), entry)) return;
     const auto& object = first->AsociatedObjects[static_cast<std::size_t>(entry)].AObject;
     if (object) object->setActive(false);

@@ -213,6 +213,16 @@ TEST_F(ObjectiveTest, ATuningEntryTheContentLacksIsAnErrorAndTheOthersStillApply
   EXPECT_EQ(handler->Enemies, 3);
 }
 
+TEST_F(ObjectiveTest, AnObjectiveBeyondTheMissionsListIsAnErrorNamingTheList) {
+  startMission(0, [&](ObjectiveHandler& h) {
+    h.AllObjectives[0].All[0] = objective(ObjectiveTypes::Kill, 1);
+  });
+  handler->Progress = 5;
+  handler->Pauseenemies();
+  EXPECT_THAT(errors(), ElementsAre("ObjectiveHandler on 'Handler': AllObjectives[0].All has no "
+                                    "entry 5 (it has 1)"));
+}
+
 TEST_F(ObjectiveTest, KillsCountUpAndTheLastStartsTheBulletTimeShotOnce) {
   startMission(0, [&](ObjectiveHandler& h) {
     h.AllObjectives[0].All[0] = objective(ObjectiveTypes::Kill, 3);
