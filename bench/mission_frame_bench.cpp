@@ -3,7 +3,8 @@
 // one of them so the sensing rays meet a body each frame. Logic and physics only (nothing is
 // drawn). Reports the heap allocations of a steady frame (every malloc, operator new or not) as
 // "allocs/frame" (the aim is zero), the frames that allocated at all as "allocating frames",
-// and the live enemies as "enemies".
+// the slowest frame measured as "worst us" (a hitch hides in a mean) and the live enemies as
+// "enemies".
 //
 // The events of a mission get benchmarks of their own, each reporting its allocations: the
 // switch to the second wave under the fading overlay (its worst frame, where the wave is
@@ -110,13 +111,17 @@ void BM_MissionFrame(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) engine.step(kFrame);
   bench::AllocationCounter counter;
   std::size_t allocations = 0, allocatingFrames = 0;
+  std::chrono::steady_clock::duration worst{};
   for (auto _ : state) {
     std::size_t before = counter.count();
+    const auto start = std::chrono::steady_clock::now();
     engine.step(kFrame);
+    worst = std::max(worst, std::chrono::steady_clock::now() - start);
     std::size_t made = counter.count() - before;
     allocations += made;
     allocatingFrames += made > 0;
   }
+  state.counters["worst us"] = std::chrono::duration<double, std::micro>(worst).count();
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["allocating frames"] = static_cast<double>(allocatingFrames);

@@ -33,16 +33,41 @@ void TransformChanges::unlist(Transform& t) { t.changeSlot_ = kNotListed; }
 
 // ---- Transform ------------------------------------------------------------------------------
 
+void Transform::markWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* c : children_) c->markWorldStale();
+}
+
+void Transform::refreshWorld() const {
+  if (!worldStale_) return;
+  if (parent_) {
+    parent_->refreshWorld();
+    const Transform& p = *parent_;
+    worldPosition_ = p.worldPosition_ + p.worldRotation_ * scale(p.worldScale_, localPosition_);
+    worldRotation_ = p.worldRotation_ * localRotation_;
+    worldScale_ = scale(p.worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
 Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+  refreshWorld();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  refreshWorld();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+  refreshWorld();
+  return worldScale_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -56,7 +81,8 @@ void Transform::setRotation(Quat world) {
 void Transform::noteChange() { owner_.engine().transformChanges().add(*this); }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+  refreshWorld();
+  return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -86,9 +86,16 @@ class Transform {
     touched();
   }
   void touched() {
+    markWorldStale();
     if (changeSlot_ == TransformChanges::kNotListed) noteChange();
   }
   void noteChange();
+  // A stale transform has every transform under it stale too, so marking stops at the first
+  // one already marked.
+  void markWorldStale();
+  // Brings the kept world pose up to date from the parent's, by the same arithmetic as
+  // composing the chain from the root each time, so the figures are the same to the bit.
+  void refreshWorld() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -97,6 +104,11 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   std::uint32_t changeSlot_ = TransformChanges::kNotListed;
+  // The world pose, kept between reads: most transforms are read far more often than moved.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_ = Vec3::one();
+  mutable bool worldStale_ = true;
 };
 
 class GameObject : public EngineObject {

@@ -396,6 +396,67 @@ TEST(TransformTest, WorldAndLocalAgreeThroughParents) {
   EXPECT_NEAR(child.transform().position().x, 11, 1e-5) << "world position kept on unparent";
 }
 
+// The world pose composed from the root on every read, as a reference for the kept one.
+struct Composed {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+Composed composeFromRoot(const Transform& t) {
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  Composed up = composeFromRoot(*t.parent());
+  return {up.position + up.rotation * platform::scale(up.scale, t.localPosition()),
+          up.rotation * t.localRotation(), platform::scale(up.scale, t.localScale())};
+}
+
+TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
+  Engine engine;
+  GameObject& root = engine.createObject("Root");
+  GameObject& other = engine.createObject("Other");
+  GameObject& arm = engine.createObject("Arm", &root.transform());
+  GameObject& hand = engine.createObject("Hand", &arm.transform());
+  other.transform().setPosition({-3, 2, 7});
+  arm.transform().setLocalPosition({0, 1.5f, 0.25f});
+  hand.transform().setLocalPosition({0.1f, 0, 0.6f});
+  hand.transform().setLocalScale({1, 2, 1});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root moved",
+       [&] {
+         root.transform().setPosition({4, 0, -2});
+       }},
+      {"root turned",
+       [&] {
+         root.transform().setLocalEulerAngles({10, 75, -5});
+       }},
+      {"root scaled",
+       [&] {
+         root.transform().setLocalScale({2, 2, 0.5f});
+       }},
+      {"arm turned",
+       [&] {
+         arm.transform().setLocalEulerAngles({-30, 0, 15});
+       }},
+      {"arm moved to another parent", [&] { arm.transform().setParent(&other.transform()); }},
+      {"old parent moved after",
+       [&] {
+         root.transform().setPosition({9, 9, 9});
+       }},
+      {"new parent moved",
+       [&] {
+         other.transform().setPosition({1, 0, 1});
+       }},
+      {"arm taken to the top", [&] { arm.transform().setParent(nullptr, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)hand.transform().position();  // the pose is kept from here on
+    change();
+    Composed want = composeFromRoot(hand.transform());
+    EXPECT_EQ(hand.transform().position(), want.position) << what;
+    EXPECT_EQ(hand.transform().rotation(), want.rotation) << what;
+    EXPECT_EQ(hand.transform().lossyScale(), want.scale) << what;
+  }
+}
+
 }  // namespace
 
 namespace {
