@@ -162,11 +162,16 @@ void CharacterMotor::fire() {
 
 void CharacterMotor::showPose() {
   if (!animator_) return;
-  animator_->setBool("Walk", moveFactor_ > 0 && platform::length(moveDirection_) > 0);
-  animator_->setBool("Aim", hasFireTarget_ || AimFromCamera);
-  animator_->setBool("Shoot", fired_);
-  animator_->setBool("Crouch", crouched_);
-  animator_->setBool("Dead", !IsAlive);
+  const PoseFlags want{moveFactor_ > 0 && platform::length(moveDirection_) > 0,
+                       hasFireTarget_ || AimFromCamera, fired_, crouched_, !IsAlive};
+  if (want == poseShown_ && animator_->changeCount() == poseWritten_) return;
+  animator_->setBool("Walk", want.walk);
+  animator_->setBool("Aim", want.aim);
+  animator_->setBool("Shoot", want.shoot);
+  animator_->setBool("Crouch", want.crouch);
+  animator_->setBool("Dead", want.dead);
+  poseShown_ = want;
+  poseWritten_ = animator_->changeCount();
 }
 
 void CharacterMotor::useDeathCollider(bool dead) {

@@ -15,6 +15,7 @@
 // character's trigger volumes, and FreezeInPose does what a freeze does to a character.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -123,6 +124,14 @@ class CharacterMotor : public platform::Component {
   bool fireRequested_ = false;
   bool fired_ = false;
   bool crouched_ = false;
+  // The pose flags last written and the animator's change count just after: while neither
+  // moved, writing them again would change nothing.
+  struct PoseFlags {
+    bool walk = false, aim = false, shoot = false, crouch = false, dead = false;
+    bool operator==(const PoseFlags&) const = default;
+  };
+  PoseFlags poseShown_;
+  std::uint64_t poseWritten_ = ~std::uint64_t{0};
 };
 
 void registerCharacterMotorComponents(platform::Registry& reg);

@@ -10,58 +10,71 @@
 
 namespace sniper {
 
-namespace {
-
-void bend(platform::Transform* limb, float x, float z = 0) {
-  if (limb) limb->setLocalEulerAngles({x, 0, z});
+void CharacterPose::bend(Limb& limb, platform::Vec3 degrees) {
+  if (!limb.transform) return;
+  if (limb.posed && degrees == limb.degrees && limb.transform->localRotation() == limb.rotation)
+    return;
+  limb.transform->setLocalEulerAngles(degrees);
+  limb.degrees = degrees;
+  limb.rotation = limb.transform->localRotation();
+  limb.posed = true;
 }
-
-}  // namespace
 
 void CharacterPose::onStart() {
   animator_ = gameObject().getComponent<platform::Animator>();
-  figure_ = transform().find("Figure");
-  if (!figure_) return;
-  armL_ = figure_->find("Arm L");
-  armR_ = figure_->find("Arm R");
-  legL_ = figure_->find("Leg L");
-  legR_ = figure_->find("Leg R");
+  figure_.transform = transform().find("Figure");
+  if (!figure_.transform) return;
+  armL_.transform = figure_.transform->find("Arm L");
+  armR_.transform = figure_.transform->find("Arm R");
+  legL_.transform = figure_.transform->find("Leg L");
+  legR_.transform = figure_.transform->find("Leg R");
+}
+
+void CharacterPose::readCues() {
+  if (animator_->changeCount() == cuesSeen_) return;
+  const platform::Animator& a = *animator_;
+  cues_.dead = a.getBool("Dead") || a.getBool("Died");
+  cues_.crouch = a.getBool("Crouch");
+  cues_.walk = a.getBool("Walk");
+  cues_.carry = a.getBool("Carry");
+  cues_.aim = a.getBool("Aim");
+  cues_.shoot = a.getBool("Shoot");
+  cuesSeen_ = a.changeCount();
 }
 
 void CharacterPose::onLateUpdate() {
-  if (!animator_ || !animator_->isActiveAndEnabled() || !figure_) return;
+  if (!animator_ || !animator_->isActiveAndEnabled() || !figure_.transform) return;
   auto dt = static_cast<float>(engine().time().deltaTime);
-  const platform::Animator& a = *animator_;
-  bool dead = a.getBool("Dead") || a.getBool("Died");
-  fall_ = std::clamp(fall_ + (dead ? dt : -dt) / std::max(FallSeconds, 0.01f), 0.0f, 1.0f);
-  float crouch = a.getBool("Crouch") ? 0.35f : 0;
+  readCues();
+  fall_ = std::clamp(fall_ + (cues_.dead ? dt : -dt) / std::max(FallSeconds, 0.01f), 0.0f, 1.0f);
+  float crouch = cues_.crouch ? 0.35f : 0;
   // Lying down: the figure tips backwards about its feet.
-  figure_->setLocalEulerAngles({-90 * fall_, 0, 0});
-  figure_->setLocalPosition({0, -crouch * (1 - fall_), 0});
+  bend(figure_, {-90 * fall_, 0, 0});
+  figure_.transform->setLocalPosition({0, -crouch * (1 - fall_), 0});
   if (fall_ > 0) {
-    bend(armL_, -160 * fall_, -20);
-    bend(armR_, -160 * fall_, 20);
-    bend(legL_, 0);
-    bend(legR_, 0);
+    bend(armL_, {-160 * fall_, 0, -20});
+    bend(armR_, {-160 * fall_, 0, 20});
+    bend(legL_, {0, 0, 0});
+    bend(legR_, {0, 0, 0});
     return;
   }
   float swing = 0;
-  if (a.getBool("Walk")) {
+  if (cues_.walk) {
     phase_ += dt * StepRate * 6.2832f;
     swing = std::sin(phase_) * 30;
   }
-  bend(legL_, swing - crouch * 120);
-  bend(legR_, -swing - crouch * 120);
-  if (a.getBool("Carry")) {
-    bend(armL_, -170);
-    bend(armR_, -170);
-  } else if (a.getBool("Aim")) {
-    float kick = a.getBool("Shoot") ? 12 : 0;
-    bend(armL_, -80 + kick, 25);
-    bend(armR_, -85 + kick, -10);
+  bend(legL_, {swing - crouch * 120, 0, 0});
+  bend(legR_, {-swing - crouch * 120, 0, 0});
+  if (cues_.carry) {
+    bend(armL_, {-170, 0, 0});
+    bend(armR_, {-170, 0, 0});
+  } else if (cues_.aim) {
+    float kick = cues_.shoot ? 12 : 0;
+    bend(armL_, {-80 + kick, 0, 25});
+    bend(armR_, {-85 + kick, 0, -10});
   } else {
-    bend(armL_, -swing, -4);
-    bend(armR_, swing, 4);
+    bend(armL_, {-swing, 0, -4});
+    bend(armR_, {swing, 0, 4});
   }
 }
 

@@ -7,6 +7,9 @@
 // missing limbs are simply not moved.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/math/vec.h"
 #include "platform/object/component.h"
 
 namespace platform {
@@ -28,12 +31,25 @@ class CharacterPose : public platform::Component {
   void onLateUpdate() override;
 
  private:
+  // A limb and the angles it was last given: the same angles again, on a limb nobody turned
+  // since, would give it the rotation it already has, so they are not worked out again.
+  struct Limb {
+    platform::Transform* transform = nullptr;
+    platform::Vec3 degrees;
+    platform::Quat rotation;
+    bool posed = false;
+  };
+  // The animator's bools the pose follows, read again only when the animator has changed.
+  struct Cues {
+    bool dead = false, crouch = false, walk = false, carry = false, aim = false, shoot = false;
+  };
+  static void bend(Limb& limb, platform::Vec3 degrees);
+  void readCues();
+
   platform::Animator* animator_ = nullptr;
-  platform::Transform* figure_ = nullptr;
-  platform::Transform* armL_ = nullptr;
-  platform::Transform* armR_ = nullptr;
-  platform::Transform* legL_ = nullptr;
-  platform::Transform* legR_ = nullptr;
+  Limb figure_, armL_, armR_, legL_, legR_;
+  Cues cues_;
+  std::uint64_t cuesSeen_ = ~std::uint64_t{0};
   float phase_ = 0;
   float fall_ = 0;
 };

@@ -3,14 +3,20 @@
 namespace platform {
 
 void Animator::setBool(std::string_view name, bool value) {
-  auto it = bools_.find(name);
-  if (it == bools_.end()) bools_.emplace(std::string(name), value);
-  else it->second = value;
+  for (auto& [key, v] : bools_) {
+    if (key != name) continue;
+    if (v != value) ++changes_;
+    v = value;
+    return;
+  }
+  bools_.emplace_back(std::string(name), value);
+  ++changes_;
 }
 
 bool Animator::getBool(std::string_view name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+  for (const auto& [key, v] : bools_)
+    if (key == name) return v;
+  return false;
 }
 
 void Animator::setRuntimeAnimatorController(std::string name) {

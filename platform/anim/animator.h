@@ -3,9 +3,11 @@
 // declaring: setting one makes it; reading one that was never set gives false.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/object/component.h"
 
@@ -19,6 +21,9 @@ class Animator : public Component {
 
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
+  // Goes up whenever a parameter is made or changes value: a reader that saw this count has
+  // seen every parameter as it still is, and may keep what it read.
+  std::uint64_t changeCount() const { return changes_; }
 
   // The controller's name ("Run", "Swim", ...); swapping it keeps the parameters' values and
   // starts the new controller from its default state (currentState() becomes empty).
@@ -34,7 +39,10 @@ class Animator : public Component {
   void setSpeed(float s) { speed_ = s; }
 
  private:
-  std::map<std::string, bool, std::less<>> bools_;
+  // A character has a handful of parameters: a scan that compares lengths first finds one
+  // sooner than a search tree does.
+  std::vector<std::pair<std::string, bool>> bools_;
+  std::uint64_t changes_ = 0;
   std::string controller_;
   std::string state_;
   float speed_ = 1;
