@@ -12,6 +12,7 @@
 // shown again, and log lines as the headless runner captures and prints them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
