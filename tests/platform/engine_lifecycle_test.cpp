@@ -45,9 +45,29 @@ class Recorder : public Component {
   std::string label_;
 };
 
+// A recorder that, once, runs `once` from inside its own update: a hook that changes the pass
+// it is part of.
+struct Meddler : Recorder {
+  std::function<void()> once;
+  using Recorder::Recorder;
+  void onUpdate() override {
+    Recorder::onUpdate();
+    if (auto fn = std::exchange(once, nullptr)) fn();
+  }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   LifecycleTest() { engine.time().fixedDeltaTime = kFrame; }
+  // The start and update hooks recorded since the last call, which forgets every event.
+  std::vector<std::string> startsAndUpdates() {
+    std::vector<std::string> out;
+    for (const std::string& e : events)
+      if (e.ends_with(".update") || e.ends_with(".start")) out.push_back(e);
+    events.clear();
+    return out;
+  }
+
   std::vector<std::string> events;  // outlives the engine, whose teardown still reports
   Engine engine;
 };
@@ -177,14 +197,6 @@ TEST_F(LifecycleTest, ChildrenMovedByAnEnableHookDuringActivationWakeOnce) {
 // One frame's update pass changed by a hook in its middle: what lies behind the pass waits for
 // the next frame, what lies ahead of it runs now, and what was switched off or born does not.
 TEST_F(LifecycleTest, APassChangedByItsOwnHooksVisitsWhatIsOnAtItsTurn) {
-  struct Meddler : Recorder {
-    std::function<void()> once;
-    using Recorder::Recorder;
-    void onUpdate() override {
-      Recorder::onUpdate();
-      if (auto fn = std::exchange(once, nullptr)) fn();
-    }
-  };
   // Without pass hooks of its own: still started, and never in the way of the others.
   struct StartOnly : Component {
     std::vector<std::string>* out;
@@ -213,16 +225,9 @@ TEST_F(LifecycleTest, APassChangedByItsOwnHooksVisitsWhatIsOnAtItsTurn) {
   };
   events.clear();
   engine.step(kFrame);
-  auto updates = [&] {
-    std::vector<std::string> out;
-    for (const std::string& e : events)
-      if (e.ends_with(".update") || e.ends_with(".start")) out.push_back(e);
-    events.clear();
-    return out;
-  };
-  EXPECT_THAT(updates(), ElementsAre("a.update", "c.update", "e.update"));
+  EXPECT_THAT(startsAndUpdates(), ElementsAre("a.update", "c.update", "e.update"));
   engine.step(kFrame);
-  EXPECT_THAT(updates(),
+  EXPECT_THAT(startsAndUpdates(),
               ElementsAre("f.start", "a.update", "b.update", "c.update", "e.update", "f.update"));
 }
 
@@ -230,14 +235,6 @@ TEST_F(LifecycleTest, APassChangedByItsOwnHooksVisitsWhatIsOnAtItsTurn) {
 // order, keep their places; a component switched off and on by a hook ahead of the pass is
 // visited once, and one switched off and on behind it waits for the next frame.
 TEST_F(LifecycleTest, PassOrderSurvivesLeavingReturningAndRenumbering) {
-  struct Meddler : Recorder {
-    std::function<void()> once;
-    using Recorder::Recorder;
-    void onUpdate() override {
-      Recorder::onUpdate();
-      if (auto fn = std::exchange(once, nullptr)) fn();
-    }
-  };
   std::vector<Recorder*> r;
   Meddler* m = nullptr;
   engine.build([&] {
@@ -248,13 +245,6 @@ TEST_F(LifecycleTest, PassOrderSurvivesLeavingReturningAndRenumbering) {
       r.push_back(&engine.createObject(label).addComponent<Recorder>(events, label));
   });
   engine.step(kFrame);
-  auto updates = [&] {
-    std::vector<std::string> out;
-    for (const std::string& e : events)
-      if (e.ends_with(".update") || e.ends_with(".start")) out.push_back(e);
-    events.clear();
-    return out;
-  };
   r[2]->setEnabled(false);
   engine.destroy(r[1]->gameObject());
   engine.destroy(r[3]->gameObject());
@@ -265,8 +255,8 @@ TEST_F(LifecycleTest, PassOrderSurvivesLeavingReturningAndRenumbering) {
   engine.build([&] { engine.createObject("g").addComponent<Recorder>(events, "g"); });
   events.clear();
   engine.step(kFrame);
-  EXPECT_THAT(updates(), ElementsAre("g.start", "a.update", "c.update", "m.update", "e.update",
-                                     "f.update", "g.update"));
+  EXPECT_THAT(startsAndUpdates(), ElementsAre("g.start", "a.update", "c.update", "m.update",
+                                              "e.update", "f.update", "g.update"));
   m->once = [&] {
     r[0]->setEnabled(false);  // behind the pass
     r[0]->setEnabled(true);
@@ -274,10 +264,10 @@ TEST_F(LifecycleTest, PassOrderSurvivesLeavingReturningAndRenumbering) {
     r[4]->setEnabled(true);
   };
   engine.step(kFrame);
-  EXPECT_THAT(updates(),
+  EXPECT_THAT(startsAndUpdates(),
               ElementsAre("a.update", "c.update", "m.update", "e.update", "f.update", "g.update"));
   engine.step(kFrame);
-  EXPECT_THAT(updates(),
+  EXPECT_THAT(startsAndUpdates(),
               ElementsAre("a.update", "c.update", "m.update", "e.update", "f.update", "g.update"));
 }
 
