@@ -17,6 +17,15 @@ class SceneTemplates : public ::testing::Test {
       "root": {"name": "Enemy", "components": [{"type": "Probe", "fields": {"count": 1, "target": "Head"}}],
                "children": [{"name": "Head", "components": [{"type": "Probe"}]}]}})");
   }
+  // A scene that lists only `file` does not load, and its problems say `expected`.
+  void expectListingFails(const char* file, const char* expected) {
+    std::string scene = std::string(R"({"templates": [")") + file + R"("], "objects": []})";
+    SceneLoad load = loadText(engine, reg, scene, files.path());
+    ASSERT_FALSE(load.ok()) << file;
+    EXPECT_NE(joinProblems(load.problems).find(expected), std::string::npos)
+        << joinProblems(load.problems);
+  }
+
   Registry reg;
   TempFolder files;
   Engine engine;
@@ -139,13 +148,7 @@ TEST_F(SceneTemplates, BrokenTemplatesNameTheirFile) {
        "bad.template.json: object '.', component 'Probe', field 'target': there is no object "
        "'Nose' in the template 'bad'"},
   };
-  for (const auto& c : cases) {
-    std::string scene = std::string(R"({"templates": [")") + c.file + R"("], "objects": []})";
-    SceneLoad load = loadText(engine, reg, scene, files.path());
-    ASSERT_FALSE(load.ok()) << c.file;
-    EXPECT_NE(joinProblems(load.problems).find(c.expected), std::string::npos)
-        << joinProblems(load.problems);
-  }
+  for (const auto& c : cases) expectListingFails(c.file, c.expected);
   EXPECT_EQ(engine.templates().get("bad"), nullptr) << "a failed load adds no template";
 }
 
@@ -168,13 +171,7 @@ TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
        "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
       {"linked/c.template.json", "a cycle of templates: c.template.json -> c.template.json"},
   };
-  for (const auto& c : cases) {
-    std::string scene = std::string(R"({"templates": [")") + c.file + R"("], "objects": []})";
-    SceneLoad load = loadText(engine, reg, scene, files.path());
-    ASSERT_FALSE(load.ok()) << c.file;
-    EXPECT_NE(joinProblems(load.problems).find(c.expected), std::string::npos)
-        << joinProblems(load.problems);
-  }
+  for (const auto& c : cases) expectListingFails(c.file, c.expected);
 }
 
 }  // namespace
