@@ -25,8 +25,7 @@ void SettingPanel::onEnable() {
 void SettingPanel::QualityFun() {
   const int level = static_cast<int>(std::trunc(MySLider->value()));
   engine().log().debug(std::to_string(level));
-  engine().app().setQualityLevel(level);
-  // The player's choice outlasts the run; the stored level is kept in the settings' range.
+  // Applied to the engine by the settings, in their range, and kept for the next run.
   engine().module<GameSettings>().change(
       [&](Settings& s) { s.quality = std::clamp(level, 0, kQualityLevels - 1); });
 }
