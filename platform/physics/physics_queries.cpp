@@ -40,16 +40,6 @@ bool PhysicsWorld::castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxD
   return true;
 }
 
-namespace {
-
-bool under(const GameObject& o, const GameObject& root) {
-  for (const GameObject* p = &o; p; p = p->parentObject())
-    if (p == &root) return true;
-  return false;
-}
-
-}  // namespace
-
 // Finding the rigid body walks the parents, so it is done for the hits that are kept only.
 void PhysicsWorld::fillBody(RaycastHit& hit) {
   hit.rigidbody = hit.collider->attachedRigidbody();
@@ -74,7 +64,8 @@ bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 d
   auto consider = [&](const Collider* c) {
     // Farther than the best so far cannot win: narrow the cast as hits come in.
     float reach = found ? hit.distance : maxDistance;
-    if (!queryable(*c, layerMask, triggers) || (ignore && under(c->gameObject(), *ignore)) ||
+    if (!queryable(*c, layerMask, triggers) ||
+        (ignore && c->transform().isChildOf(ignore->transform())) ||
         !castKept(*c, origin, dir, reach, h))
       return;
     if (found && !nearer(h, hit, c->id_, bestId)) return;
