@@ -93,18 +93,22 @@ struct MissionInPlay {
   }
 };
 
-// The mission whose play starts with the most enemies in the level.
+// The mission whose play starts with the most enemies in the level, found once a run: each
+// probe loads a whole mission.
 int largestMission() {
-  int best = 0, most = -1;
-  for (int m = 0; m < kMissionCount; ++m) {
-    MissionInPlay probe(m);
-    if (probe.enemies > most) most = probe.enemies, best = m;
-  }
-  return best;
+  static const int found = [] {
+    int best = 0, most = -1;
+    for (int m = 0; m < kMissionCount; ++m) {
+      MissionInPlay probe(m);
+      if (probe.enemies > most) most = probe.enemies, best = m;
+    }
+    return best;
+  }();
+  return found;
 }
 
 void BM_MissionFrame(benchmark::State& state) {
-  static const int mission = largestMission();
+  const int mission = largestMission();
   MissionInPlay play(mission);
   play.aimAtNearest();
   platform::Engine& engine = *play.engine;
@@ -142,7 +146,7 @@ double perEach(std::size_t total, std::int64_t n) {
 // the switch frame's; "switch allocs" are that frame's allocations, "fade allocs/frame" those
 // of the other frames of the fade.
 void BM_SecondWaveSwitch(benchmark::State& state) {
-  static const int mission = largestMission();
+  const int mission = largestMission();
   std::size_t switchAllocs = 0, fadeAllocs = 0;
   std::int64_t fadeFrames = 0;
   for (auto _ : state) {
@@ -180,7 +184,7 @@ BENCHMARK(BM_SecondWaveSwitch)->UseManualTime()->Iterations(10)->Unit(benchmark:
 
 // One kill counted: the handler looks up the current objective and shows the new count.
 void BM_EnemyKilled(benchmark::State& state) {
-  static const int mission = largestMission();
+  const int mission = largestMission();
   MissionInPlay play(mission);
   ObjectiveHandler* handler = ObjectiveHandler::instance.get();
   if (!handler) {
@@ -203,7 +207,7 @@ BENCHMARK(BM_EnemyKilled);
 
 // An enemy of the wave hidden and shown again, with every object under it.
 void BM_HideAndShowEnemy(benchmark::State& state) {
-  static const int mission = largestMission();
+  const int mission = largestMission();
   MissionInPlay play(mission);
   platform::GameObject* enemy = nullptr;
   for (platform::GameObject* o : play.engine->findObjectsWithTag("Enemy"))
