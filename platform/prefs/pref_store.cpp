@@ -455,19 +455,21 @@ void PrefStore::deleteAll() {
   dirty_ = true;
 }
 
+bool PrefStore::takeDirty() {
+  const bool save = dirty_ && !savingDisabled_;
+  dirty_ = false;
+  return save;
+}
+
 bool PrefStore::flush() {
   collect(true);
-  if (savingDisabled_) dirty_ = false;
-  if (!dirty_) return true;
-  dirty_ = false;
+  if (!takeDirty()) return true;
   return report(write(values_));
 }
 
 void PrefStore::startFlush() {
   collect(false);
-  if (savingDisabled_) dirty_ = false;
-  if (!dirty_) return;
-  dirty_ = false;
+  if (!takeDirty()) return;
   {
     std::lock_guard lock(writerMutex_);
     handed_ = values_;

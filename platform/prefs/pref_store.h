@@ -116,6 +116,8 @@ class PrefStore {
 
   bool checkKey(std::string_view key) const;
   void set(std::string_view key, Value value);
+  // Whether there is a change to save (none while saving is off), marking it taken.
+  bool takeDirty();
   // Reads and checks one file; `values` is filled when it returns true. `missing` tells a file
   // that is not there from one that is broken (`why`).
   bool readFile(const std::filesystem::path& file, Values& values, bool& missing,
