@@ -28,13 +28,6 @@ std::optional<std::string> productEnv(const ProductNames& product, std::string_v
   return env(name.c_str());
 }
 
-// "<folder><suffix>", for the names made from the product's folder.
-std::string productName(const ProductNames& product, std::string_view suffix) {
-  std::string name(product.folder);
-  name += suffix;
-  return name;
-}
-
 std::optional<std::string> homeDir() {
   if (auto home = env("HOME")) return home;
   // getpwuid_r, so no static buffer is shared with other callers.
@@ -52,7 +45,7 @@ std::optional<std::string> homeDir() {
 // Whether the folder takes new files, by making one and removing it again: a read-only folder
 // or file system would otherwise cost the log and every save without a word.
 std::error_code checkWritable(const ProductNames& product, const std::filesystem::path& dir) {
-  std::string probe = (dir / ("." + productName(product, "-write-check-XXXXXX"))).string();
+  std::string probe = (dir / ("." + product.folderWith("-write-check-XXXXXX"))).string();
   int fd = ::mkstemp(probe.data());
   if (fd < 0) return {errno, std::generic_category()};
   ::close(fd);
@@ -85,7 +78,7 @@ std::filesystem::path resolveDataDir(const ProductNames& product, std::optional<
   } else if (auto home = homeDir()) {
     dir = std::filesystem::path(*home) / ".local" / "share" / product.folder;
   } else {
-    dir = productName(product, "-data");
+    dir = product.folderWith("-data");
   }
   std::error_code ec = makeWritableDir(product, dir);
   if (error) *error = ec;
@@ -136,7 +129,7 @@ std::filesystem::path resolveStateDir(const ProductNames& product, std::error_co
   } else if (auto home = homeDir()) {
     dir = std::filesystem::path(*home) / ".local" / "state" / product.folder;
   } else {
-    dir = productName(product, "-state");
+    dir = product.folderWith("-state");
   }
   std::error_code ec = makeWritableDir(product, dir);
   if (error) *error = ec;

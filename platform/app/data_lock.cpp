@@ -30,7 +30,7 @@ void DataFolderLock::release() {
 DataFolderLock::Result DataFolderLock::take(const std::filesystem::path& folder,
                                             const ProductNames& product, std::string& why) {
   release();
-  const std::filesystem::path file = folder / (std::string(product.folder) + ".lock");
+  const std::filesystem::path file = folder / product.folderWith(".lock");
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     why = "cannot open " + file.string() + ": " + std::strerror(errno);

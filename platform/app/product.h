@@ -3,6 +3,7 @@
 // folder is resolved or a file is named after it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -14,6 +15,13 @@ struct ProductNames {
   std::string_view folder;
   // The prefix of the environment variables <envPrefix>_DATA_DIR and <envPrefix>_ASSETS_DIR.
   std::string_view envPrefix;
+
+  // "<folder><suffix>", for the names made from the folder.
+  std::string folderWith(std::string_view suffix) const {
+    std::string name(folder);
+    name += suffix;
+    return name;
+  }
 };
 
 }  // namespace platform
