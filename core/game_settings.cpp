@@ -9,9 +9,8 @@ namespace sniper {
 
 GameSettings::GameSettings(platform::Engine& engine) : EngineModule(engine) {}
 
-GameSettings::~GameSettings() {
-  if (dirty_ && file_) file_->flush();
-}
+// A change made after the last frame's end (the run stopped within that frame) is still kept.
+GameSettings::~GameSettings() { frameEnd(); }
 
 void GameSettings::start(const Settings& stored, const Settings& inPlay,
                          std::unique_ptr<platform::PrefStore> file) {

@@ -68,6 +68,21 @@ TEST_F(GameSettingsTest, AChangeAppliesAtOnceAndReachesTheFileAtTheFrameEnd) {
   EXPECT_FLOAT_EQ(onDisk().mouseSensitivity, 0.4f) << "unless the player sets it anew";
 }
 
+TEST(GameSettingsEnd, AChangeAfterTheLastFrameEndReachesTheFileWhenTheRunEnds) {
+  testsupport::TempFolder folder{"sniper-game-settings"};
+  {
+    platform::Engine engine{testsupport::optionsFor(folder.path())};
+    auto file = std::make_unique<platform::PrefStore>(folder.path(), engine.log(), "settings.json");
+    file->load();
+    engine.module<GameSettings>().start(Settings{}, Settings{}, std::move(file));
+    engine.module<GameSettings>().change([](Settings& s) { s.reducedMotion = true; });
+  }
+  platform::Log log;
+  platform::PrefStore store(folder.path(), log, "settings.json");
+  store.load();
+  EXPECT_TRUE(readSettings(store, log).reducedMotion);
+}
+
 TEST_F(GameSettingsTest, ARebindThatConflictsIsRefusedAndChangesNothing) {
   start(Settings{}, Settings{});
   std::string why;
