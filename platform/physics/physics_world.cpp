@@ -158,9 +158,28 @@ void PhysicsWorld::removeCollider(Collider& c) {
   attachmentsDirty_ = true;
 }
 
+PhysicsWorld::MotionEntry& PhysicsWorld::motionOf(const GameObject& object) {
+  if (auto it = motion_.find(&object); it != motion_.end()) return it->second;
+  if (spareMotion_.empty()) {
+    // Every entry made may become a spare: room for all of them now keeps a leaving one off
+    // the heap.
+    if (spareMotion_.capacity() <= motion_.size()) spareMotion_.reserve(2 * motion_.size() + 1);
+    return motion_[&object];
+  }
+  MotionMap::node_type node = std::move(spareMotion_.back());
+  spareMotion_.pop_back();
+  node.key() = &object;
+  node.mapped() = {};
+  return motion_.insert(std::move(node)).position->second;
+}
+
+void PhysicsWorld::dropMotion(MotionMap::iterator it) {
+  spareMotion_.push_back(motion_.extract(it));
+}
+
 void PhysicsWorld::addBody(Rigidbody& b) {
   if (b.world_) return;
-  MotionEntry& entry = motion_[&b.gameObject()];
+  MotionEntry& entry = motionOf(b.gameObject());
   if (entry.body) {
     engine().log().warning("'" + b.gameObject().path() +
                            "' has two rigid bodies; the second one is ignored");
@@ -180,20 +199,20 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   auto it = motion_.find(&b.gameObject());
   if (it != motion_.end() && it->second.body == &b) {
     it->second.body = nullptr;
-    if (it->second.movers == 0) motion_.erase(it);
+    if (it->second.movers == 0) dropMotion(it);
   }
   attachmentsDirty_ = true;
 }
 
 void PhysicsWorld::addMover(const GameObject& object) {
-  ++motion_[&object].movers;
+  ++motionOf(object).movers;
   attachmentsDirty_ = true;
 }
 
 void PhysicsWorld::removeMover(const GameObject& object) {
   auto it = motion_.find(&object);
   if (it == motion_.end()) return;
-  if (--it->second.movers <= 0 && !it->second.body) motion_.erase(it);
+  if (--it->second.movers <= 0 && !it->second.body) dropMotion(it);
   attachmentsDirty_ = true;
 }
 

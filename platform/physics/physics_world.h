@@ -188,6 +188,9 @@ class PhysicsWorld : public EngineModule {
     Rigidbody* body = nullptr;
     int movers = 0;
   };
+  using MotionMap = std::unordered_map<const GameObject*, MotionEntry>;
+  MotionEntry& motionOf(const GameObject& object);
+  void dropMotion(MotionMap::iterator it);
   struct Pair {
     std::uint64_t key;
     Collider* a;  // the lower id
@@ -262,7 +265,10 @@ class PhysicsWorld : public EngineModule {
   bool sceneryLive_ = false;
   int sceneryQuiet_ = 0;            // steps since the scenery last changed
   std::vector<Rigidbody*> bodies_;  // in the order they joined
-  std::unordered_map<const GameObject*, MotionEntry> motion_;
+  MotionMap motion_;
+  // The entries of bodies and movers that left, kept for the next to join: an enemy hidden and
+  // shown again takes its entry back without going to the heap.
+  std::vector<MotionMap::node_type> spareMotion_;
   bool attachmentsDirty_ = true;
   std::uint32_t nextId_ = 1;
 

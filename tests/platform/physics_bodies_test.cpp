@@ -100,6 +100,27 @@ TEST_F(BodyTest, KinematicBodiesIgnoreForcesAndTheGroundCanBeTurnedOff) {
   EXPECT_LT(y(d), -1);
 }
 
+// A hidden body's place in the world is kept for whichever body joins next: here a crate made
+// while another is hidden, then the hidden one shown again. Each must fall as itself.
+TEST_F(BodyTest, BodiesHiddenAndShownAgainKeepFallingAsThemselves) {
+  Rigidbody& a = crate({0, 5, 0});
+  a.gameObject().setActive(false);
+  Rigidbody& b = crate({5, 5, 0});
+  frames(20);
+  EXPECT_FLOAT_EQ(y(a), 5) << "hidden";
+  EXPECT_LT(y(b), 4.9f);
+  a.gameObject().setActive(true);
+  b.gameObject().setActive(false);
+  const float bHidden = y(b);
+  frames(200);
+  EXPECT_NEAR(y(a), 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(y(b), bHidden);
+  b.gameObject().setActive(true);
+  frames(200);
+  EXPECT_NEAR(y(b), 0.5f, 0.01f);
+  EXPECT_NEAR(y(a), 0.5f, 0.01f);
+}
+
 TEST_F(BodyTest, BadMassIsRefusedWithAWarning) {
   Rigidbody& b = crate({0, 0.5f, 0});
   engine.log().startCapture();
