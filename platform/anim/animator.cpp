@@ -2,6 +2,8 @@
 
 namespace platform {
 
+Animator::Animator() { bools_.reserve(kParameterRoom); }
+
 void Animator::setBool(std::string_view name, bool value) {
   for (auto& [key, v] : bools_) {
     if (key != name) continue;

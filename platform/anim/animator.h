@@ -3,6 +3,7 @@
 // declaring: setting one makes it; reading one that was never set gives false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class Registry;
 class Animator : public Component {
  public:
   friend void registerAnimComponents(Registry& reg);
+
+  Animator();
 
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
@@ -40,7 +43,10 @@ class Animator : public Component {
 
  private:
   // A character has a handful of parameters: a scan that compares lengths first finds one
-  // sooner than a search tree does.
+  // sooner than a search tree does. Room for them is made when the animator is built, so that
+  // a parameter first set in play (a civilian's "Shoot" as the opening scene ends) stays off
+  // the heap; names that short are kept inside the string.
+  static constexpr std::size_t kParameterRoom = 8;
   std::vector<std::pair<std::string, bool>> bools_;
   std::uint64_t changes_ = 0;
   std::string controller_;
