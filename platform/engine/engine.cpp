@@ -256,6 +256,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
   o.slot_ = objects_.size() - 1;
+  transformChanges_.roomFor(objects_.size());
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);

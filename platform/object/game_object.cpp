@@ -29,6 +29,15 @@ void TransformChanges::remove(Transform& t) {
   if (slot < taking_.size() && taking_[slot] == &t) taking_[slot] = nullptr;
 }
 
+void TransformChanges::roomFor(std::size_t transforms) {
+  const std::size_t kept = std::min(changed_.capacity(), taking_.capacity());
+  if (transforms <= kept) return;
+  // Doubling keeps the cost of a scene's objects joining one by one linear.
+  const std::size_t room = std::max(transforms, 2 * kept);
+  changed_.reserve(room);
+  taking_.reserve(room);
+}
+
 void TransformChanges::unlist(Transform& t) { t.changeSlot_ = kNotListed; }
 
 // ---- Transform ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // it is taken or its object is freed. Nothing is recorded while nobody listens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,9 @@ class TransformChanges {
   void add(Transform& t);
   // Called when the transform's object is freed.
   void remove(Transform& t);
+  // Keeps room for this many transforms listed at once. The engine calls it as it makes
+  // objects, so that a frame that moves more of them than any frame before stays off the heap.
+  void roomFor(std::size_t transforms);
 
   bool empty() const { return changed_.empty(); }
   // Calls fn(Transform&) for each changed transform in the order they changed and empties the
