@@ -1,10 +1,10 @@
 // One frame of the largest mission in play: the shipped gameplay scene at the mission whose
 // first wave puts the most enemies in the level, every enemy alive, the player's view held on
 // one of them so the sensing rays meet a body each frame. Logic and physics only (nothing is
-// drawn). Reports the heap allocations of a steady frame (every malloc, operator new or not) as
-// "allocs/frame" (the aim is zero), the frames that allocated at all as "allocating frames",
-// the slowest frame measured as "worst us" (a hitch hides in a mean) and the live enemies as
-// "enemies".
+// drawn). Reports every heap allocation (every malloc, operator new or not) made in the steady
+// frames measured as "steady allocs", a plain count where zero is the aim, the frames that
+// allocated at all as "allocating frames", the slowest frame measured as "worst us" (a hitch
+// hides in a mean) and the live enemies as "enemies".
 //
 // The events of a mission get benchmarks of their own, each reporting its allocations: the
 // switch to the second wave under the fading overlay (its worst frame, where the wave is
@@ -127,8 +127,9 @@ void BM_MissionFrame(benchmark::State& state) {
     allocatingFrames += made > 0;
   }
   state.counters["worst us"] = std::chrono::duration<double, std::micro>(worst).count();
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  // Totals, not means: one allocation in tens of thousands of frames would show as a mean of
+  // a few millionths, easily read as none.
+  state.counters["steady allocs"] = static_cast<double>(allocations);
   state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
   state.counters["enemies"] = liveEnemies(engine);
   state.counters["mission"] = mission;
@@ -205,7 +206,9 @@ void BM_EnemyKilled(benchmark::State& state) {
 }
 BENCHMARK(BM_EnemyKilled);
 
-// An enemy of the wave hidden and shown again, with every object under it.
+// An enemy of the wave hidden and shown again, with every object under it: "allocs" counts
+// every allocation of all the hides and shows (zero is the aim), "allocating hide+shows" those
+// that allocated at all.
 void BM_HideAndShowEnemy(benchmark::State& state) {
   const int mission = largestMission();
   MissionInPlay play(mission);
@@ -217,15 +220,17 @@ void BM_HideAndShowEnemy(benchmark::State& state) {
     return;
   }
   bench::AllocationCounter counter;
-  std::size_t allocations = 0;
+  std::size_t allocations = 0, allocating = 0;
   for (auto _ : state) {
     const std::size_t before = counter.count();
     enemy->setActive(false);
     enemy->setActive(true);
-    allocations += counter.count() - before;
+    const std::size_t made = counter.count() - before;
+    allocations += made;
+    allocating += made > 0;
   }
-  state.counters["allocs/hide+show"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["allocating hide+shows"] = static_cast<double>(allocating);
 }
 BENCHMARK(BM_HideAndShowEnemy)->Unit(benchmark::kMicrosecond);
 
