@@ -24,7 +24,7 @@ class Reader {
   Reader(const platform::PrefStore& store, platform::Log& log) : store_(store), log_(log) {}
 
   void number(const char* name, float& value, Range range) {
-    if (!store_.hasKey(name)) return;
+    if (!read(name)) return;
     const std::string raw = describe(name);  // a whole number written by hand counts too
     float v = 0;
     auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), v);
@@ -37,7 +37,7 @@ class Reader {
   }
 
   void whole(const char* name, int& value, int min, int max) {
-    if (!store_.hasKey(name)) return;
+    if (!read(name)) return;
     const int v = store_.getInt(name, min - 1);
     if (v >= min && v <= max) {  // a value stored as text reads as min - 1
       value = v;
@@ -56,7 +56,7 @@ class Reader {
 
   template <class T, class Parse, class Name>
   void named(const char* name, T& value, Parse parse, Name nameOf, const char* what) {
-    if (!store_.hasKey(name)) return;
+    if (!read(name)) return;
     const std::string raw = store_.getString(name, "");
     if (auto v = parse(raw)) {
       value = *v;
@@ -65,7 +65,20 @@ class Reader {
     broken(name, raw, what, std::string(nameOf(value)));
   }
 
+  // After every setting has been read: whatever else the store holds is unknown.
+  void warnUnknown() const {
+    for (const platform::PrefStore::Entry& e : store_.entries())
+      if (!known_.count(e.key))
+        log_.warning("Settings: unknown setting '" + e.key + "' is ignored");
+  }
+
  private:
+  // Notes the name as a known setting; true when the store has a value under it.
+  bool read(const char* name) {
+    known_.emplace(name);
+    return store_.hasKey(name);
+  }
+
   // A whole number is stored as one; anything else stored under its name is shown as text.
   std::string describe(const char* name) const {
     std::string s = store_.getString(name, "");
@@ -80,6 +93,7 @@ class Reader {
 
   const platform::PrefStore& store_;
   platform::Log& log_;
+  std::set<std::string, std::less<>> known_;
 };
 
 std::string keyOf(Action a) { return "keys." + std::string(actionName(a)); }
@@ -138,14 +152,7 @@ Settings readSettings(const platform::PrefStore& store, platform::Log& log) {
     s.keys = Settings::defaultKeys();
   }
 
-  std::set<std::string, std::less<>> known = {
-      "aim.sensitivity",       "aim.invertY",      "aim.fieldOfView",  "gamepad.deadZone",
-      "gamepad.curve",         "video.windowMode", "video.width",      "video.height",
-      "video.resolutionScale", "video.vsync",      "video.quality",    "audio.master",
-      "audio.music",           "audio.effects",    "access.subtitles", "access.reducedMotion"};
-  for (std::size_t i = 0; i < kActionCount; ++i) known.insert(keyOf(static_cast<Action>(i)));
-  for (const platform::PrefStore::Entry& e : store.entries())
-    if (!known.count(e.key)) log.warning("Settings: unknown setting '" + e.key + "' is ignored");
+  r.warnUnknown();
   return s;
 }
 
