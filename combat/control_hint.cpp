@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "character/player_controller.h"
 #include "core/game_settings.h"
@@ -19,22 +20,19 @@ namespace {
 constexpr std::array<std::string_view, 9> kActions = {
     "Fire", "Scope", "Zoom", "Thermal", "AutoFire", "Map", "Crouch", "HoldBreath", "Pause"};
 
-struct Binding {
-  Key key;
-  Key pad;
-};
-
-// The keys of one action, the keyboard's as the player bound them in the settings; Zoom has two
-// of each and is put together by the caller.
-Binding bindingOf(std::string_view action, const PlayerController& p, const Settings& keys) {
-  if (action == "Fire") return {keys.key(Action::Fire), p.FirePad};
-  if (action == "Scope") return {keys.key(Action::Scope), p.ScopePad};
-  if (action == "Thermal") return {keys.key(Action::Thermal), p.ThermalPad};
-  if (action == "AutoFire") return {keys.key(Action::AutoFire), p.AutoFirePad};
-  if (action == "Map") return {keys.key(Action::Map), p.MapPad};
-  if (action == "Crouch") return {keys.key(Action::Crouch), p.CrouchPad};
-  if (action == "HoldBreath") return {keys.key(Action::HoldBreath), p.BreathPad};
-  return {keys.key(Action::Pause), p.PausePad};
+// The pad button of one action the hint shows; Zoom has two and is put together by the caller.
+Key padOf(Action action, const PlayerController& p) {
+  switch (action) {
+    case Action::Fire: return p.FirePad;
+    case Action::Scope: return p.ScopePad;
+    case Action::Thermal: return p.ThermalPad;
+    case Action::AutoFire: return p.AutoFirePad;
+    case Action::Map: return p.MapPad;
+    case Action::Crouch: return p.CrouchPad;
+    case Action::HoldBreath: return p.BreathPad;
+    case Action::Pause:
+    default: return p.PausePad;
+  }
 }
 
 }  // namespace
@@ -81,8 +79,10 @@ std::string ControlHint::labelFor(std::string_view action, const PlayerControlle
     return std::string(keyHintLabel(out)) + " / " + std::string(keyHintLabel(in));
   }
   if (!isHintAction(action)) return {};
-  Binding b = bindingOf(action, p, keys);
-  return std::string(keyHintLabel(pad ? b.pad : b.key));
+  const std::optional<sniper::Action> a = actionFromName(action);
+  if (!a) return {};
+  // The keyboard's key as the player bound it in the settings.
+  return std::string(keyHintLabel(pad ? padOf(*a, p) : keys.key(*a)));
 }
 
 void ControlHint::onUpdate() {

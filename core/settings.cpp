@@ -39,6 +39,12 @@ std::string_view actionName(Action action) {
   return kActionNames[static_cast<std::size_t>(action)];
 }
 
+std::optional<Action> actionFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kActionCount; ++i)
+    if (kActionNames[i] == name) return static_cast<Action>(i);
+  return std::nullopt;
+}
+
 platform::Key defaultKey(Action action) { return kDefaultKeys[static_cast<std::size_t>(action)]; }
 
 std::array<platform::Key, kActionCount> Settings::defaultKeys() { return kDefaultKeys; }

@@ -35,7 +35,8 @@ enum class Action {
 };
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
 
-std::string_view actionName(Action action);  // "Fire", "Scope", "ZoomIn", ...
+std::string_view actionName(Action action);                   // "Fire", "Scope", "ZoomIn", ...
+std::optional<Action> actionFromName(std::string_view name);  // none for a name of no action
 platform::Key defaultKey(Action action);
 
 struct Range {

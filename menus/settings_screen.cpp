@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "core/game_settings.h"
@@ -65,12 +66,6 @@ const FlagSetting* findFlag(std::string_view key) {
   for (const FlagSetting& f : kFlags)
     if (f.key == key) return &f;
   return nullptr;
-}
-
-int findAction(std::string_view name) {
-  for (std::size_t i = 0; i < kActionCount; ++i)
-    if (actionName(static_cast<Action>(i)) == name) return static_cast<int>(i);
-  return -1;
 }
 
 std::string shown(float v, Shown how) {
@@ -191,10 +186,10 @@ void SettingsScreen::show() {
   }
   for (const KeyRow& row : Keys) {
     if (!row.Value) continue;
-    const int a = findAction(row.Action);
-    if (a < 0) continue;
-    row.Value->setText(a == listeningFor_ ? std::string("...")
-                                          : keyShown(s.keys[static_cast<std::size_t>(a)]));
+    const std::optional<Action> a = actionFromName(row.Action);
+    if (!a) continue;
+    row.Value->setText(static_cast<int>(*a) == listeningFor_ ? std::string("...")
+                                                             : keyShown(s.key(*a)));
   }
 }
 
@@ -232,12 +227,12 @@ void SettingsScreen::Toggle(std::string setting) {
 void SettingsScreen::Listen(std::string action) {
   // The click that ends a wait on a mouse button is the key itself, not a new request.
   if (listeningFor_ >= 0) return;
-  const int a = findAction(action);
-  if (a < 0) {
+  const std::optional<Action> a = actionFromName(action);
+  if (!a) {
     engine().log().warning("Settings screen: no action '" + action + "'");
     return;
   }
-  listeningFor_ = a;
+  listeningFor_ = static_cast<int>(*a);
   listenFrame_ = engine().time().frameCount;
   gListener = this;
   say("Press a key or a mouse button for " + action + " (Backspace gives up)");
@@ -307,7 +302,7 @@ void registerSettingsScreenComponents(platform::Registry& reg) {
           if (row.Setting != kWindowMode && !findFlag(row.Setting))
             r.problem("Switches", "no switch setting '" + row.Setting + "'");
         for (const KeyRow& row : s.Keys)
-          if (findAction(row.Action) < 0) r.problem("Keys", "no action '" + row.Action + "'");
+          if (!actionFromName(row.Action)) r.problem("Keys", "no action '" + row.Action + "'");
       });
 }
 

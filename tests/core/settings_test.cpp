@@ -119,6 +119,16 @@ TEST(Settings, AKeyTakenByAnotherActionIsRefused) {
   EXPECT_THAT(warnings(log), ElementsAre(HasSubstr("two actions share a key")));
 }
 
+// Scene files and the settings file name actions as the settings screen shows them.
+TEST(Settings, ActionsAreFoundByTheirNamesExactly) {
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    EXPECT_EQ(actionFromName(actionName(a)), a) << actionName(a);
+  }
+  for (std::string_view none : {"", "fire", "Zoom", "Fire ", "Count"})
+    EXPECT_EQ(actionFromName(none), std::nullopt) << "'" << none << "'";
+}
+
 TEST(Settings, ScopedSensitivityKeepsTheOnScreenTurnPerMovement) {
   EXPECT_FLOAT_EQ(scopedSensitivity(0.2f, 60, 60), 0.2f);
   // At 10 degrees the view turns tan(5°)/tan(30°) as far per pixel.
