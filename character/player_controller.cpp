@@ -64,10 +64,12 @@ void PlayerController::onUpdate() {
     playing = false;
   }
   padsBefore_ = pads;
-  if (manager && pauseDialogOpen() && in.keyDown(BackPad)) {
-    if (!SettingsScreen::closeOpen()) manager->OnTapResume();
-  } else if (manager && (in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad))) {
-    if (pauseDialogOpen()) {
+  // The pad's back button works only in the pause dialog: in play it is the map's button.
+  const bool dialogOpen = pauseDialogOpen();
+  const bool pauseOrBack = in.keyDown(keys.key(Action::Pause)) || in.keyDown(PausePad) ||
+                           (dialogOpen && in.keyDown(BackPad));
+  if (manager && pauseOrBack) {
+    if (dialogOpen) {
       if (!SettingsScreen::closeOpen()) manager->OnTapResume();
     } else if (playing) {
       manager->OnTapPause();
