@@ -16,21 +16,24 @@ std::string shortened(const std::string& value) {
   return value.size() <= kMax ? value : value.substr(0, kMax) + "...";
 }
 
+// The entries as the recorder wrote them, each with the type it had.
+void storeEntries(const std::vector<platform::PrefStore::Entry>& entries,
+                  platform::PrefStore& store) {
+  for (const platform::PrefStore::Entry& e : entries) {
+    if (e.isString) store.setString(e.key, e.stringValue);
+    else store.setInt(e.key, e.intValue);
+  }
+}
+
 }  // namespace
 
 void ReplayCheck::begin(platform::Engine& engine) {
   platform::PrefStore& prefs = engine.prefs();
   prefs.deleteAll();
-  for (const platform::PrefStore::Entry& e : file_.prefs) {
-    if (e.isString) prefs.setString(e.key, e.stringValue);
-    else prefs.setInt(e.key, e.intValue);
-  }
+  storeEntries(file_.prefs, prefs);
   // The recorded settings, for this run only: the replay's folder keeps no settings of its own.
   platform::PrefStore recorded({}, engine.log(), "settings.json");
-  for (const platform::PrefStore::Entry& e : file_.settings) {
-    if (e.isString) recorded.setString(e.key, e.stringValue);
-    else recorded.setInt(e.key, e.intValue);
-  }
+  storeEntries(file_.settings, recorded);
   const Settings settings = readSettings(recorded, engine.log());
   engine.module<GameSettings>().start(settings, settings, nullptr);
 }
