@@ -38,18 +38,9 @@ class RequestRing {
     std::size_t i_;
   };
 
+  // Keeps the newest `capacity` entries; 0 keeps none.
   explicit RequestRing(std::size_t capacity) : capacity_(capacity) {}
 
-  // Keeps the newest `capacity` entries; 0 keeps none.
-  void setCapacity(std::size_t capacity) {
-    std::vector<T> kept;
-    std::size_t drop = size_ > capacity ? size_ - capacity : 0;
-    for (std::size_t i = drop; i < size_; ++i) kept.push_back((*this)[i]);
-    ring_ = std::move(kept);
-    capacity_ = capacity;
-    start_ = 0;
-    size_ = ring_.size();
-  }
   // Adds the newest entry, replacing the oldest when full. The storage for the whole capacity
   // is made on first use.
   void push(const T& value) {
@@ -57,7 +48,6 @@ class RequestRing {
     if (ring_.size() < capacity_) {  // still filling: nothing dropped yet, start_ is 0
       if (ring_.capacity() < capacity_) ring_.reserve(capacity_);
       ring_.push_back(value);
-      ++size_;
       return;
     }
     ring_[start_] = value;
@@ -66,21 +56,21 @@ class RequestRing {
   // Keeps the storage, so refilling allocates nothing.
   void clear() {
     ring_.clear();
-    start_ = size_ = 0;
+    start_ = 0;
   }
 
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return ring_.size(); }
+  bool empty() const { return ring_.empty(); }
   // Oldest first.
   const T& operator[](std::size_t i) const { return ring_[(start_ + i) % ring_.size()]; }
-  const T& back() const { return (*this)[size_ - 1]; }
+  const T& back() const { return (*this)[size() - 1]; }
   const_iterator begin() const { return {this, 0}; }
-  const_iterator end() const { return {this, size_}; }
+  const_iterator end() const { return {this, size()}; }
 
  private:
-  std::vector<T> ring_;
+  std::vector<T> ring_;  // its size is the count kept
   std::size_t capacity_;
-  std::size_t start_ = 0, size_ = 0;
+  std::size_t start_ = 0;  // the oldest entry once the ring is full
 };
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The ring that keeps the newest audio requests: oldest first through many wraps, a smaller
-// capacity keeps the newest, and clearing keeps nothing.
+// The ring that keeps the newest audio requests: oldest first through many wraps, and clearing
+// keeps nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 std::vector<int> contents(const RequestRing<int>& ring) { return {ring.begin(), ring.end()}; }
 
-TEST(RequestRing, KeepsTheNewestOldestFirstThroughWrapsAndCapacityChanges) {
+TEST(RequestRing, KeepsTheNewestOldestFirstThroughWraps) {
   RequestRing<int> ring(3);
   EXPECT_TRUE(ring.empty());
   ring.push(1);
@@ -25,20 +25,13 @@ TEST(RequestRing, KeepsTheNewestOldestFirstThroughWrapsAndCapacityChanges) {
   EXPECT_EQ(ring[0], 8);
   EXPECT_EQ(ring.back(), 10);
 
-  ring.setCapacity(2);
-  EXPECT_THAT(contents(ring), ElementsAre(9, 10));
-  ring.push(11);
-  EXPECT_THAT(contents(ring), ElementsAre(10, 11));
-  ring.setCapacity(4);
-  ring.push(12);
-  ring.push(13);
-  ring.push(14);
-  EXPECT_THAT(contents(ring), ElementsAre(11, 12, 13, 14));
-
   ring.clear();
   EXPECT_TRUE(ring.empty());
   ring.push(15);
-  EXPECT_THAT(contents(ring), ElementsAre(15));
+  ring.push(16);
+  EXPECT_THAT(contents(ring), ElementsAre(15, 16)) << "filling again from the start";
+  for (int i = 17; i <= 19; ++i) ring.push(i);
+  EXPECT_THAT(contents(ring), ElementsAre(17, 18, 19));
 
   RequestRing<int> none(0);
   none.push(1);
