@@ -58,9 +58,9 @@ PadMapper::DeviceChange PadMapper::handle(const SDL_Event& e, platform::Input& i
       return {Kind::Close, e.cdevice.which};
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      button(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+      button(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
-    case SDL_CONTROLLERAXISMOTION: axis(e.caxis.which, e.caxis.axis, e.caxis.value, input); break;
+    case SDL_CONTROLLERAXISMOTION: axis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
     default: break;
   }
   return {};
@@ -74,19 +74,19 @@ void PadMapper::attached(SDL_JoystickID id, platform::Input& input) {
 void PadMapper::detach(SDL_JoystickID id, platform::Input& input) {
   pads_.erase(id);
   if (lastMoved_ == id) lastMoved_.reset();
-  publish(input);
+  changed_ = true;
   input.setAxis("Pads", static_cast<float>(pads_.size()));
 }
 
-void PadMapper::button(SDL_JoystickID id, Uint8 sdlButton, bool down, platform::Input& input) {
+void PadMapper::button(SDL_JoystickID id, Uint8 sdlButton, bool down) {
   auto pad = pads_.find(id);
   auto key = padKeyFromButton(sdlButton);
   if (pad == pads_.end() || !key) return;
   pad->second.held[static_cast<std::size_t>(*key)] = down;
-  publish(input);
+  changed_ = true;
 }
 
-void PadMapper::axis(SDL_JoystickID id, Uint8 sdlAxis, Sint16 value, platform::Input& input) {
+void PadMapper::axis(SDL_JoystickID id, Uint8 sdlAxis, Sint16 value) {
   auto pad = pads_.find(id);
   if (pad == pads_.end() || sdlAxis >= SDL_CONTROLLER_AXIS_MAX) return;
   Pad& p = pad->second;
@@ -100,10 +100,12 @@ void PadMapper::axis(SDL_JoystickID id, Uint8 sdlAxis, Sint16 value, platform::I
   if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) trigger(Key::PadLeftTrigger);
   else if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger(Key::PadRightTrigger);
   else lastMoved_ = id;
-  publish(input);
+  changed_ = true;
 }
 
 void PadMapper::publish(platform::Input& input) {
+  if (!changed_) return;
+  changed_ = false;
   for (std::size_t k = static_cast<std::size_t>(Key::PadA); k < kKeys; ++k) {
     bool held = std::any_of(pads_.begin(), pads_.end(),
                             [k](const auto& entry) { return entry.second.held[k]; });

@@ -44,8 +44,11 @@ class PadMapper {
   };
 
   // One event; controller events of unknown controllers are ignored, as are other events.
-  // A removed controller lets go of everything it held at once.
+  // A removed controller lets go of everything it held at once, at the next publish.
   DeviceChange handle(const SDL_Event& event, platform::Input& input);
+  // Writes the keys any pad holds and the sticks of the pad moved last, when an event since
+  // the last call changed them: once a poll, after its events, rather than once an event.
+  void publish(platform::Input& input);
   // The SDL side opened the controller with this instance id.
   void attached(SDL_JoystickID id, platform::Input& input);
   bool knows(SDL_JoystickID id) const { return pads_.count(id) != 0; }
@@ -58,15 +61,14 @@ class PadMapper {
     float axes[SDL_CONTROLLER_AXIS_MAX] = {};
   };
 
-  void button(SDL_JoystickID id, Uint8 button, bool down, platform::Input& input);
-  void axis(SDL_JoystickID id, Uint8 axis, Sint16 value, platform::Input& input);
+  void button(SDL_JoystickID id, Uint8 button, bool down);
+  void axis(SDL_JoystickID id, Uint8 axis, Sint16 value);
   void detach(SDL_JoystickID id, platform::Input& input);
-  // Writes the keys any pad holds and the sticks of the pad moved last.
-  void publish(platform::Input& input);
 
   StickSettings sticks_;
   std::map<SDL_JoystickID, Pad> pads_;
   std::optional<SDL_JoystickID> lastMoved_;
+  bool changed_ = false;
 };
 
 // The controllers themselves. The game controller subsystem is started by open(); without it
@@ -82,6 +84,8 @@ class Gamepads {
   // as plug events at the next poll.
   bool open(std::string& error);
   void handle(const SDL_Event& event, platform::Input& input);
+  // After the events of a poll.
+  void publish(platform::Input& input) { mapper_.publish(input); }
 
  private:
   PadMapper mapper_;

@@ -51,6 +51,7 @@ bool InputBridge::poll(platform::Input& input, float pixelScale) {
   SDL_Event event;
   while (SDL_PollEvent(&event))
     if (!handle(event, input, pixelScale)) open = false;
+  if (pads_) pads_->publish(input);
   return open;
 }
 

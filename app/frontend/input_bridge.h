@@ -33,7 +33,8 @@ class InputBridge {
   // Reads every pending event into `input`; returns false when the window was asked to close.
   // Window pixels are scaled to drawable pixels by `pixelScale` (HiDPI screens differ).
   bool poll(platform::Input& input, float pixelScale);
-  // One event, for poll and for tests that make their own.
+  // One event, for poll and for tests that make their own (the controllers' state is written
+  // by poll, after its events).
   bool handle(const SDL_Event& event, platform::Input& input, float pixelScale);
   // Sets the aim axes from the motion gathered since the last call; once per frame, before
   // the engine's step. Frames without motion leave the axes to whatever else drives them.

@@ -41,6 +41,7 @@ class GamepadTest : public ::testing::Test {
   void send(const SDL_Event& e) { mapper.handle(e, input); }
   // What the game sees in the next frame.
   platform::Input& frame() {
+    mapper.publish(input);
     input.snapshot();
     return input;
   }
@@ -102,6 +103,7 @@ TEST_F(GamepadTest, InvertYTurnsTheAimingStickOnly) {
   inverted.attached(kPad, input);
   inverted.handle(axisEvent(kPad, SDL_CONTROLLER_AXIS_RIGHTY, -1), input);
   inverted.handle(axisEvent(kPad, SDL_CONTROLLER_AXIS_LEFTY, -1), input);
+  inverted.publish(input);
   frame();
   EXPECT_NEAR(input.axis("LookY"), -1, 1e-3);
   EXPECT_NEAR(input.axis("MoveY"), 1, 1e-3);
