@@ -1,5 +1,7 @@
 #include "allocation_count.h"
 
+#include <execinfo.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -21,9 +23,36 @@ namespace {
 std::atomic<int> gCounters{0};
 std::atomic<std::size_t> gAllocations{0};
 
+// With SNIPER_BENCH_ALLOC_TRACE set, every counted allocation prints the calls that led to it on
+// the error stream (addresses of static functions: addr2line -f -C -e <program> names them).
+// backtrace_symbols_fd writes without allocating; the allocations backtrace itself makes on
+// first use happen before main, and a thread's own tracing is not traced again.
+const bool gTrace = std::getenv("SNIPER_BENCH_ALLOC_TRACE") != nullptr;
+thread_local bool tTracing = false;
+
+struct TraceWarmUp {
+  TraceWarmUp() {
+    void* frame[2];
+    if (gTrace) backtrace(frame, 2);
+  }
+} gTraceWarmUp;
+
+void trace() {
+  if (!gTrace || tTracing) return;
+  tTracing = true;
+  void* frames[32];
+  const int n = backtrace(frames, 32);
+  static const char kHeader[] = "-- counted allocation\n";
+  [[maybe_unused]] auto ignored = write(2, kHeader, sizeof kHeader - 1);
+  backtrace_symbols_fd(frames, n, 2);
+  tTracing = false;
+}
+
 inline void counted() {
-  if (gCounters.load(std::memory_order_relaxed) > 0)
+  if (gCounters.load(std::memory_order_relaxed) > 0) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    trace();
+  }
 }
 
 bool isPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }

@@ -4,7 +4,9 @@
 // entry points (malloc, calloc, realloc, aligned_alloc, posix_memalign, memalign, valloc,
 // pvalloc, free) and hands each to glibc's own. Everything that reaches the heap goes through
 // them: operator new, std::string and the containers, stdio buffers, the C and C++ libraries'
-// own use. They count only while an AllocationCounter is alive, from any thread.
+// own use. They count only while an AllocationCounter is alive, from any thread. To find where
+// a counted allocation comes from, run the program with SNIPER_BENCH_ALLOC_TRACE=1: each one
+// prints its backtrace on the error stream.
 #pragma once
 
 #include <cstddef>
