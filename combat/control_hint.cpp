@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "character/player_controller.h"
 #include "core/game_settings.h"
@@ -100,10 +101,13 @@ void registerControlHintComponents(platform::Registry& reg) {
   reg.component<ControlHint>("ControlHint")
       .field("Action", &ControlHint::Action)
       .check([](const ControlHint& h, platform::CheckReport& r) {
-        if (!isHintAction(h.Action))
-          r.problem("Action",
-                    "must be one of Fire, Scope, Zoom, Thermal, AutoFire, Map, Crouch, "
-                    "HoldBreath, Pause");
+        if (isHintAction(h.Action)) return;
+        std::string names;
+        for (std::string_view a : kActions) {
+          if (!names.empty()) names += ", ";
+          names += a;
+        }
+        r.problem("Action", "must be one of " + names);
       });
 }
 
