@@ -43,50 +43,51 @@ TemplateRef LoadContext::findTemplate(std::string_view name) const {
   return engine.templates().get(name);
 }
 
-std::string describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "an unreadable value";
+std::string describe(const JsonValue& v) {
+  using Kind = JsonValue::Kind;
+  switch (v.kind()) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "a bool";
+    case Kind::Int:
+    case Kind::Unsigned: return "an integer";
+    case Kind::Float: return "a number";
+    case Kind::String: return "a string";
+    case Kind::Array: return "an array";
+    case Kind::Object: return "an object";
   }
+  return "an unreadable value";
 }
 
 namespace {
 
 // JSON keeps integers past the signed 64-bit range unsigned; reading those as signed would
 // wrap them into small negative numbers that look valid.
-bool fitsInt(const json& v) {
-  if (v.is_number_unsigned())
-    return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  const auto i = v.get<std::int64_t>();
+bool fitsInt(const JsonValue& v) {
+  if (v.isUnsigned())
+    return v.asUint64() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  const auto i = v.asInt64();
   return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
 }
 
-bool expect(LoadContext& ctx, bool ok, const json& v, const Where& w, const char* what) {
+bool expect(LoadContext& ctx, bool ok, const JsonValue& v, const Where& w, const char* what) {
   if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
   return ok;
 }
 
 // A number a float holds without turning into an infinity (1e39 parses, but not as a float).
-bool fitsFloat(const json& v) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
+bool fitsFloat(const JsonValue& v) {
+  if (!v.isNumber()) return false;
+  double d = v.asDouble();
   return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
 // Numbers of a fixed-length array into `out`; false (with a problem) when it is not that.
-bool readFloats(LoadContext& ctx, const json& v, const Where& w, std::size_t minN, std::size_t maxN,
-                float* out, std::size_t& n, const char* what) {
-  bool ok = v.is_array() && v.size() >= minN && v.size() <= maxN;
+bool readFloats(LoadContext& ctx, const JsonValue& v, const Where& w, std::size_t minN,
+                std::size_t maxN, float* out, std::size_t& n, const char* what) {
+  bool ok = v.isArray() && v.size() >= minN && v.size() <= maxN;
   for (std::size_t i = 0; ok && i < v.size(); ++i) {
     ok = fitsFloat(v[i]);
-    if (ok) out[i] = v[i].get<float>();
+    if (ok) out[i] = v[i].asFloat();
   }
   n = ok ? v.size() : 0;
   if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
@@ -100,10 +101,10 @@ int hexDigit(char c) {
   return -1;
 }
 
-bool readColor(LoadContext& ctx, const json& v, const Where& w, Color& out) {
+bool readColor(LoadContext& ctx, const JsonValue& v, const Where& w, Color& out) {
   const char* what = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)";
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
+  if (v.isString()) {
+    const std::string_view s = v.str();
     float c[4] = {0, 0, 0, 1};
     bool ok = s.size() == 7 || s.size() == 9;
     ok = ok && s[0] == '#';
@@ -112,7 +113,7 @@ bool readColor(LoadContext& ctx, const json& v, const Where& w, Color& out) {
       ok = hi >= 0 && lo >= 0;
       if (ok) c[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
-    if (!ok) ctx.problem(w, std::string("expected ") + what + ", got \"" + s + "\"");
+    if (!ok) ctx.problem(w, std::string("expected ") + what + ", got \"" + std::string(s) + "\"");
     else out = Color(c[0], c[1], c[2], c[3]);
     return ok;
   }
@@ -123,7 +124,7 @@ bool readColor(LoadContext& ctx, const json& v, const Where& w, Color& out) {
   return true;
 }
 
-bool readRotation(LoadContext& ctx, const json& v, const Where& w, Quat& out) {
+bool readRotation(LoadContext& ctx, const JsonValue& v, const Where& w, Quat& out) {
   float q[4] = {0, 0, 0, 1};
   std::size_t n = 0;
   if (!readFloats(ctx, v, w, 3, 4, q, n,
@@ -142,7 +143,8 @@ bool readRotation(LoadContext& ctx, const json& v, const Where& w, Quat& out) {
   return true;
 }
 
-bool readEnum(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w) {
+bool readEnum(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot,
+              const Where& w) {
   const EnumInfo* info = ctx.registry.enumOf(t.type);
   if (!info) {
     ctx.problem(w, "the field's enumeration is not registered");
@@ -150,34 +152,33 @@ bool readEnum(LoadContext& ctx, const json& v, const ValueType& t, void* slot, c
   }
   // A number must be one of the enumeration's own values: anything else would leave the
   // component holding a state that none of its code handles.
-  bool byNumber = v.is_number_integer() && fitsInt(v);
+  bool byNumber = v.isInteger() && fitsInt(v);
   std::string names;
   for (const auto& [name, value] : info->values) {
-    if (v.is_string() ? name == v.get_ref<const std::string&>()
-                      : byNumber && value == v.get<std::int64_t>()) {
+    if (v.isString() ? name == v.str() : byNumber && value == v.asInt64()) {
       t.setEnum(slot, value);
       return true;
     }
     names += (names.empty() ? "" : ", ") + name;
   }
   ctx.problem(w, "expected one of " + info->name + " (" + names + "), got " +
-                     (v.is_string()           ? "\"" + v.get<std::string>() + "\""
-                      : v.is_number_integer() ? v.dump()
-                                              : describe(v)));
+                     (v.isString()    ? "\"" + std::string(v.str()) + "\""
+                      : v.isInteger() ? v.integerText()
+                                      : describe(v)));
   return false;
 }
 
-bool readNamed(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+bool readNamed(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot, const Where& w,
                Scope* scope) {
   if (const RecordInfo* rec = ctx.registry.recordOf(t.type)) {
-    if (!expect(ctx, v.is_object(), v, w, ("a " + rec->name + " record").c_str())) return false;
+    if (!expect(ctx, v.isObject(), v, w, ("a " + rec->name + " record").c_str())) return false;
     readFields(ctx, v, *rec, slot, w, scope);
     return true;
   }
   if (const AssetInfo* asset = ctx.registry.assetOf(t.type)) {
-    if (v.is_null()) return true;
-    if (!expect(ctx, v.is_string(), v, w, ("the name of a " + asset->kind).c_str())) return false;
-    const std::string& name = v.get_ref<const std::string&>();
+    if (v.isNull()) return true;
+    if (!expect(ctx, v.isString(), v, w, ("the name of a " + asset->kind).c_str())) return false;
+    const std::string name(v.str());
     if (!asset->resolve(ctx.engine, name, slot)) {
       ctx.problem(w, "there is no " + asset->kind + " '" + name + "'");
       return false;
@@ -188,9 +189,9 @@ bool readNamed(LoadContext& ctx, const json& v, const ValueType& t, void* slot, 
   return false;
 }
 
-bool readArray(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+bool readArray(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot, const Where& w,
                Scope* scope) {
-  if (!expect(ctx, v.is_array(), v, w, "an array")) return false;
+  if (!expect(ctx, v.isArray(), v, w, "an array")) return false;
   if (v.size() > ctx.options.limits.maxArray) {
     ctx.problem(w, "an array of " + std::to_string(v.size()) + " elements is longer than the " +
                        std::to_string(ctx.options.limits.maxArray) + " allowed");
@@ -202,11 +203,11 @@ bool readArray(LoadContext& ctx, const json& v, const ValueType& t, void* slot, 
   return true;
 }
 
-OpArgKind argKindOf(const json& v) {
-  if (v.is_boolean()) return OpArgKind::Bool;
-  if (v.is_number_integer()) return OpArgKind::Int;
-  if (v.is_number()) return OpArgKind::Float;
-  if (v.is_string()) return OpArgKind::String;
+OpArgKind argKindOf(const JsonValue& v) {
+  if (v.isBool()) return OpArgKind::Bool;
+  if (v.isInteger()) return OpArgKind::Int;
+  if (v.isNumber()) return OpArgKind::Float;
+  if (v.isString()) return OpArgKind::String;
   return OpArgKind::None;
 }
 
@@ -221,7 +222,8 @@ const char* argKindName(OpArgKind k) {
   return "";
 }
 
-bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& b, const Where& w) {
+bool readArgument(LoadContext& ctx, const JsonValue* arg, const OpInfo& op, Binding& b,
+                  const Where& w) {
   // A text operation bound without a text gets the empty text, as a designer leaving the box
   // blank expects; numbers and flags have no such obvious blank and must be given.
   if (!arg && op.arg == OpArgKind::String) {
@@ -233,14 +235,14 @@ bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& 
   if (arg && given == OpArgKind::None) ok = false;
   if (ok && op.arg == OpArgKind::Int) {
     ok = fitsInt(*arg);
-    if (ok) b.argument = arg->get<int>();
+    if (ok) b.argument = arg->asInt();
   }
   if (ok && op.arg == OpArgKind::Float) {
     ok = fitsFloat(*arg);
-    if (ok) b.argument = arg->get<float>();
+    if (ok) b.argument = arg->asFloat();
   }
-  if (ok && op.arg == OpArgKind::Bool) b.argument = arg->get<bool>();
-  if (ok && op.arg == OpArgKind::String) b.argument = arg->get<std::string>();
+  if (ok && op.arg == OpArgKind::Bool) b.argument = arg->asBool();
+  if (ok && op.arg == OpArgKind::String) b.argument = std::string(arg->str());
   if (!ok)
     ctx.problem(w, "operation '" + op.name + "' of '" + b.component + "' takes " +
                        argKindName(op.arg) +
@@ -249,23 +251,28 @@ bool readArgument(LoadContext& ctx, const json* arg, const OpInfo& op, Binding& 
   return ok;
 }
 
-void readBinding(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
-                 Scope* scope) {
-  if (!expect(ctx, v.is_object(), v, w,
+void readBinding(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot,
+                 const Where& w, Scope* scope) {
+  if (!expect(ctx, v.isObject(), v, w,
               "a binding {\"target\": path, \"component\": name, \"op\": name, \"arg\": value}"))
     return;
-  for (const auto& [key, value] : v.items())
+  for (const auto& [key, value] : v.members())
     if (key != "target" && key != "component" && key != "op" && key != "arg")
-      ctx.problem(w.at(key), "unknown key '" + key + "' in a binding (target, component, op, arg)");
+      ctx.problem(w.at(key), "unknown key '" + std::string(key) +
+                                 "' in a binding (target, component, op, arg)");
   Pending p{slot, &t, "", scope, {}, {}, nullptr};
-  for (const char* key : {"target", "component", "op"})
-    if (!v.contains(key) || !v[key].is_string()) {
+  const JsonValue* given[3] = {};
+  for (int i = 0; const char* key : {"target", "component", "op"}) {
+    given[i] = v.find(key);
+    if (!given[i] || !given[i]->isString()) {
       ctx.problem(w.at(key), std::string("a binding needs a string '") + key + "'");
       return;
     }
-  p.binding.target = p.path = v["target"].get<std::string>();
-  p.binding.component = v["component"].get<std::string>();
-  p.binding.operation = v["op"].get<std::string>();
+    ++i;
+  }
+  p.binding.target = p.path = std::string(given[0]->str());
+  p.binding.component = std::string(given[1]->str());
+  p.binding.operation = std::string(given[2]->str());
   p.target = ctx.registry.findComponent(p.binding.component);
   if (!p.target) {
     ctx.problem(w.at("component"), "unknown component '" + p.binding.component + "'");
@@ -277,43 +284,42 @@ void readBinding(LoadContext& ctx, const json& v, const ValueType& t, void* slot
                                 p.binding.operation + "'");
     return;
   }
-  if (!readArgument(ctx, v.contains("arg") ? &v["arg"] : nullptr, *op, p.binding, w.at("arg")))
-    return;
+  if (!readArgument(ctx, v.find("arg"), *op, p.binding, w.at("arg"))) return;
   p.where = w.save();
   ctx.pending.push_back(std::move(p));
 }
 
-void queueReference(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
-                    Scope* scope) {
-  if (v.is_null()) return;
-  if (!expect(ctx, v.is_string(), v, w, "an object path")) return;
-  ctx.pending.push_back(Pending{slot, &t, v.get<std::string>(), scope, w.save(), {}, nullptr});
+void queueReference(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot,
+                    const Where& w, Scope* scope) {
+  if (v.isNull()) return;
+  if (!expect(ctx, v.isString(), v, w, "an object path")) return;
+  ctx.pending.push_back(Pending{slot, &t, std::string(v.str()), scope, w.save(), {}, nullptr});
 }
 
-bool readScalar(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w) {
+bool readScalar(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot,
+                const Where& w) {
   switch (t.kind) {
     case FieldKind::Bool:
-      if (expect(ctx, v.is_boolean(), v, w, "a bool")) *static_cast<bool*>(slot) = v.get<bool>();
+      if (expect(ctx, v.isBool(), v, w, "a bool")) *static_cast<bool*>(slot) = v.asBool();
       return true;
     case FieldKind::Int: {
-      bool ok = expect(ctx, v.is_number_integer(), v, w, "an integer");
+      bool ok = expect(ctx, v.isInteger(), v, w, "an integer");
       if (ok && !fitsInt(v)) ok = expect(ctx, false, v, w, "an integer that fits in 32 bits");
-      if (ok) *static_cast<int*>(slot) = v.get<int>();
+      if (ok) *static_cast<int*>(slot) = v.asInt();
       return true;
     }
     case FieldKind::Float:
     case FieldKind::Double: {
-      bool ok = expect(ctx, v.is_number(), v, w, "a number") &&
-                expect(ctx, std::isfinite(v.get<double>()), v, w, "a finite number") &&
+      bool ok = expect(ctx, v.isNumber(), v, w, "a number") &&
+                expect(ctx, std::isfinite(v.asDouble()), v, w, "a finite number") &&
                 (t.kind == FieldKind::Double ||
                  expect(ctx, fitsFloat(v), v, w, "a number within float range"));
-      if (ok && t.kind == FieldKind::Float) *static_cast<float*>(slot) = v.get<float>();
-      if (ok && t.kind == FieldKind::Double) *static_cast<double*>(slot) = v.get<double>();
+      if (ok && t.kind == FieldKind::Float) *static_cast<float*>(slot) = v.asFloat();
+      if (ok && t.kind == FieldKind::Double) *static_cast<double*>(slot) = v.asDouble();
       return true;
     }
     case FieldKind::String:
-      if (expect(ctx, v.is_string(), v, w, "a string"))
-        *static_cast<std::string*>(slot) = v.get<std::string>();
+      if (expect(ctx, v.isString(), v, w, "a string")) *static_cast<std::string*>(slot) = v.str();
       return true;
     default: return false;
   }
@@ -321,7 +327,7 @@ bool readScalar(LoadContext& ctx, const json& v, const ValueType& t, void* slot,
 
 }  // namespace
 
-void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+void readValue(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot, const Where& w,
                Scope* scope) {
   if (readScalar(ctx, v, t, slot, w)) return;
   float f[3] = {0, 0, 0};
@@ -340,10 +346,10 @@ void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, 
     case FieldKind::Object:
     case FieldKind::Component: queueReference(ctx, v, t, slot, w, scope); break;
     case FieldKind::Template: {
-      if (v.is_null()) break;
-      if (!expect(ctx, v.is_string(), v, w, "a template name")) break;
-      TemplateRef found = ctx.findTemplate(v.get_ref<const std::string&>());
-      if (!found) ctx.problem(w, "template '" + v.get<std::string>() + "' does not exist");
+      if (v.isNull()) break;
+      if (!expect(ctx, v.isString(), v, w, "a template name")) break;
+      TemplateRef found = ctx.findTemplate(v.str());
+      if (!found) ctx.problem(w, "template '" + std::string(v.str()) + "' does not exist");
       else *static_cast<TemplateRef*>(slot) = std::move(found);
       break;
     }
@@ -356,10 +362,10 @@ void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, 
   }
 }
 
-void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* owner,
+void readFields(LoadContext& ctx, const JsonValue& v, const RecordInfo& info, void* owner,
                 const Where& w, Scope* scope) {
-  if (!expect(ctx, v.is_object(), v, w, "an object of field values")) return;
-  for (const auto& [key, value] : v.items()) {
+  if (!expect(ctx, v.isObject(), v, w, "an object of field values")) return;
+  for (const auto& [key, value] : v.members()) {
     if (ctx.full()) return;
     Where fw = w.at(key);
     const FieldInfo* field = info.findField(key);
@@ -367,7 +373,7 @@ void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* o
       std::string known;
       for (const auto& f : info.fields) known += (known.empty() ? "" : ", ") + f.name;
       fw.field = key;
-      ctx.problem(fw, "'" + info.name + "' has no field '" + key +
+      ctx.problem(fw, "'" + info.name + "' has no field '" + std::string(key) +
                           "' (it has: " + (known.empty() ? "none" : known) + ")");
       continue;
     }
@@ -376,7 +382,7 @@ void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* o
     if (fw.field.empty()) {
       fw.field = key;
     } else {
-      nested = std::string(fw.field) + "." + key;
+      nested = std::string(fw.field) + "." + std::string(key);
       fw.field = nested;
     }
     readValue(ctx, value, *field->type, field->access(owner), fw, scope);

@@ -105,9 +105,8 @@ bool parseJson(const std::string& text, const std::string& file, const SceneLimi
 namespace {
 
 struct ParsedFile {
-  std::string text;
   int maxDepth;
-  std::shared_ptr<const json> doc;
+  std::shared_ptr<const JsonTree> doc;  // holds the text it was parsed from
 };
 
 // Never destroyed: a run's last engine may still hold templates of it at exit, and freeing a
@@ -128,22 +127,22 @@ constexpr std::size_t kMaxParsedFiles = 256;
 
 }  // namespace
 
-std::shared_ptr<const json> parseFileJson(const std::string& key, std::string text,
-                                          const std::string& file, const SceneLimits& limits,
-                                          std::vector<SceneProblem>& problems) {
+std::shared_ptr<const JsonTree> parseFileTree(const std::string& key, std::string text,
+                                              const std::string& file, const SceneLimits& limits,
+                                              std::vector<SceneProblem>& problems) {
   ParsedFiles& files = parsedFiles();
   {
     std::lock_guard<std::mutex> lock(files.mutex);
     auto it = files.byKey.find(key);
     if (it != files.byKey.end() && it->second.maxDepth == limits.maxDepth &&
-        it->second.text == text)
+        it->second.doc->text() == text)
       return it->second.doc;
   }
-  auto doc = std::make_shared<json>();
-  if (!parseJson(text, file, limits, *doc, problems)) return nullptr;
+  auto doc = parseJsonTree(std::move(text), file, limits, problems);
+  if (!doc) return nullptr;
   std::lock_guard<std::mutex> lock(files.mutex);
   if (files.byKey.size() >= kMaxParsedFiles) files.byKey.clear();
-  files.byKey[key] = ParsedFile{std::move(text), limits.maxDepth, doc};
+  files.byKey[key] = ParsedFile{limits.maxDepth, doc};
   return doc;
 }
 

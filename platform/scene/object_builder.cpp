@@ -18,15 +18,16 @@ const char* const kInstanceKeys[] = {"template", "name",     "tag",      "layer"
                                      "keep",     "position", "rotation", "scale", "overrides"};
 
 template <std::size_t N>
-void checkKeys(LoadContext& ctx, const json& node, const Where& w, const char* const (&keys)[N],
-               const char* what) {
-  for (const auto& [key, value] : node.items()) {
+void checkKeys(LoadContext& ctx, const JsonValue& node, const Where& w,
+               const char* const (&keys)[N], const char* what) {
+  for (const auto& [key, value] : node.members()) {
     bool known = false;
     for (const char* k : keys) known = known || key == k;
     if (!known) {
       std::string list;
       for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-      ctx.problem(w.at(key), "unknown key '" + key + "' in " + what + " (keys: " + list + ")");
+      ctx.problem(w.at(key),
+                  "unknown key '" + std::string(key) + "' in " + what + " (keys: " + list + ")");
     }
   }
 }
@@ -34,25 +35,24 @@ void checkKeys(LoadContext& ctx, const json& node, const Where& w, const char* c
 // The values an object or template copy node holds, found in one pass over its keys (each
 // lookup by name would compare the key text again).
 struct NodeValues {
-  const json* name = nullptr;
-  const json* templateName = nullptr;
-  const json* tag = nullptr;
-  const json* layer = nullptr;
-  const json* active = nullptr;
-  const json* keep = nullptr;
-  const json* position = nullptr;
-  const json* rotation = nullptr;
-  const json* scale = nullptr;
-  const json* components = nullptr;
-  const json* children = nullptr;
-  const json* overrides = nullptr;
+  const JsonValue* name = nullptr;
+  const JsonValue* templateName = nullptr;
+  const JsonValue* tag = nullptr;
+  const JsonValue* layer = nullptr;
+  const JsonValue* active = nullptr;
+  const JsonValue* keep = nullptr;
+  const JsonValue* position = nullptr;
+  const JsonValue* rotation = nullptr;
+  const JsonValue* scale = nullptr;
+  const JsonValue* components = nullptr;
+  const JsonValue* children = nullptr;
+  const JsonValue* overrides = nullptr;
   bool other = false;  // a key that neither an object nor a template copy has
 
-  explicit NodeValues(const json& node) {
+  explicit NodeValues(const JsonValue& node) {
     using namespace std::string_view_literals;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string_view key = it.key();
-      const json* v = &*it;
+    for (const auto& [key, value] : node.members()) {
+      const JsonValue* v = &value;
       if (key == "name"sv) name = v;
       else if (key == "template"sv) templateName = v;
       else if (key == "tag"sv) tag = v;
@@ -76,34 +76,34 @@ std::string childPath(const std::string& parentPath, const std::string& name, bo
   return parentPath + "/" + name;
 }
 
-void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Where& w,
+void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, const Where& w,
                     Scope& scope) {
-  if (!list.is_array()) {
+  if (!list.isArray()) {
     ctx.problem(w, "expected an array of components, got " + describe(list));
     return;
   }
   using namespace std::string_view_literals;
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
-    const json& c = list[i];
+    const JsonValue& c = list[i];
     Where cw = w.at(i);
-    const json *type = nullptr, *enabled = nullptr, *fields = nullptr;
+    const JsonValue *type = nullptr, *enabled = nullptr, *fields = nullptr;
     bool other = false;
-    for (auto it = c.begin(); c.is_object() && it != c.end(); ++it) {
-      const std::string_view key = it.key();
-      if (key == "type"sv) type = &*it;
-      else if (key == "enabled"sv) enabled = &*it;
-      else if (key == "fields"sv) fields = &*it;
+    for (const auto& [key, value] : c.members()) {
+      if (key == "type"sv) type = &value;
+      else if (key == "enabled"sv) enabled = &value;
+      else if (key == "fields"sv) fields = &value;
       else other = true;
     }
-    if (!type || !type->is_string()) {
+    if (!type || !type->isString()) {
       ctx.problem(cw,
                   "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
       continue;
     }
-    cw.component = type->get_ref<const std::string&>();
-    for (const auto& [key, value] : c.items())
+    cw.component = type->str();
+    for (const auto& [key, value] : c.members())
       if (other && key != "type"sv && key != "enabled"sv && key != "fields"sv)
-        ctx.problem(cw.at(key), "unknown key '" + key + "' in a component (type, enabled, fields)");
+        ctx.problem(cw.at(key), "unknown key '" + std::string(key) +
+                                    "' in a component (type, enabled, fields)");
     const ComponentInfo* info = ctx.registry.findComponent(cw.component);
     if (!info) {
       ctx.problem(cw.at("type"), "unknown component '" + std::string(cw.component) + "'");
@@ -111,7 +111,7 @@ void readComponents(LoadContext& ctx, const json& list, GameObject& o, const Whe
     }
     Component& made = o.addComponent(info->make());
     if (enabled) {
-      if (enabled->is_boolean()) made.setEnabled(enabled->get<bool>());
+      if (enabled->isBool()) made.setEnabled(enabled->asBool());
       else ctx.problem(cw.at("enabled"), "expected a bool, got " + describe(*enabled));
     }
     if (fields) readFields(ctx, *fields, *info, info->self(made), cw.at("fields"), &scope);
@@ -130,7 +130,7 @@ void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const W
   static const ValueType& kBool = valueType(Tag<bool>{});
   static const ValueType& kVec3 = valueType(Tag<Vec3>{});
   static const ValueType& kRotation = valueType(Tag<Quat>{});
-  auto get = [&](const json* value, const char* key, const ValueType& t, void* slot) {
+  auto get = [&](const JsonValue* value, const char* key, const ValueType& t, void* slot) {
     if (value) readValue(ctx, *value, t, slot, w.at(key), nullptr);
   };
   std::string tag = o.tag();
@@ -170,14 +170,15 @@ void registerTree(Scope& scope, GameObject& o, const std::string& path) {
     registerTree(scope, t->gameObject(), childPath(path, t->gameObject().name(), false));
 }
 
-void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const Where& w,
+void applyOverrides(LoadContext& ctx, const JsonValue& overrides, Scope& copy, const Where& w,
                     Scope* outer, const std::string& outerPath) {
-  if (!overrides.is_object()) {
+  if (!overrides.isObject()) {
     ctx.problem(w, "expected overrides {path below the template root: {component: {fields}}}");
     return;
   }
-  for (const auto& [path, comps] : overrides.items()) {
-    Where ow = w.at(path);
+  for (const auto& [pathView, comps] : overrides.members()) {
+    Where ow = w.at(pathView);
+    const std::string path(pathView);
     auto it = copy.byPath.find(path);
     if (it == copy.byPath.end()) {
       ctx.problem(ow, "there is no object '" + path + "' in the " + copy.label);
@@ -185,11 +186,11 @@ void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const 
     }
     const std::string objectPath = path == "." ? outerPath : childPath(outerPath, path, false);
     ow.objectPath = objectPath;
-    if (!comps.is_object()) {
+    if (!comps.isObject()) {
       ctx.problem(ow, "expected {component: {fields}}, got " + describe(comps));
       continue;
     }
-    for (const auto& [type, fields] : comps.items()) {
+    for (const auto& [type, fields] : comps.members()) {
       Where cw = ow.at(type);
       cw.component = type;
       const ComponentInfo* info = ctx.registry.findComponent(type);
@@ -197,8 +198,8 @@ void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const 
       for (int i = 0; info && !target && i < it->second->componentCount(); ++i)
         if (info->self(*it->second->component(i))) target = it->second->component(i);
       if (!target) {
-        ctx.problem(cw, info ? "the object has no " + type + " component to override"
-                             : "unknown component '" + type + "'");
+        ctx.problem(cw, info ? "the object has no " + std::string(type) + " component to override"
+                             : "unknown component '" + std::string(type) + "'");
         continue;
       }
       readFields(ctx, fields, *info, info->self(*target), cw, outer);
@@ -208,13 +209,14 @@ void applyOverrides(LoadContext& ctx, const json& overrides, Scope& copy, const 
 
 }  // namespace
 
-GameObject* buildInstance(LoadContext& ctx, const json& node, const NodeValues& values,
+GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
                           const Where& w, Transform* parent, Scope& scope, const std::string& name,
                           bool templateScope);
 
-GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, Transform* parent,
-                        Scope& scope, const std::string& parentPath, bool templateScope) {
-  if (!node.is_object()) {
+GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& where,
+                        Transform* parent, Scope& scope, const std::string& parentPath,
+                        bool templateScope) {
+  if (!node.isObject()) {
     ctx.problem(where, "expected an object {\"name\": ..., ...}, got " + describe(node));
     return nullptr;
   }
@@ -222,7 +224,7 @@ GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, 
   const NodeValues values(node);
   std::string name = "GameObject";
   if (values.name) {
-    if (values.name->is_string()) name = values.name->get<std::string>();
+    if (values.name->isString()) name = values.name->str();
     else ctx.problem(where.at("name"), "expected a string, got " + describe(*values.name));
   }
   Where w = where;
@@ -236,10 +238,10 @@ GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, 
   bool isRoot = !parent && !templateScope;
   if (values.components) readComponents(ctx, *values.components, o, w.at("components"), scope);
   if (values.children) {
-    const json& children = *values.children;
-    if (!children.is_array())
+    const JsonValue& children = *values.children;
+    if (!children.isArray())
       ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
-    for (std::size_t i = 0; children.is_array() && i < children.size() && !ctx.full(); ++i)
+    for (std::size_t i = 0; children.isArray() && i < children.size() && !ctx.full(); ++i)
       buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, path,
                   templateScope);
   }
@@ -283,20 +285,20 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   return root;
 }
 
-GameObject* buildInstance(LoadContext& ctx, const json& node, const NodeValues& values,
+GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
                           const Where& w, Transform* parent, Scope& scope, const std::string& name,
                           bool templateScope) {
   if (values.other || values.components || values.children)
     checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
-  if (!values.templateName->is_string()) {
+  if (!values.templateName->isString()) {
     ctx.problem(w.at("template"),
                 "expected a template name, got " + describe(*values.templateName));
     return nullptr;
   }
-  const std::string& tmplName = values.templateName->get_ref<const std::string&>();
+  const std::string_view tmplName = values.templateName->str();
   TemplateRef tmpl = ctx.findTemplate(tmplName);
   if (!tmpl) {
-    ctx.problem(w.at("template"), "template '" + tmplName + "' does not exist");
+    ctx.problem(w.at("template"), "template '" + std::string(tmplName) + "' does not exist");
     return nullptr;
   }
   Scope* copy = nullptr;

@@ -41,17 +41,19 @@ void runChecks(LoadContext& ctx) {
   }
 }
 
-bool checkTopKeys(const json& doc, const std::string& file, std::set<std::string> keys,
+bool checkTopKeys(const JsonValue& doc, const std::string& file, std::set<std::string> keys,
                   const char* format, std::vector<SceneProblem>& problems) {
-  if (!doc.is_object()) {
+  if (!doc.isObject()) {
     problems.push_back(
         {file, "", "", "", "", "expected a JSON object at the top, got " + describe(doc)});
     return false;
   }
-  for (const auto& [key, value] : doc.items())
+  for (const auto& [keyView, value] : doc.members()) {
+    const std::string key(keyView);
     if (!keys.count(key))
       problems.push_back({file, "/" + key, "", "", "", "unknown key '" + key + "'"});
-  if (doc.contains("format") && doc["format"] != format)
+  }
+  if (const JsonValue* given = doc.find("format"); given && !given->isString(format))
     problems.push_back(
         {file, "/format", "", "", "", std::string("expected the format \"") + format + "\""});
   return true;
@@ -80,24 +82,25 @@ struct TemplateLoader {
   std::map<std::filesystem::path, std::filesystem::path> folders;  // as given -> resolved
 
   // The templates a file lists under "templates", by name.
-  TemplateMap imports(const json& doc, const std::string& file,
+  TemplateMap imports(const JsonValue& doc, const std::string& file,
                       const std::filesystem::path& folder) {
     TemplateMap out;
-    if (!doc.contains("templates")) return out;
-    const json& list = doc["templates"];
-    if (!list.is_array()) {
+    const JsonValue* given = doc.find("templates");
+    if (!given) return out;
+    const JsonValue& list = *given;
+    if (!list.isArray()) {
       problems.push_back(
           {file, "/templates", "", "", "", "expected an array of template file paths"});
       return out;
     }
     for (std::size_t i = 0; i < list.size() && i < options.limits.maxArray; ++i) {
       std::string where = "/templates/" + std::to_string(i);
-      if (!list[i].is_string()) {
+      if (!list[i].isString()) {
         problems.push_back(
             {file, where, "", "", "", "expected a template file path, got " + describe(list[i])});
         continue;
       }
-      TemplateRef t = load(folder / list[i].get<std::string>(), file, where);
+      TemplateRef t = load(folder / list[i].str(), file, where);
       if (!t) continue;
       if (!out.emplace(t->name, t).second)
         problems.push_back({file, where, "", "", "", "two templates are named '" + t->name + "'"});
@@ -155,25 +158,25 @@ struct TemplateLoader {
     const std::size_t before = problems.size();
     std::string text;
     if (!readFileText(path, options.limits, text, problems)) return nullptr;
-    std::shared_ptr<const json> whole =
-        parseFileJson(key.string(), std::move(text), file, options.limits, problems);
-    if (!whole || !checkTopKeys(*whole, file, {"format", "name", "templates", "root"},
+    std::shared_ptr<const JsonTree> whole =
+        parseFileTree(key.string(), std::move(text), file, options.limits, problems);
+    if (!whole || !checkTopKeys(whole->root(), file, {"format", "name", "templates", "root"},
                                 "sniper-template", problems))
       return nullptr;
-    const json& doc = *whole;
+    const JsonValue& doc = whole->root();
     auto parsed = std::make_shared<TemplateDoc>();
     parsed->file = file;
     parsed->name = path.stem().stem().string();
-    if (doc.contains("name")) {
-      if (doc["name"].is_string() && !doc["name"].get<std::string>().empty())
-        parsed->name = doc["name"].get<std::string>();
+    if (const JsonValue* name = doc.find("name")) {
+      if (name->isString() && !name->str().empty()) parsed->name = name->str();
       else problems.push_back({file, "/name", "", "", "", "expected a template name"});
     }
-    if (!doc.contains("root"))
+    const JsonValue* root = doc.find("root");
+    if (!root)
       problems.push_back({file, "/root", "", "", "", "a template needs a \"root\" object"});
     parsed->imports = imports(doc, file, path.parent_path());
     if (problems.size() != before) return nullptr;
-    parsed->root = &doc["root"];
+    parsed->root = root;
     parsed->parsed = std::move(whole);
     auto t = std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg}});
     trialBuild(engine, reg, options, *t, problems);
@@ -181,18 +184,18 @@ struct TemplateLoader {
   }
 };
 
-void readSettings(LoadContext& ctx, const json& block, const Where& w,
+void readSettings(LoadContext& ctx, const JsonValue& block, const Where& w,
                   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>>& out) {
-  if (!block.is_object()) {
+  if (!block.isObject()) {
     ctx.problem(w, "expected an object of settings blocks, got " + describe(block));
     return;
   }
-  for (const auto& [key, value] : block.items()) {
+  for (const auto& [key, value] : block.members()) {
     const SettingsInfo* found = nullptr;
     for (const auto& s : ctx.registry.settingsBlocks()) found = s.key == key ? &s : found;
     const RecordInfo* rec = found ? ctx.registry.recordOf(found->type) : nullptr;
     if (!rec) {
-      ctx.problem(w.at(key), "unknown settings block '" + key + "'");
+      ctx.problem(w.at(key), "unknown settings block '" + std::string(key) + "'");
       continue;
     }
     auto values = found->make();
@@ -203,27 +206,30 @@ void readSettings(LoadContext& ctx, const json& block, const Where& w,
 }
 
 // The "bindings" block: binding lists of components, given after the objects they connect.
-void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& scene) {
-  if (!list.is_array()) {
+void readBindings(LoadContext& ctx, const JsonValue& list, const Where& w, Scope& scene) {
+  if (!list.isArray()) {
     ctx.problem(w, "expected an array of bindings, got " + describe(list));
     return;
   }
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
-    const json& b = list[i];
+    const JsonValue& b = list[i];
     Where bw = w.at(i);
-    if (!b.is_object() || !b.contains("object") || !b["object"].is_string() ||
-        !b.contains("component") || !b["component"].is_string() || !b.contains("field") ||
-        !b["field"].is_string() || !b.contains("calls")) {
+    const JsonValue* object = b.find("object");
+    const JsonValue* componentName = b.find("component");
+    const JsonValue* fieldName = b.find("field");
+    const JsonValue* calls = b.find("calls");
+    if (!object || !object->isString() || !componentName || !componentName->isString() ||
+        !fieldName || !fieldName->isString() || !calls) {
       ctx.problem(
           bw,
           "expected {\"object\": path, \"component\": name, \"field\": name, \"calls\": [...]}");
       continue;
     }
-    const std::string& objectPath = b["object"].get_ref<const std::string&>();
-    const std::string& component = b["component"].get_ref<const std::string&>();
-    bw.objectPath = objectPath;
-    bw.component = component;
-    bw.field = b["field"].get_ref<const std::string&>();
+    const std::string objectPath(object->str());
+    const std::string component(componentName->str());
+    bw.objectPath = object->str();
+    bw.component = componentName->str();
+    bw.field = fieldName->str();
     auto it = scene.byPath.find(objectPath);
     const ComponentInfo* info = ctx.registry.findComponent(bw.component);
     const FieldInfo* field = info ? info->findField(bw.field) : nullptr;
@@ -242,7 +248,7 @@ void readBindings(LoadContext& ctx, const json& list, const Where& w, Scope& sce
       ctx.problem(bw.at("field"),
                   "'" + component + "' has no binding list '" + std::string(bw.field) + "'");
     else
-      readValue(ctx, b["calls"], *field->type, field->access(info->self(*target)), bw.at("calls"),
+      readValue(ctx, *calls, *field->type, field->access(info->self(*target)), bw.at("calls"),
                 &scene);
   }
 }
@@ -267,7 +273,7 @@ GameObject* FileTemplateBuild::operator()(Engine& engine) const {
 
 namespace {
 
-SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const json& doc,
+SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc,
                        const std::string& file, const std::filesystem::path& folder,
                        const LoadOptions& options, SceneLoad out) {
   if (!checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
@@ -281,19 +287,21 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const json& doc,
   ctx.imports = &imports;
   const Where top(file);
   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
-  if (doc.contains("settings")) readSettings(ctx, doc["settings"], top.at("settings"), settings);
+  if (const JsonValue* block = doc.find("settings"))
+    readSettings(ctx, *block, top.at("settings"), settings);
   Scope& scene = ctx.newScope("scene");
-  static const json kNoObjects = json::array();
-  const json& objects = doc.contains("objects") ? doc["objects"] : kNoObjects;
-  if (!objects.is_array())
-    ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(objects));
-  for (std::size_t i = 0; objects.is_array() && i < objects.size() && !ctx.full(); ++i)
+  const JsonValue* objects = doc.find("objects");
+  if (objects && !objects->isArray())
+    ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(*objects));
+  const std::size_t count = objects ? objects->elements().size() : 0;
+  for (std::size_t i = 0; i < count && !ctx.full(); ++i)
     if (GameObject* o =
-            buildObject(ctx, objects[i], top.at("objects").at(i), nullptr, scene, "", false))
+            buildObject(ctx, (*objects)[i], top.at("objects").at(i), nullptr, scene, "", false))
       out.roots.push_back(o);
   // Every object exists now; a binding block may replace a list given inline, so settle first.
   resolvePending(ctx);
-  if (doc.contains("bindings")) readBindings(ctx, doc["bindings"], top.at("bindings"), scene);
+  if (const JsonValue* bindings = doc.find("bindings"))
+    readBindings(ctx, *bindings, top.at("bindings"), scene);
   resolvePending(ctx);
   runChecks(ctx);
   if (!out.ok()) return out;
@@ -308,9 +316,9 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
                         const std::string& file, const std::filesystem::path& folder,
                         const LoadOptions& options) {
   SceneLoad out;
-  json doc;
-  if (!parseJson(text, file, options.limits, doc, out.problems)) return out;
-  return loadSceneDoc(engine, reg, doc, file, folder, options, std::move(out));
+  std::shared_ptr<const JsonTree> doc = parseJsonTree(text, file, options.limits, out.problems);
+  if (!doc) return out;
+  return loadSceneDoc(engine, reg, doc->root(), file, folder, options, std::move(out));
 }
 
 SceneLoad loadScene(Engine& engine, const Registry& reg, const std::filesystem::path& file,
@@ -319,10 +327,10 @@ SceneLoad loadScene(Engine& engine, const Registry& reg, const std::filesystem::
   std::string text;
   if (!readFileText(file, options.limits, text, out.problems)) return out;
   const std::string name = file.string();
-  std::shared_ptr<const json> doc =
-      parseFileJson(name, std::move(text), name, options.limits, out.problems);
+  std::shared_ptr<const JsonTree> doc =
+      parseFileTree(name, std::move(text), name, options.limits, out.problems);
   if (!doc) return out;
-  return loadSceneDoc(engine, reg, *doc, name, file.parent_path(), options, std::move(out));
+  return loadSceneDoc(engine, reg, doc->root(), name, file.parent_path(), options, std::move(out));
 }
 
 SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {

@@ -1,5 +1,5 @@
 // The state of one load of a scene or template file, shared by the object builder and the
-// field reader. Internal to platform/scene: it carries nlohmann-json types.
+// field reader. Internal to platform/scene.
 #pragma once
 
 #include <deque>
@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/internal/json_tree.h"
 #include "platform/scene/internal/type_tables.h"
 #include "platform/scene/internal/value_types.h"
 #include "platform/scene/registry.h"
@@ -20,6 +21,7 @@
 
 namespace platform::scene_internal {
 
+// The JSON library's values: the build list's reader and the writers use them.
 using json = nlohmann::json;
 
 // A place in a file, kept for a message given later (a reference resolved once the whole tree
@@ -81,8 +83,8 @@ using TemplateMap = std::map<std::string, TemplateRef, std::less<>>;
 struct TemplateDoc {
   std::string name;
   std::string file;
-  std::shared_ptr<const json> parsed;  // the whole file, shared with the cache of parsed files
-  const json* root = nullptr;          // its "root", inside `parsed`
+  std::shared_ptr<const JsonTree> parsed;  // the whole file, shared with the cache of parsed files
+  const JsonValue* root = nullptr;         // its "root", inside `parsed`
   TemplateMap imports;
 };
 
@@ -135,30 +137,31 @@ struct LoadContext {
 };
 
 // "a string", "an array", ... for messages.
-std::string describe(const json& v);
+std::string describe(const JsonValue& v);
 
 // Reads `v` into the value at `slot` of type `t`; references are queued on ctx.pending.
-void readValue(LoadContext& ctx, const json& v, const ValueType& t, void* slot, const Where& w,
+void readValue(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot, const Where& w,
                Scope* scope);
 // Reads a JSON object of field values into a record or component.
-void readFields(LoadContext& ctx, const json& v, const RecordInfo& info, void* owner,
+void readFields(LoadContext& ctx, const JsonValue& v, const RecordInfo& info, void* owner,
                 const Where& w, Scope* scope);
 // Resolves the references queued from index `from` on. A list read again replaces its
 // elements, so references queued into a list are resolved before anything may read it anew.
 void resolvePending(LoadContext& ctx, std::size_t from = 0);
 
-// Parses text under the limits; on failure adds a problem and returns false.
+// Parses text under the limits with the JSON library; on failure adds a problem and returns
+// false. The scene and template reader parses with parseJsonTree, which falls back on this.
 bool parseJson(const std::string& text, const std::string& file, const SceneLimits& limits,
                json& out, std::vector<SceneProblem>& problems);
 bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
                   std::vector<SceneProblem>& problems);
-// Parses the text read from the file at `key` as parseJson does, or hands back what an earlier
-// parse of the same text made: the parsed files are kept for the process, read-only, so that a
-// scene loaded again (the menu after a mission) and templates listed by several files are
-// parsed once. Null, with a problem added, when the text is not valid.
-std::shared_ptr<const json> parseFileJson(const std::string& key, std::string text,
-                                          const std::string& file, const SceneLimits& limits,
-                                          std::vector<SceneProblem>& problems);
+// Parses the text read from the file at `key` as parseJsonTree does, or hands back what an
+// earlier parse of the same text made: the parsed files are kept for the process, read-only, so
+// that a scene loaded again (the menu after a mission) and templates listed by several files
+// are parsed once. Null, with a problem added, when the text is not valid.
+std::shared_ptr<const JsonTree> parseFileTree(const std::string& key, std::string text,
+                                              const std::string& file, const SceneLimits& limits,
+                                              std::vector<SceneProblem>& problems);
 // Drops the kept parsed files, as at the start of a process (benchmarks of a first load).
 void forgetParsedFiles();
 

@@ -21,8 +21,9 @@ std::shared_ptr<const TemplateDoc> docOf(const Template& t);
 
 // One object of a file and its children (or a template copy) under `parent`; `parentPath` is
 // the path of `parent` in `scope` ("" for none).
-GameObject* buildObject(LoadContext& ctx, const json& node, const Where& where, Transform* parent,
-                        Scope& scope, const std::string& parentPath, bool templateScope);
+GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& where,
+                        Transform* parent, Scope& scope, const std::string& parentPath,
+                        bool templateScope);
 // A fresh copy of `t` under `parent`; `copyScope` receives the scope of its paths.
 GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent,
                           Scope*& copyScope);

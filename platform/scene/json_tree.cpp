@@ -1,0 +1,513 @@
+// The loader's own JSON reader. Sections: the values' accessors; the maker, which fills a tree
+// from text (one pass, no recursion) or from a value of the JSON library; the entry points.
+//
+// The reader accepts only what the library accepts (strict JSON with // and /* */ comments, a
+// byte order mark at the start, well-formed UTF-8), and gives up on anything else, rare and
+// harmless cases included (a float that rounds to zero, say): the library then parses the text
+// again and either names its fault or gives the values the tree is made from.
+#include "platform/scene/internal/json_tree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/internal/load_context.h"
+
+namespace platform::scene_internal {
+
+std::int64_t JsonValue::asInt64() const {
+  switch (kind_) {
+    case Kind::Int: return scalar_.i;
+    case Kind::Unsigned: return static_cast<std::int64_t>(scalar_.u);
+    case Kind::Float: return static_cast<std::int64_t>(scalar_.d);
+    default: return 0;
+  }
+}
+
+std::uint64_t JsonValue::asUint64() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<std::uint64_t>(scalar_.i);
+    case Kind::Unsigned: return scalar_.u;
+    case Kind::Float: return static_cast<std::uint64_t>(scalar_.d);
+    default: return 0;
+  }
+}
+
+double JsonValue::asDouble() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<double>(scalar_.i);
+    case Kind::Unsigned: return static_cast<double>(scalar_.u);
+    case Kind::Float: return scalar_.d;
+    default: return 0;
+  }
+}
+
+float JsonValue::asFloat() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<float>(scalar_.i);
+    case Kind::Unsigned: return static_cast<float>(scalar_.u);
+    case Kind::Float: return static_cast<float>(scalar_.d);
+    default: return 0;
+  }
+}
+
+std::string JsonValue::integerText() const {
+  if (kind_ == Kind::Int) return std::to_string(scalar_.i);
+  if (kind_ == Kind::Unsigned) return std::to_string(scalar_.u);
+  return {};
+}
+
+std::size_t JsonValue::size() const {
+  if (isArray() || isObject()) return n_;
+  return isNull() ? 0 : 1;
+}
+
+const JsonValue* JsonValue::find(std::string_view key) const {
+  const std::span<const JsonMember> all = members();
+  auto it = std::lower_bound(all.begin(), all.end(), key,
+                             [](const JsonMember& m, std::string_view k) { return m.key < k; });
+  return it != all.end() && it->key == key ? &it->value : nullptr;
+}
+
+class JsonTreeMaker {
+ public:
+  JsonTreeMaker(JsonTree& tree, int maxDepth, std::string text = {})
+      : tree_(tree), maxDepth_(maxDepth) {
+    tree_.text_ = std::move(text);
+  }
+
+  // False, with the tree left empty, at the first fault of the text.
+  bool parseText() {
+    const std::string& text = tree_.text_;
+    if (text.size() > UINT32_MAX) return false;
+    p_ = text.data();
+    end_ = p_ + text.size();
+    if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
+    if (!parseAll()) {
+      tree_.values_.clear();
+      tree_.members_.clear();
+      tree_.strings_.clear();
+      tree_.root_ = JsonValue();
+      return false;
+    }
+    finish();
+    return true;
+  }
+
+  void copyFrom(const nlohmann::json& doc) {
+    tree_.root_ = copy(doc);
+    finish();
+  }
+
+ private:
+  struct Open {
+    bool object;
+    std::size_t first;     // in the scratch list of its kind
+    std::string_view key;  // of the member being read
+  };
+
+  bool parseAll() {
+    JsonValue v;
+    for (;;) {
+      if (!skipSpace() || p_ == end_) return false;
+      const char c = *p_;
+      if (c == '{' || c == '[') {
+        if (static_cast<int>(open_.size()) >= maxDepth_) return false;
+        ++p_;
+        const bool object = c == '{';
+        open_.push_back(Open{object, object ? members_.size() : items_.size(), {}});
+        if (!skipSpace()) return false;
+        if (p_ != end_ && *p_ == (object ? '}' : ']')) {
+          ++p_;
+          v = close();
+        } else if (object) {
+          if (!readKey(open_.back().key)) return false;
+          continue;
+        } else {
+          continue;
+        }
+      } else if (!scalar(v)) {
+        return false;
+      }
+      // `v` is whole: place it and close every container that ends after it.
+      for (;;) {
+        if (open_.empty()) {
+          tree_.root_ = v;
+          return skipSpace() && p_ == end_;
+        }
+        Open& top = open_.back();
+        if (top.object) members_.push_back(JsonMember{top.key, v});
+        else items_.push_back(v);
+        if (!skipSpace() || p_ == end_) return false;
+        if (*p_ == ',') {
+          ++p_;
+          if (top.object && !readKey(top.key)) return false;
+          break;
+        }
+        if (*p_ != (top.object ? '}' : ']')) return false;
+        ++p_;
+        v = close();
+      }
+    }
+  }
+
+  // After ',' or '{': the key, the colon and the space before the value.
+  bool readKey(std::string_view& key) {
+    if (!skipSpace() || p_ == end_ || *p_ != '"') return false;
+    ++p_;
+    if (!readString(key) || !skipSpace() || p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    return true;
+  }
+
+  // The container on top, its items or members moved from the scratch lists into the tree.
+  JsonValue close() {
+    const Open top = open_.back();
+    open_.pop_back();
+    JsonValue v;
+    if (!top.object) {
+      v.kind_ = JsonValue::Kind::Array;
+      v.scalar_.index = tree_.values_.size();
+      v.n_ = static_cast<std::uint32_t>(items_.size() - top.first);
+      tree_.values_.insert(tree_.values_.end(), items_.begin() + static_cast<long>(top.first),
+                           items_.end());
+      items_.resize(top.first);
+      return v;
+    }
+    const auto first = members_.begin() + static_cast<long>(top.first);
+    // Sorted by key, and of a key given twice the last value: what the library's map kept.
+    std::stable_sort(first, members_.end(),
+                     [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+    v.kind_ = JsonValue::Kind::Object;
+    v.scalar_.index = tree_.members_.size();
+    for (auto it = first; it != members_.end(); ++it) {
+      if (it + 1 != members_.end() && (it + 1)->key == it->key) continue;
+      tree_.members_.push_back(*it);
+    }
+    v.n_ = static_cast<std::uint32_t>(tree_.members_.size() - v.scalar_.index);
+    members_.resize(top.first);
+    return v;
+  }
+
+  bool scalar(JsonValue& v) {
+    v = JsonValue();
+    const char c = *p_;
+    if (c == '"') {
+      ++p_;
+      std::string_view s;
+      if (!readString(s)) return false;
+      v.kind_ = JsonValue::Kind::String;
+      v.scalar_.s = s.data();
+      v.n_ = static_cast<std::uint32_t>(s.size());
+      return true;
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) return readNumber(v);
+    if (word("true")) {
+      v.kind_ = JsonValue::Kind::Bool;
+      v.scalar_.b = true;
+      return true;
+    }
+    if (word("false")) {
+      v.kind_ = JsonValue::Kind::Bool;
+      v.scalar_.b = false;
+      return true;
+    }
+    return word("null");
+  }
+
+  bool word(std::string_view w) {
+    if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w)
+      return false;
+    p_ += w.size();
+    return true;
+  }
+
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+  bool readNumber(JsonValue& v) {
+    const char* start = p_;
+    const char* q = p_;
+    if (*q == '-') ++q;
+    if (q == end_ || !digit(*q)) return false;
+    if (*q == '0') ++q;
+    else
+      while (q != end_ && digit(*q)) ++q;
+    bool integer = true;
+    if (q != end_ && *q == '.') {
+      integer = false;
+      ++q;
+      if (q == end_ || !digit(*q)) return false;
+      while (q != end_ && digit(*q)) ++q;
+    }
+    if (q != end_ && (*q == 'e' || *q == 'E')) {
+      integer = false;
+      ++q;
+      if (q != end_ && (*q == '+' || *q == '-')) ++q;
+      if (q == end_ || !digit(*q)) return false;
+      while (q != end_ && digit(*q)) ++q;
+    }
+    p_ = q;
+    if (integer && *start == '-') {
+      auto [at, ec] = std::from_chars(start, q, v.scalar_.i);
+      if (ec == std::errc() && at == q) {
+        v.kind_ = JsonValue::Kind::Int;
+        return true;
+      }
+    } else if (integer) {
+      auto [at, ec] = std::from_chars(start, q, v.scalar_.u);
+      if (ec == std::errc() && at == q) {
+        v.kind_ = JsonValue::Kind::Unsigned;
+        return true;
+      }
+    }
+    // Too long an integer becomes a double, as in the library.
+    double d = 0;
+    auto [at, ec] = std::from_chars(start, q, d);
+    if (ec != std::errc() || at != q || !std::isfinite(d)) return false;
+    if (d == 0 && !integer && !zeroDigits(start, q)) return false;
+    v.kind_ = JsonValue::Kind::Float;
+    v.scalar_.d = d;
+    return true;
+  }
+
+  // True when every digit of the mantissa is 0 (a zero written as a zero, not one too small).
+  static bool zeroDigits(const char* p, const char* end) {
+    for (; p != end && *p != 'e' && *p != 'E'; ++p)
+      if (*p >= '1' && *p <= '9') return false;
+    return true;
+  }
+
+  static int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Bytes of one well-formed UTF-8 sequence at `p` of at least two bytes, or 0.
+  std::size_t utf8Length(const char* p) const {
+    const auto at = [&](std::size_t i) {
+      return p + i < end_ ? static_cast<unsigned char>(p[i]) : 0u;
+    };
+    const unsigned b0 = at(0), b1 = at(1);
+    const auto cont = [](unsigned b) { return b >= 0x80 && b <= 0xBF; };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return cont(b1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+      const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+      return b1 >= lo && b1 <= hi && cont(at(2)) ? 3 : 0;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+      const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+      return b1 >= lo && b1 <= hi && cont(at(2)) && cont(at(3)) ? 4 : 0;
+    }
+    return 0;
+  }
+
+  // After the opening quote: the string up to its closing quote.
+  bool readString(std::string_view& out) {
+    const char* start = p_;
+    std::string* written = nullptr;
+    const char* copied = start;  // where the bytes not yet written out begin
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        if (!written) {
+          out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        } else {
+          written->append(copied, p_);
+          out = *written;
+        }
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        const std::size_t n = utf8Length(p_);
+        if (n == 0) return false;
+        p_ += n;
+        continue;
+      }
+      if (c != '\\') {
+        ++p_;
+        continue;
+      }
+      if (!written) written = &tree_.strings_.emplace_back();
+      written->append(copied, p_);
+      if (!escape(*written)) return false;
+      copied = p_;
+    }
+    return false;
+  }
+
+  // At a backslash: its escape, written out.
+  bool escape(std::string& out) {
+    if (end_ - p_ < 2) return false;
+    const char e = p_[1];
+    p_ += 2;
+    switch (e) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    long cp = hex4();
+    if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+      p_ += 2;
+      const long low = hex4();
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    const auto put = [&](long b) { out += static_cast<char>(b); };
+    if (cp < 0x80) {
+      put(cp);
+    } else if (cp < 0x800) {
+      put(0xC0 | (cp >> 6));
+      put(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      put(0xE0 | (cp >> 12));
+      put(0x80 | ((cp >> 6) & 0x3F));
+      put(0x80 | (cp & 0x3F));
+    } else {
+      put(0xF0 | (cp >> 18));
+      put(0x80 | ((cp >> 12) & 0x3F));
+      put(0x80 | ((cp >> 6) & 0x3F));
+      put(0x80 | (cp & 0x3F));
+    }
+    return true;
+  }
+
+  long hex4() {
+    if (end_ - p_ < 4) return -1;
+    long v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int h = hex(p_[i]);
+      if (h < 0) return -1;
+      v = v * 16 + h;
+    }
+    p_ += 4;
+    return v;
+  }
+
+  // Whitespace and comments; false at a broken comment.
+  bool skipSpace() {
+    for (;;) {
+      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      if (p_ == end_ || *p_ != '/') return true;
+      if (end_ - p_ < 2) return false;
+      if (p_[1] == '/') {
+        p_ += 2;
+        while (p_ != end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+      } else if (p_[1] == '*') {
+        const std::string_view rest(p_ + 2, static_cast<std::size_t>(end_ - p_ - 2));
+        const std::size_t close = rest.find("*/");
+        if (close == std::string_view::npos) return false;
+        p_ += 2 + close + 2;
+      } else {
+        return false;
+      }
+    }
+  }
+
+  JsonValue copy(const nlohmann::json& j) {
+    JsonValue v;
+    using T = nlohmann::json::value_t;
+    switch (j.type()) {
+      case T::boolean:
+        v.kind_ = JsonValue::Kind::Bool;
+        v.scalar_.b = j.get<bool>();
+        break;
+      case T::number_integer:
+        v.kind_ = JsonValue::Kind::Int;
+        v.scalar_.i = j.get<std::int64_t>();
+        break;
+      case T::number_unsigned:
+        v.kind_ = JsonValue::Kind::Unsigned;
+        v.scalar_.u = j.get<std::uint64_t>();
+        break;
+      case T::number_float:
+        v.kind_ = JsonValue::Kind::Float;
+        v.scalar_.d = j.get<double>();
+        break;
+      case T::string: {
+        const std::string& s = tree_.strings_.emplace_back(j.get_ref<const std::string&>());
+        v.kind_ = JsonValue::Kind::String;
+        v.scalar_.s = s.data();
+        v.n_ = static_cast<std::uint32_t>(s.size());
+        break;
+      }
+      case T::array: {
+        std::vector<JsonValue> items;
+        for (const auto& e : j) items.push_back(copy(e));
+        v.kind_ = JsonValue::Kind::Array;
+        v.scalar_.index = tree_.values_.size();
+        v.n_ = static_cast<std::uint32_t>(items.size());
+        tree_.values_.insert(tree_.values_.end(), items.begin(), items.end());
+        break;
+      }
+      case T::object: {
+        std::vector<JsonMember> members;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+          const std::string& key = tree_.strings_.emplace_back(it.key());
+          members.push_back(JsonMember{key, copy(*it)});
+        }
+        v.kind_ = JsonValue::Kind::Object;
+        v.scalar_.index = tree_.members_.size();
+        v.n_ = static_cast<std::uint32_t>(members.size());
+        tree_.members_.insert(tree_.members_.end(), members.begin(), members.end());
+        break;
+      }
+      default: break;
+    }
+    return v;
+  }
+
+  // The arrays are whole now: containers get the addresses of their items and members.
+  void finish() {
+    const auto place = [&](JsonValue& v) {
+      if (v.kind_ == JsonValue::Kind::Array)
+        v.scalar_.items = tree_.values_.data() + v.scalar_.index;
+      else if (v.kind_ == JsonValue::Kind::Object)
+        v.scalar_.members = tree_.members_.data() + v.scalar_.index;
+    };
+    for (JsonValue& v : tree_.values_) place(v);
+    for (JsonMember& m : tree_.members_) place(m.value);
+    place(tree_.root_);
+  }
+
+  JsonTree& tree_;
+  int maxDepth_;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  std::vector<Open> open_;
+  std::vector<JsonValue> items_;
+  std::vector<JsonMember> members_;
+};
+
+std::shared_ptr<const JsonTree> parseJsonTree(std::string text, const std::string& file,
+                                              const SceneLimits& limits,
+                                              std::vector<SceneProblem>& problems) {
+  auto tree = std::make_shared<JsonTree>();
+  JsonTreeMaker maker(*tree, limits.maxDepth, std::move(text));
+  if (tree->text().size() <= limits.maxFileBytes && maker.parseText()) return tree;
+  nlohmann::json doc;
+  if (!parseJson(tree->text(), file, limits, doc, problems)) return nullptr;
+  maker.copyFrom(doc);
+  return tree;
+}
+
+std::shared_ptr<const JsonTree> jsonTreeOf(const nlohmann::json& doc) {
+  auto tree = std::make_shared<JsonTree>();
+  JsonTreeMaker(*tree, 0).copyFrom(doc);
+  return tree;
+}
+
+}  // namespace platform::scene_internal

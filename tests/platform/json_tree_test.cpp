@@ -1,0 +1,191 @@
+// The loader's JSON reader against the JSON library it stands in for: the same values, the
+// same keys in the same order, and the same message for every broken text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/scene/internal/json_tree.h"
+#include "platform/scene/internal/load_context.h"
+#include "platform/scene/scene_loader.h"
+
+namespace platform::scene_internal {
+namespace {
+
+// Empty when the two values are the same, else where and how they differ.
+std::string difference(const JsonValue& a, const JsonValue& b, const std::string& at = "") {
+  if (a.kind() != b.kind()) return at + ": kinds differ";
+  switch (a.kind()) {
+    case JsonValue::Kind::Bool: return a.asBool() == b.asBool() ? "" : at + ": bools differ";
+    case JsonValue::Kind::Int:
+    case JsonValue::Kind::Unsigned:
+      return a.asUint64() == b.asUint64() ? "" : at + ": integers differ";
+    case JsonValue::Kind::Float: {
+      const double x = a.asDouble(), y = b.asDouble();
+      return std::memcmp(&x, &y, sizeof x) == 0 ? "" : at + ": floats differ";
+    }
+    case JsonValue::Kind::String: return a.str() == b.str() ? "" : at + ": strings differ";
+    case JsonValue::Kind::Array:
+      if (a.size() != b.size()) return at + ": lengths differ";
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (auto d = difference(a[i], b[i], at + "/" + std::to_string(i)); !d.empty()) return d;
+      return "";
+    case JsonValue::Kind::Object:
+      if (a.size() != b.size()) return at + ": member counts differ";
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        const JsonMember &x = a.members()[i], &y = b.members()[i];
+        if (x.key != y.key) return at + ": keys differ";
+        if (auto d = difference(x.value, y.value, at + "/" + std::string(x.key)); !d.empty())
+          return d;
+      }
+      return "";
+    case JsonValue::Kind::Null: return "";
+  }
+  return at + ": unknown kind";
+}
+
+// Empty when the reader and the library agree on `text`.
+std::string disagreement(const std::string& text, const SceneLimits& limits = {}) {
+  std::vector<SceneProblem> ours, theirs;
+  auto tree = parseJsonTree(text, "t.json", limits, ours);
+  json doc;
+  const bool ok = parseJson(text, "t.json", limits, doc, theirs);
+  if (ok != (tree != nullptr)) return ok ? "the reader refused it" : "the reader took it";
+  if (!ok) {
+    if (ours.size() != 1 || theirs.size() != 1) return "not one problem each";
+    return ours[0].message == theirs[0].message ? "" : "messages differ: " + ours[0].message;
+  }
+  return difference(tree->root(), jsonTreeOf(doc)->root());
+}
+
+TEST(JsonTree, ReadsWhatTheLibraryReads) {
+  const char* const texts[] = {
+      // Keys in byte order, a repeated key keeping its last value, at every depth.
+      R"({"b": 1, "a": 2, "B": 3, "a": [4, {"z": 0, "y": 1, "z": 2}], "": null, "\u00e9": 5})",
+      R"({"k": {"x": 1}, "k": "then a string"})",
+      // Integers signed, unsigned, too long for 64 bits; floats, negative zero, exponents.
+      "[0, -0, 1, -1, 9223372036854775807, 9223372036854775808, -9223372036854775808,"
+      " -9223372036854775809, 18446744073709551615, 18446744073709551616,"
+      " 99999999999999999999999, 0.5, -0.0, 1e3, 1E-3, 2.5e+2, 1.7976931348623157e308,"
+      " 4.9e-324, 1e-400, 0.0e0, 123456789012345678901234567890e-10]",
+      // Escapes, surrogate pairs, a NUL byte, UTF-8 of every length.
+      R"(["a\"b\\c\/d\b\f\n\r\t", "\u0041\u00FF\u20ac\ud83d\ude00", "\u0000x", "√ © 😀 ܐ"])",
+      // Comments, a byte order mark, whitespace of every kind.
+      "\xEF\xBB\xBF // lead\n{ /* a */ \"a\" /* b */ : // c\r [1 /* ,2 */, 3]\t} // end",
+      "true",
+      "false",
+      "null",
+      "\"just a string\"",
+      "[]",
+      "{}",
+      "[[], {}, [[]]]",
+  };
+  for (const char* text : texts) EXPECT_EQ(disagreement(text), "") << text;
+}
+
+// The point of the reader: a plain scene is read in one pass, its strings left in the text.
+TEST(JsonTree, StringsWithoutEscapesViewTheText) {
+  std::vector<SceneProblem> problems;
+  auto tree =
+      parseJsonTree(R"({"objects": [{"name": "Crate", "tag": "a\"b"}]})", "t.json", {}, problems);
+  ASSERT_NE(tree, nullptr);
+  const JsonValue& crate = (*tree->root().find("objects"))[0];
+  const std::string_view name = crate.find("name")->str();
+  EXPECT_EQ(name, "Crate");
+  EXPECT_TRUE(name.data() > tree->text().data() &&
+              name.data() < tree->text().data() + tree->text().size());
+  EXPECT_EQ(crate.find("tag")->str(), "a\"b");
+}
+
+TEST(JsonTree, BrokenTextsGetTheLibrarysMessages) {
+  using namespace std::string_literals;
+  const std::string texts[] = {
+      "",
+      " ",
+      "\xEF\xBB",
+      "\xEF\xBB\xBF",
+      "{",
+      "[1,]",
+      "{\"a\":1,}",
+      "{\"a\" 1}",
+      "{1: 2}",
+      "[01]",
+      "[-]",
+      "[1.]",
+      "[1e]",
+      "[+1]",
+      "[.5]",
+      "[1e400]",
+      "[-1e400]",
+      "[tru]",
+      "[nul]",
+      "truex",
+      "[1] [2]",
+      "\"\\x\"",
+      "\"\\u12\"",
+      "\"\\ud800\"",
+      "\"\\udc00\"",
+      "\"\\ud800\\u0041\"",
+      "\"tab\there\"",
+      "\"nul\0\""s,
+      "\"\xC0\xAF\"",
+      "\"\xE0\x80\xAF\"",
+      "\"\xED\xA0\x80\"",
+      "\"\xF4\x90\x80\x80\"",
+      "\"\xF5\x80\x80\x80\"",
+      "\"\x80\"",
+      "\"\xC3\"",
+      "\"unterminated",
+      "/* open",
+      "[1 / 2]",
+      "[1] /",
+      "# no",
+      "{\"a\":1}}",
+  };
+  for (const std::string& text : texts) EXPECT_EQ(disagreement(text), "") << text;
+}
+
+TEST(JsonTree, LimitsAreTheLibrarysLimits) {
+  SceneLimits limits;
+  limits.maxDepth = 3;
+  limits.maxFileBytes = 64;
+  EXPECT_EQ(disagreement("[[[1]]]", limits), "");
+  EXPECT_EQ(disagreement("[[[[1]]]]", limits), "");
+  EXPECT_EQ(disagreement("{\"a\": {\"b\": [[]]}}", limits), "");
+  EXPECT_EQ(disagreement("[[[[broken", limits), "");  // too deep wins over broken
+  EXPECT_EQ(disagreement(std::string(65, ' ') + "1", limits), "");
+  std::vector<SceneProblem> problems;
+  EXPECT_EQ(parseJsonTree("[[[[1]]]]", "t.json", limits, problems), nullptr);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].message, "the JSON is nested deeper than 3 levels");
+}
+
+// Random damage to a small scene: every text the library takes must read the same, and every
+// text it refuses must be refused with its message.
+TEST(JsonTree, AgreesWithTheLibraryOnDamagedScenes) {
+  const std::string scene =
+      R"({"format": "sniper-scene", "objects": [{"name": "Crate\u00e9", "position": [1.5, -0, 2e2],)"
+      R"( "components": [{"type": "Light", "fields": {"range": 12, "colour": "#ff8800"}}]},)"
+      R"( /* c */ {"name": "B", "tag": "x", "tag": "y", "active": true, "keep": null}]})";
+  const char alphabet[] = "{}[]\",:.-+eE0159tfnul\\/*\n \xC3\xA9\xED\xF0";
+  std::mt19937 random(7);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text = scene;
+    const int edits = 1 + static_cast<int>(random() % 3);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random() % text.size();
+      const char c = alphabet[random() % (sizeof alphabet - 1)];
+      switch (random() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
+        default: text.erase(at, 1); break;
+      }
+    }
+    ASSERT_EQ(disagreement(text), "") << text;
+  }
+}
+
+}  // namespace
+}  // namespace platform::scene_internal
