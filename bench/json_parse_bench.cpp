@@ -1,5 +1,7 @@
 // Scene-file parsing time against file size: a long array of small objects is the shape that
 // once made the depth check quadratic; the time per byte should stay flat from 10 kB to 16 MB.
+// BM_ParseSceneJson is the JSON library's parse (the writers' and the build list's), and
+// BM_ParseSceneTree the loader's own reader of scene and template files.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,6 +35,24 @@ void BM_ParseSceneJson(benchmark::State& state) {
                           static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseSceneJson)
+    ->Arg(10 << 10)
+    ->Arg(1 << 20)
+    ->Arg((16 << 20) - 64)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ParseSceneTree(benchmark::State& state) {
+  const std::string text = arrayOfObjects(static_cast<std::size_t>(state.range(0)));
+  platform::SceneLimits limits;
+  for (auto _ : state) {
+    std::vector<platform::SceneProblem> problems;
+    auto tree = platform::scene_internal::parseJsonTree(text, "bench.scene.json", limits, problems);
+    if (!tree) state.SkipWithError("the text did not parse");
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseSceneTree)
     ->Arg(10 << 10)
     ->Arg(1 << 20)
     ->Arg((16 << 20) - 64)
