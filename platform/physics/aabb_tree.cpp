@@ -10,31 +10,18 @@ namespace platform {
 
 namespace {
 
+using box_math::contains;
+using box_math::unite;
+using box_math::widened;
+
 // What the ray tests must allow for: shapes met exactly on their bounds, with float rounding.
 constexpr float kRoundingMargin = 1e-3f;
 // A collider that has moved once is likely to move again: a wider box spares refits.
 constexpr float kMovingMargin = 0.1f;
 
-Aabb unite(const Aabb& p, const Aabb& q) {
-  return {{std::min(p.min.x, q.min.x), std::min(p.min.y, q.min.y), std::min(p.min.z, q.min.z)},
-          {std::max(p.max.x, q.max.x), std::max(p.max.y, q.max.y), std::max(p.max.z, q.max.z)}};
-}
-
 float surface(const Aabb& b) {
   const Vec3 d = b.max - b.min;
   return 2 * (d.x * d.y + d.y * d.z + d.z * d.x);
-}
-
-bool contains(const Aabb& outer, const Aabb& inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-         inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
-}
-
-Aabb widened(const Aabb& b, float margin) {
-  const float big = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
-                              std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
-  const float m = margin + big * 1e-5f;
-  return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
 }
 
 }  // namespace

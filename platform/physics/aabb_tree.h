@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/box_math.h"
 #include "platform/physics/shapes.h"
 
 namespace platform {
@@ -66,7 +67,7 @@ class AabbTree {
     if (root_ == kNone) return;
     ++castsSincePack_;
     if (packedStale_ || (!packedBuilt_ && castsSincePack_ > packedItems_.size())) pack();
-    const Ray ray(origin, unitDir);
+    const box_math::RaySlabs ray(origin, unitDir);
     // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
     // in registers and on the call stack, where the pushes cost least.
     if (packedDepth_ + 2 <= InlineStack::kCapacity) {
@@ -102,34 +103,6 @@ class AabbTree {
     int node;
     float enter;
   };
-  // A ray with its reciprocal direction and the side of each slab it meets first, for the slab
-  // test. The test sits here, inline and without an early exit, because every cast runs it on
-  // each node it reaches, and the branches of an early exit were mispredicted half the time.
-  struct Ray {
-    Ray(Vec3 o, Vec3 d)
-        : origin(o), inv{1 / d.x, 1 / d.y, 1 / d.z}, negative{inv.x < 0, inv.y < 0, inv.z < 0} {}
-    Vec3 origin, inv;
-    bool negative[3];
-    // `far` is the limit with its slack.
-    bool enters(const PackedNode& b, float far, float& enter) const {
-      float near = 0;
-      slab(origin.x, inv.x, negative[0], b.min.x, b.max.x, near, far);
-      slab(origin.y, inv.y, negative[1], b.min.y, b.max.y, near, far);
-      slab(origin.z, inv.z, negative[2], b.min.z, b.max.z, near, far);
-      enter = near;
-      return !(near > far);
-    }
-    static void slab(float o, float inv, bool negative, float lo, float hi, float& near,
-                     float& far) {
-      const float in = ((negative ? hi : lo) - o) * inv, out = ((negative ? lo : hi) - o) * inv;
-      // Along a slab (an infinite reciprocal) a ray inside it gives -inf and +inf, one outside
-      // an infinity that turns it away, and one on a face 0 times infinity: a NaN, which fails
-      // every comparison and leaves the bound as it was.
-      near = in > near ? in : near;
-      far = out < far ? out : far;
-    }
-  };
-
   struct InlineStack {
     static constexpr int kCapacity = 64;
     RayEntry entries[kCapacity];
@@ -141,9 +114,12 @@ class AabbTree {
   };
 
   template <class Stack, class F>
-  void walkRay(const Ray& ray, float limit, Stack& stack, F& visit) const {
-    float far = slack(limit), enter = 0;
-    if (!ray.enters(packed_[0], far, enter)) return;
+  void walkRay(const box_math::RaySlabs& ray, float limit, Stack& stack, F& visit) const {
+    auto enters = [&ray](const PackedNode& b, float far, float& enter) {
+      return ray.enters(b.min, b.max, far, enter);
+    };
+    float far = box_math::slack(limit), enter = 0;
+    if (!enters(packed_[0], far, enter)) return;
     stack.push_back({0, enter});
     while (!stack.empty()) {
       const RayEntry top = stack.back();
@@ -152,12 +128,12 @@ class AabbTree {
       const PackedNode& n = packed_[static_cast<std::size_t>(top.node)];
       if (n.first == kNone) {
         limit = visit(packedItems_[static_cast<std::size_t>(n.item)]);
-        far = slack(limit);
+        far = box_math::slack(limit);
         continue;
       }
       float e1 = 0, e2 = 0;
-      const bool in1 = ray.enters(packed_[static_cast<std::size_t>(n.first)], far, e1);
-      const bool in2 = ray.enters(packed_[static_cast<std::size_t>(n.first) + 1], far, e2);
+      const bool in1 = enters(packed_[static_cast<std::size_t>(n.first)], far, e1);
+      const bool in2 = enters(packed_[static_cast<std::size_t>(n.first) + 1], far, e2);
       // The nearer child goes on top, so it is searched first.
       if (in1 && in2 && e1 < e2) {
         stack.push_back({n.first + 1, e2});
@@ -168,9 +144,6 @@ class AabbTree {
       }
     }
   }
-
-  // Float rounding in the slab test must never turn away a box that the exact test would hit.
-  static float slack(float limit) { return limit + 1e-3f + std::fabs(limit) * 1e-5f; }
 
   int allocate();
   void release(int node);

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/physics/box_math.h"
+
 namespace platform {
 
 namespace {
 
 // Room to move before a collider has to leave its slot: about two frames of a running
-// character. With float rounding that grows with the distance from the origin.
-Aabb widened(const Aabb& b) {
-  const float big = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
-                              std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
-  const float m = 0.15f + 1e-3f + big * 1e-5f;
-  return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
-}
-
-bool contains(const Aabb& outer, const Aabb& inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-         inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
-}
+// character, with float rounding.
+Aabb widened(const Aabb& b) { return box_math::widened(b, 0.15f + 1e-3f); }
 
 }  // namespace
 
@@ -57,7 +49,7 @@ void BoxGrid::build(float cell) {
 }
 
 bool BoxGrid::covers(int slot, const Aabb& box) const {
-  return contains(entries_[static_cast<std::size_t>(slot)].box, box);
+  return box_math::contains(entries_[static_cast<std::size_t>(slot)].box, box);
 }
 
 }  // namespace platform

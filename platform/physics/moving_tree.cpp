@@ -6,26 +6,14 @@ namespace platform {
 
 namespace {
 
+using box_math::contains;
+using box_math::unite;
+
 // Room to move before a leaf has to widen: about two frames of a running character.
 constexpr float kMargin = 0.15f;
 
-Aabb unite(const Aabb& p, const Aabb& q) {
-  return {{std::min(p.min.x, q.min.x), std::min(p.min.y, q.min.y), std::min(p.min.z, q.min.z)},
-          {std::max(p.max.x, q.max.x), std::max(p.max.y, q.max.y), std::max(p.max.z, q.max.z)}};
-}
-
-bool contains(const Aabb& outer, const Aabb& inner) {
-  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-         inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
-}
-
 // With room for float rounding in the ray tests, which grows with the distance from the origin.
-Aabb widened(const Aabb& b) {
-  const float big = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
-                              std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
-  const float m = kMargin + 1e-3f + big * 1e-5f;
-  return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
-}
+Aabb widened(const Aabb& b) { return box_math::widened(b, kMargin + 1e-3f); }
 
 // Spreads the low 10 bits of v to every third bit.
 std::uint32_t spread(std::uint32_t v) {

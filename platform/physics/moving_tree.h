@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/box_math.h"
 #include "platform/physics/shapes.h"
 
 namespace platform {
@@ -62,28 +63,34 @@ class MovingTree {
   template <class F>
   void raycast(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
     if (nodes_.empty()) return;
-    const Ray ray(origin, unitDir);
+    const box_math::RaySlabs ray(origin, unitDir);
+    auto enters = [&ray](const Aabb& b, float far, float& enter) {
+      return ray.enters(b.min, b.max, far, enter);
+    };
     struct Entry {
       int node;
       float enter;
     };
     Entry stack[kMaxDepth];
     int top = 0;
-    float enter = 0;
-    if (!ray.enters(nodes_[0].box, limit, enter)) return;
+    float far = box_math::slack(limit), enter = 0;
+    if (!enters(nodes_[0].box, far, enter)) return;
     stack[top++] = {0, enter};
     while (top > 0) {
       const Entry e = stack[--top];
-      if (e.enter > slack(limit)) continue;
+      if (e.enter > far) continue;
       const Node& n = nodes_[static_cast<std::size_t>(e.node)];
       if (n.leaf >= 0) {
-        if (Collider* c = items_[static_cast<std::size_t>(n.leaf)]) limit = visit(c);
+        if (Collider* c = items_[static_cast<std::size_t>(n.leaf)]) {
+          limit = visit(c);
+          far = box_math::slack(limit);
+        }
         continue;
       }
       const int left = e.node + 1;
       float e1 = 0, e2 = 0;
-      const bool in1 = ray.enters(nodes_[static_cast<std::size_t>(left)].box, limit, e1);
-      const bool in2 = ray.enters(nodes_[static_cast<std::size_t>(n.right)].box, limit, e2);
+      const bool in1 = enters(nodes_[static_cast<std::size_t>(left)].box, far, e1);
+      const bool in2 = enters(nodes_[static_cast<std::size_t>(n.right)].box, far, e2);
       // The nearer child goes on top, so it is searched first.
       if (in1 && in2 && e1 < e2) {
         stack[top++] = {n.right, e2};
@@ -111,32 +118,6 @@ class MovingTree {
     Aabb box;
     Collider* item;
   };
-
-  // A ray with its reciprocal direction, for the slab test.
-  struct Ray {
-    Ray(Vec3 o, Vec3 d) : origin(o), dir(d), inv{1 / d.x, 1 / d.y, 1 / d.z} {}
-    Vec3 origin, dir, inv;
-    bool enters(const Aabb& b, float limit, float& enter) const {
-      float near = 0, far = slack(limit);
-      if (!slab(origin.x, dir.x, inv.x, b.min.x, b.max.x, near, far) ||
-          !slab(origin.y, dir.y, inv.y, b.min.y, b.max.y, near, far) ||
-          !slab(origin.z, dir.z, inv.z, b.min.z, b.max.z, near, far))
-        return false;
-      enter = near;
-      return true;
-    }
-    static bool slab(float o, float d, float inv, float lo, float hi, float& near, float& far) {
-      if (d == 0) return !(o < lo || o > hi);
-      float t1 = (lo - o) * inv, t2 = (hi - o) * inv;
-      if (t1 > t2) std::swap(t1, t2);
-      // A NaN (0 times an infinite reciprocal) leaves the bound as it was: it turns nothing away.
-      near = std::max(near, t1);
-      far = std::min(far, t2);
-      return !(near > far);
-    }
-  };
-  // Float rounding in the slab test must never turn away a box that the exact test would hit.
-  static float slack(float limit) { return limit + 1e-3f + std::fabs(limit) * 1e-5f; }
 
   int buildRange(int first, int last, int parent);
 

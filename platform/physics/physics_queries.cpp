@@ -77,9 +77,7 @@ bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 d
     consider(c);
     return found ? hit.distance : maxDistance;
   };
-  tree_.raycast(origin, dir, maxDistance, visit);
-  movingTree_.raycast(origin, dir, found ? hit.distance : maxDistance, visit);
-  for (const Collider* c : outside_) consider(c);
+  castTrees(origin, dir, maxDistance, visit);
   if (found) fillBody(hit);
   return found;
 }
@@ -110,9 +108,7 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> 
     consider(c);
     return limit();
   };
-  tree_.raycast(origin, dir, maxDistance, visit);
-  movingTree_.raycast(origin, dir, limit(), visit);
-  for (const Collider* c : outside_) consider(c);
+  castTrees(origin, dir, maxDistance, visit);
   for (std::size_t i = 0; i < count; ++i) fillBody(buffer[i]);
   return static_cast<int>(count);
 }
@@ -153,10 +149,7 @@ int PhysicsWorld::solidOverlaps(const WorldShape& probe, const GameObject& self,
     if (shapeContact(probe, c->shape_, 0, k) && k.separation < 0)
       count = keepDeepest(out, count, k);
   };
-  queryScenery(box, consider);
-  movingGrid_.query(box, consider);
-  for (const Collider* c : strays_) consider(c);
-  for (const Collider* c : outside_) consider(c);
+  queryBoxes(box, consider);
   return count;
 }
 

@@ -45,11 +45,7 @@ void PhysicsWorld::findCandidates() {
     Aabb reach = a->box_;
     reach.min -= Vec3{kContactMargin, kContactMargin, kContactMargin};
     reach.max += Vec3{kContactMargin, kContactMargin, kContactMargin};
-    auto add = [this, a](Collider* b) { addCandidate(*a, *b); };
-    queryScenery(reach, add);
-    movingGrid_.query(reach, add);
-    for (Collider* b : strays_) addCandidate(*a, *b);
-    for (Collider* b : outside_) addCandidate(*a, *b);
+    queryBoxes(reach, [this, a](Collider* b) { addCandidate(*a, *b); });
   }
   // By ids, so the bodies are pushed in the same order every run.
   std::sort(candidates_.begin(), candidates_.end(), [](const auto& p, const auto& q) {

@@ -222,13 +222,27 @@ class PhysicsWorld : public EngineModule {
   }
   void leaveScenery(Collider& collider);
   void fileScenery();
+  // Calls visit(Collider*) for every collider whose box may overlap `box`, and for those whose
+  // place in the broad phase says nothing about it (strays, boxes that are not finite).
   template <class F>
-  void queryScenery(const Aabb& box, F&& visit) const {
+  void queryBoxes(const Aabb& box, F&& visit) const {
     if (sceneryLive_) {
       sceneryGrid_.query(box, visit);
     } else {
       tree_.query(box, visit);
     }
+    movingGrid_.query(box, visit);
+    for (Collider* c : strays_) visit(c);
+    for (Collider* c : outside_) visit(c);
+  }
+  // Calls visit(Collider*) for every collider the ray may meet no farther than the limit, which
+  // visit returns from then on; `unitDir` is a unit vector.
+  template <class F>
+  void castTrees(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
+    auto narrowing = [&](Collider* c) { return limit = visit(c); };
+    tree_.raycast(origin, unitDir, limit, narrowing);
+    movingTree_.raycast(origin, unitDir, limit, narrowing);
+    for (Collider* c : outside_) visit(c);
   }
   void unplace(Collider& collider);
   void addCandidate(Collider& a, Collider& b);
