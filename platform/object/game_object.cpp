@@ -113,7 +113,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   Quat worldRot = rotation();
   detach();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (collidersBelow_ != 0) parent_->countColliders(collidersBelow_);
+  }
   touched();
   if (keepWorld) {
     setPosition(worldPos);
@@ -126,6 +129,7 @@ void Transform::detach() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  if (collidersBelow_ != 0) parent_->countColliders(-collidersBelow_);
   parent_ = nullptr;
   touched();
 }

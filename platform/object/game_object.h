@@ -71,11 +71,20 @@ class Transform {
   // pointer, valid until its object is removed at the end of the frame it is destroyed in.
   Transform* find(std::string_view path) const;
   bool isChildOf(const Transform& other) const;
+  // Colliders in the physics world on this object and on the objects under it. The physics
+  // world counts them in and out and a reparented transform takes its count along, so that
+  // catching up a moved transform passes over the branches that hold none.
+  int collidersBelow() const { return collidersBelow_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   friend class TransformChanges;
+  friend class PhysicsWorld;
+  // Adds `delta` to this transform's count and to every parent's.
+  void countColliders(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->collidersBelow_ += delta;
+  }
   void detach();
   // Writing the value it already has is no change: a follow camera that sets its place every
   // frame does not make the physics world look again.
@@ -104,6 +113,7 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   std::uint32_t changeSlot_ = TransformChanges::kNotListed;
+  int collidersBelow_ = 0;
   // The world pose, kept between reads: most transforms are read far more often than moved.
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;

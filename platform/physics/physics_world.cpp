@@ -29,7 +29,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
 PhysicsWorld::~PhysicsWorld() {
   engine().transformChanges().listen(false);
   // Components outliving the module must not call back into it.
-  for (Collider* c : colliders_) c->world_ = nullptr;
+  for (Collider* c : colliders_) {
+    c->world_ = nullptr;
+    c->transform().countColliders(-1);
+  }
   for (Rigidbody* b : bodies_) b->world_ = nullptr;
 }
 
@@ -86,6 +89,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (c.id_ == 0) c.id_ = nextId_++;
   c.slot_ = colliders_.size();
   colliders_.push_back(&c);
+  c.transform().countColliders(1);
   c.mover_ = nullptr;
   c.body_ = nullptr;
   c.driven_ = false;
@@ -149,6 +153,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   colliders_[slot] = colliders_.back();
   colliders_[slot]->slot_ = slot;
   colliders_.pop_back();
+  c.transform().countColliders(-1);
   unplace(c);
   c.world_ = nullptr;
   c.mover_ = nullptr;
@@ -315,14 +320,25 @@ void PhysicsWorld::catchUp() const {
   // The kept shapes are a cache of the transforms: bringing them up to date changes nothing a
   // caller can see.
   auto& self = const_cast<PhysicsWorld&>(*this);
-  changes.take([&self](Transform& t) { self.refreshUnder(t); });
+  changes.take([&self](Transform& t) {
+    if (t.collidersBelow() > 0) self.refreshUnder(t);
+  });
 }
 
+// The branches without colliders are passed over; the rest is walked in the same order as the
+// whole tree would be, the object's own colliders before its children's.
 void PhysicsWorld::refreshUnder(Transform& t) {
-  GameObject& o = t.gameObject();
-  for (int i = 0; i < o.componentCount(); ++i)
-    if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->world_ == this) refreshShape(*c);
-  for (Transform* child : t.children()) refreshUnder(*child);
+  int inChildren = 0;
+  for (const Transform* child : t.children()) inChildren += child->collidersBelow();
+  if (t.collidersBelow() > inChildren) {
+    GameObject& o = t.gameObject();
+    for (int i = 0; i < o.componentCount(); ++i)
+      if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->world_ == this)
+        refreshShape(*c);
+  }
+  if (inChildren == 0) return;
+  for (Transform* child : t.children())
+    if (child->collidersBelow() > 0) refreshUnder(*child);
 }
 
 void PhysicsWorld::refreshAttachments() {

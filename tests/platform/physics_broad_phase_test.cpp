@@ -249,6 +249,50 @@ TEST_F(BroadPhase, StepFindsContactsOfMovingBodiesAmongStaticScenery) {
   EXPECT_EQ(counter.hits, 1);
 }
 
+// A hand deep in a skeleton of bones without colliders follows every bone above it, also
+// after its arm moves to another skeleton, switches off and on, or gets a second collider; the
+// skeleton it left no longer moves it.
+TEST_F(BroadPhase, CollidersDeepInABranchFollowItWhereverTheBranchGoes) {
+  GameObject& first = object("First", {0, 0, 0});
+  GameObject& second = object("Second", {0, 0, 20});
+  GameObject& spine = object("Spine", {0, 1, 0}, &first.transform());
+  GameObject& arm = object("Arm", {0, 2, 0}, &spine.transform());
+  GameObject& hand = object("Hand", {0, 3, 0}, &arm.transform());
+  auto& palm = hand.addComponent<SphereCollider>();
+  // Where a ray down from high above meets a collider, or nullptr.
+  auto below = [&](Vec3 at) -> Collider* {
+    RaycastHit hit;
+    return world.raycast(at + Vec3{0, 50, 0}, {0, -1, 0}, hit) ? hit.collider : nullptr;
+  };
+  EXPECT_EQ(below({0, 3, 0}), &palm);
+
+  spine.transform().setLocalPosition({5, 1, 0});
+  EXPECT_EQ(below({5, 3, 0}), &palm);
+  arm.transform().setParent(&second.transform(), false);
+  first.transform().setPosition({-30, 0, 0});
+  EXPECT_EQ(below({0, 3, 20}), &palm);
+  second.transform().setPosition({10, 0, 20});
+  EXPECT_EQ(below({10, 3, 20}), &palm);
+
+  arm.setActive(false);
+  second.transform().setPosition({10, 0, 40});
+  EXPECT_EQ(below({10, 3, 40}), nullptr);
+  arm.setActive(true);
+  EXPECT_EQ(below({10, 3, 40}), &palm);
+
+  GameObject& finger = engine.createObject("Finger", &hand.transform());
+  finger.transform().setLocalPosition({0, 0, 3});
+  auto& knuckle = finger.addComponent<BoxCollider>();
+  second.transform().setPosition({-10, 0, 40});
+  EXPECT_EQ(below({-10, 3, 43}), &knuckle);
+  palm.setEnabled(false);
+  second.transform().setPosition({-10, 0, 60});
+  EXPECT_EQ(below({-10, 3, 60}), nullptr);
+  EXPECT_EQ(below({-10, 3, 63}), &knuckle);
+  frames(1);
+  EXPECT_EQ(below({-10, 3, 63}), &knuckle);
+}
+
 // Stands for a collider: the tree only hands its items back.
 Collider* tag(int i) { return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(i + 1) * 8); }
 
