@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/log/log.h"
+
 namespace sniper {
 
 namespace {
@@ -12,7 +14,9 @@ struct sigaction gOldInt, gOldTerm;
 
 void onStopSignal(int signal) {
   if (gRequested != 0) {
-    // Asked twice: the player means it. Let the default action end the process.
+    // Asked twice: the player means it. Let the default action end the process, once the log
+    // has written what it holds back.
+    platform::Log::flushAllAtExit();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
     return;

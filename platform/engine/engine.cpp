@@ -25,7 +25,8 @@ Engine::Engine(EngineOptions options)
   previous_ = gCurrent;
   gCurrent = this;
   log_->setTerminal(options_.logToTerminal);
-  if (!options_.logFile.empty()) log_->setFile(options_.logFile);
+  if (!options_.logFile.empty())
+    log_->setFile(options_.logFile, Log::kDefaultFileCap, LogFileWrites::InBlocks);
   prefs_ = std::make_unique<PrefStore>(options_.dataDir, *log_);
   if (!options_.dataDir.empty()) prefs_->load();
   random_ = std::make_unique<Random>(options_.seed);

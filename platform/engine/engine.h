@@ -63,7 +63,7 @@ struct EngineOptions {
   // folder is not made for you; the runner resolves one (see platform/app/data_dirs.h).
   std::filesystem::path dataDir;
   // The development log file. Empty: none (the program names one in the desktop's state folder,
-  // or in the data folder when one was named for the run).
+  // or in the data folder when one was named for the run). Written in blocks (platform/log).
   std::filesystem::path logFile;
   // Read-only folder of the installed assets (scenes, templates, pictures).
   std::filesystem::path assetsDir;

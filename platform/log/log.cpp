@@ -1,13 +1,16 @@
 #include "platform/log/log.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
+#include <iterator>
 
 namespace platform {
 
@@ -54,42 +57,154 @@ bool needsEscape(std::string_view text) {
 
 namespace {
 
-// "2026-12-23T20:51:02.123Z ", the UTC time of now, written into `buf`.
-std::string_view utcStamp(char (&buf)[64]) {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t secs = system_clock::to_time_t(now);
-  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  ::gmtime_r(&secs, &tm);
-  int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
-                        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                        static_cast<int>(ms));
-  return {buf, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof buf - 1) : 0};
+// Days since 1970-01-01 as a civil date (Howard Hinnant's days_from_civil, run backwards), so
+// that a stamp needs neither the time zone files nor the C library's time lock.
+void civilFromDays(std::int64_t days, int& year, unsigned& month, unsigned& day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+  const unsigned yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const unsigned monthFromMarch = (5 * dayOfYear + 2) / 153;
+  day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+  month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+  year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-// Writes "[stamp]L text\n" in one stdio call sequence; returns false when the stream reports
-// an error. Adds the bytes written to `bytes` when given.
-bool writeLine(std::FILE* stream, LogLevel level, std::string_view text,
-               std::string_view stamp = {}, std::uintmax_t* bytes = nullptr) {
+}  // namespace
+
+std::size_t writeUtcStamp(std::int64_t ms, char (&out)[32]) {
+  const std::int64_t secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+  const std::int64_t days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
+  const auto inDay = static_cast<int>(secs - days * 86400);
+  int year = 0;
+  unsigned month = 0, day = 0;
+  civilFromDays(days, year, month, day);
+  const int n =
+      std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ ", year, month, day,
+                    inDay / 3600, inDay / 60 % 60, inDay % 60, static_cast<int>(ms - secs * 1000));
+  return n > 0 ? std::min(static_cast<std::size_t>(n), sizeof out - 1) : 0;
+}
+
+namespace {
+
+// The stamp of now, in `buf`.
+std::string_view utcStamp(char (&buf)[32]) {
+  using namespace std::chrono;
+  const auto now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return {buf, writeUtcStamp(now, buf)};
+}
+
+// Writes "L text\n" to the terminal in one stdio call sequence.
+void writeTerminalLine(LogLevel level, std::string_view text) {
   std::string escaped;
   if (needsEscape(text)) {
     escaped = escapeControl(text);
     text = escaped;
   }
   char prefix[2] = {logLevelLetter(level), ' '};
-  bool ok = stamp.empty() || std::fwrite(stamp.data(), 1, stamp.size(), stream) == stamp.size();
-  ok = ok && std::fwrite(prefix, 1, 2, stream) == 2;
-  ok = ok && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  ok = ok && std::fputc('\n', stream) != EOF;
-  ok = std::fflush(stream) == 0 && ok;
-  if (bytes) *bytes += stamp.size() + 2 + text.size() + 1;
-  return ok;
+  std::fwrite(prefix, 1, 2, stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+// Writes all of `bytes` to `fd`; a signal handler may call it.
+bool writeFd(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
 
-Log::~Log() { closeFile(); }
+// The lines of a file written in blocks that are not on disk yet. The fatal signal handler
+// reads `fd` and `used` with no lock, so a line is counted only once all its bytes are in.
+namespace log_detail {
+struct FileBlock {
+  std::atomic<int> fd{-1};
+  std::atomic<std::size_t> used{0};
+  std::chrono::steady_clock::time_point oldest;
+  char bytes[Log::kBlockBytes];
+};
+}  // namespace log_detail
+
+namespace {
+
+// The blocks the fatal signal handler writes out: a fixed table of slots, so that it needs no
+// lock. A log beyond the table's room simply writes its file a line at a time.
+constexpr int kBlockSlots = 16;
+std::atomic<log_detail::FileBlock*> gBlocks[kBlockSlots];
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGHUP, SIGQUIT};
+struct sigaction gBeforeUs[std::size(kFatalSignals)];
+
+void onFatalSignal(int signal, siginfo_t* info, void*) {
+  Log::flushAllAtExit();
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signal) ::sigaction(signal, &gBeforeUs[i], nullptr);
+  // A fault of the program's own code happens again when the handler returns, now with the
+  // action it had before (a sanitizer's report, a core dump); anything sent is sent again.
+  const bool fault = signal != SIGABRT && signal != SIGHUP && signal != SIGQUIT &&
+                     info != nullptr && info->si_code > 0;
+  if (!fault) ::raise(signal);
+}
+
+void catchFatalSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+      ::sigaction(kFatalSignals[i], nullptr, &gBeforeUs[i]);
+      // An ignored signal kills nothing; a handler already there gets the signal after us.
+      if (!(gBeforeUs[i].sa_flags & SA_SIGINFO) && gBeforeUs[i].sa_handler == SIG_IGN) continue;
+      struct sigaction action = {};
+      action.sa_sigaction = onFatalSignal;
+      action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(kFatalSignals[i], &action, nullptr);
+    }
+  });
+}
+
+bool enlist(log_detail::FileBlock* block) {
+  for (std::atomic<log_detail::FileBlock*>& slot : gBlocks) {
+    log_detail::FileBlock* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, block)) return true;
+  }
+  return false;
+}
+
+void delist(log_detail::FileBlock* block) {
+  for (std::atomic<log_detail::FileBlock*>& slot : gBlocks) {
+    log_detail::FileBlock* mine = block;
+    slot.compare_exchange_strong(mine, nullptr);
+  }
+}
+
+}  // namespace
+
+Log::Log() = default;
+
+Log::~Log() {
+  closeFile();
+  if (block_) delist(block_.get());
+}
+
+void Log::flushAllAtExit() noexcept {
+  for (std::atomic<log_detail::FileBlock*>& slot : gBlocks) {
+    log_detail::FileBlock* block = slot.load(std::memory_order_acquire);
+    if (!block) continue;
+    const int fd = block->fd.load(std::memory_order_acquire);
+    const std::size_t used = block->used.exchange(0, std::memory_order_acq_rel);
+    if (fd >= 0 && used > 0) writeFd(fd, block->bytes, used);
+  }
+}
 
 void Log::write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
@@ -97,7 +212,7 @@ void Log::write(LogLevel level, std::string_view text) {
     captureLines_.push_back({level, captureText_.size(), text.size()});
     captureText_ += text;
   }
-  if (terminal_) writeLine(stderr, level, text);
+  if (terminal_) writeTerminalLine(level, text);
   writeToFile(level, text);
 }
 
@@ -108,62 +223,124 @@ void Log::fileOnly(std::string_view text) {
 
 // Called with mutex_ held.
 void Log::writeToFile(LogLevel level, std::string_view text) {
-  if (!file_) return;
-  char stampBuffer[64];
+  if (fd_ < 0) return;
+  char stampBuffer[32];
   const std::string_view stamp = utcStamp(stampBuffer);
   // A line is at most a few hundred bytes, so measuring it unescaped is close enough for a cap.
   if (fileRegular_ && fileBytes_ > 0 && fileBytes_ + stamp.size() + text.size() + 3 > fileCap_) {
     rotate();
-    if (!file_) return;
+    if (fd_ < 0) return;
   }
-  if (!writeLine(file_, level, text, stamp, &fileBytes_)) {
-    int err = errno;
-    std::clearerr(file_);
-    reportOnce("log: cannot write " + filePath_.string() + ": " + std::strerror(err));
-  }
+  append(stamp, level, text);
+  const bool due = writes_ == LogFileWrites::EachLine || level == LogLevel::Error ||
+                   std::chrono::steady_clock::now() - block_->oldest >= kBlockAge;
+  if (due) writeBlock();
 }
 
-bool Log::setFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
-  std::lock_guard lock(mutex_);
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
+// Called with mutex_ held: "stamp L text\n" at the end of the block, which is written first
+// when the line does not fit; a line longer than a whole block goes to the file on its own.
+void Log::append(std::string_view stamp, LogLevel level, std::string_view text) {
+  std::string escaped;
+  if (needsEscape(text)) {
+    escaped = escapeControl(text);
+    text = escaped;
   }
+  const char prefix[2] = {logLevelLetter(level), ' '};
+  const std::size_t size = stamp.size() + 2 + text.size() + 1;
+  fileBytes_ += size;
+  std::size_t used = block_->used.load(std::memory_order_relaxed);
+  if (used + size > kBlockBytes) {
+    writeBlock();
+    used = 0;
+  }
+  if (size > kBlockBytes) {
+    std::string line;
+    line.reserve(size);
+    line.append(stamp).append(prefix, 2).append(text).push_back('\n');
+    writeAll(line);
+    return;
+  }
+  if (used == 0) block_->oldest = std::chrono::steady_clock::now();
+  char* at = block_->bytes + used;
+  at = std::copy(stamp.begin(), stamp.end(), at);
+  at = std::copy(prefix, prefix + 2, at);
+  at = std::copy(text.begin(), text.end(), at);
+  *at = '\n';
+  block_->used.store(used + size, std::memory_order_release);
+}
+
+// Called with mutex_ held.
+void Log::writeBlock() {
+  if (!block_) return;
+  const std::size_t used = block_->used.load(std::memory_order_acquire);
+  if (used == 0) return;
+  writeAll({block_->bytes, used});
+  block_->used.store(0, std::memory_order_release);
+}
+
+// Called with mutex_ held. A failed write loses its lines; it is said once.
+bool Log::writeAll(std::string_view bytes) {
+  if (fd_ >= 0 && writeFd(fd_, bytes.data(), bytes.size())) return true;
+  const int err = errno;
+  reportOnce("log: cannot write " + filePath_.string() + ": " + std::strerror(err));
+  return false;
+}
+
+void Log::flush() {
+  std::lock_guard lock(mutex_);
+  writeBlock();
+}
+
+void Log::flushIfDue() {
+  std::lock_guard lock(mutex_);
+  if (block_ && block_->used.load(std::memory_order_relaxed) > 0 &&
+      std::chrono::steady_clock::now() - block_->oldest >= kBlockAge)
+    writeBlock();
+}
+
+bool Log::setFile(const std::filesystem::path& path, std::uintmax_t capBytes,
+                  LogFileWrites writes) {
+  std::lock_guard lock(mutex_);
+  closeFd();
   filePath_ = path;
   fileCap_ = capBytes;
+  if (!block_) block_ = std::make_unique<log_detail::FileBlock>();
+  delist(block_.get());
+  writes_ = writes;
+  if (writes == LogFileWrites::InBlocks && !enlist(block_.get())) writes_ = LogFileWrites::EachLine;
+  if (writes_ == LogFileWrites::InBlocks) catchFatalSignals();
   if (!openFile()) return false;
   if (fileRegular_ && fileBytes_ >= fileCap_) rotate();
   reported_ = false;  // a new file gets its own report of a later write failure
-  return file_ != nullptr;
+  return fd_ >= 0;
 }
 
 // Called with mutex_ held.
 bool Log::openFile() {
   // Close on exec, so that a spawned helper (xdg-open) does not inherit the log; never through
   // a symbolic link, which could make the game append to any file the player can write.
-  int fd = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0 && errno == ELOOP) {
-    reportOnce("log: " + filePath_.string() + " is a symbolic link; refused to write through it");
+  fd_ = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd_ < 0) {
+    const int err = errno;
+    if (err == ELOOP)
+      reportOnce("log: " + filePath_.string() + " is a symbolic link; refused to write through it");
+    else reportOnce("log: cannot open " + filePath_.string() + ": " + std::strerror(err));
     return false;
   }
-  file_ = fd < 0 ? nullptr : ::fdopen(fd, "a");
-  if (!file_) {
-    int err = errno;
-    if (fd >= 0) ::close(fd);
-    reportOnce("log: cannot open " + filePath_.string() + ": " + std::strerror(err));
-    return false;
-  }
-  std::error_code ec;
-  fileRegular_ = std::filesystem::is_regular_file(filePath_, ec);
-  fileBytes_ = fileRegular_ ? std::filesystem::file_size(filePath_, ec) : 0;
-  if (ec) fileBytes_ = 0;
+  struct stat info = {};
+  // A folder opens for reading only, so it never gets this far; a device is never rotated.
+  fileRegular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  fileBytes_ = fileRegular_ ? static_cast<std::uintmax_t>(info.st_size) : 0;
+  // A pipe or a terminal shows each line as it comes.
+  if (!fileRegular_) writes_ = LogFileWrites::EachLine;
+  block_->fd.store(fd_, std::memory_order_release);
   return true;
 }
 
-// Called with mutex_ held: the full file becomes "<name>.1" and a new one is started.
+// Called with mutex_ held: what the block holds back ends the full file, which becomes
+// "<name>.1"; a new one is started.
 void Log::rotate() {
-  std::fclose(file_);
-  file_ = nullptr;
+  closeFd();
   std::filesystem::path old = filePath_;
   old += ".1";
   std::error_code ec;
@@ -173,15 +350,23 @@ void Log::rotate() {
     fileRegular_ = false;  // cannot rotate: go on growing rather than lose lines
 }
 
+// Called with mutex_ held.
+void Log::closeFd() {
+  if (fd_ < 0) return;
+  writeBlock();
+  block_->fd.store(-1, std::memory_order_release);
+  ::close(fd_);
+  fd_ = -1;
+}
+
 void Log::closeFile() {
   std::lock_guard lock(mutex_);
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  closeFd();
 }
 
 bool Log::hasFile() const {
   std::lock_guard lock(mutex_);
-  return file_ != nullptr;
+  return fd_ >= 0;
 }
 
 void Log::setTerminal(bool on) {

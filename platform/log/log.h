@@ -11,11 +11,20 @@
 // The file is capped: when a line would take it past its size limit it becomes "<name>.1"
 // (replacing an older one) and a fresh file starts, so the log never fills the disk and keeps
 // the latest lines of two files at most.
+//
+// A file is written a line at a time, or in blocks (the game's own log: a run of a mission then
+// costs the disk a write or two instead of one per line). A block goes to the file when it is
+// full, when an error is logged, when its oldest line is half a second old (at the next line or
+// flushIfDue()), when the file is closed, and when the process dies of a crash (a bad access, an
+// abort, a failed check) or of a hang-up or quit signal: a fatal signal handler writes what the
+// blocks hold back before the process goes, so a crash loses none of the lines that led to it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,9 +50,20 @@ std::string escapeControl(std::string_view text);
 // True when escapeControl would change `text`.
 bool needsEscape(std::string_view text);
 
+// "2026-12-23T20:51:02.123Z ", the stamp of a file line made `msSinceEpoch` after 1970 (UTC),
+// written into `out`; returns its length.
+std::size_t writeUtcStamp(std::int64_t msSinceEpoch, char (&out)[32]);
+
+namespace log_detail {
+struct FileBlock;
+}
+
+// How a log file is written: each line as it comes, or lines gathered into blocks (see above).
+enum class LogFileWrites { EachLine, InBlocks };
+
 class Log {
  public:
-  Log() = default;
+  Log();
   ~Log();
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
@@ -54,11 +74,22 @@ class Log {
   void write(LogLevel level, std::string_view text);
 
   static constexpr std::uintmax_t kDefaultFileCap = 1024 * 1024;
+  // A block's room, and the age at which its oldest line is due on disk.
+  static constexpr std::size_t kBlockBytes = 16 * 1024;
+  static constexpr std::chrono::milliseconds kBlockAge{500};
 
   // Appends every later line to `path` (created when missing). Returns false when the file
   // cannot be opened: that is reported once on stderr, and the log goes on without a file.
-  // Each line is flushed as it is written, so a crash loses nothing that was logged.
-  bool setFile(const std::filesystem::path& path, std::uintmax_t capBytes = kDefaultFileCap);
+  // Written EachLine, every line is on disk as soon as the call returns; InBlocks, as above.
+  bool setFile(const std::filesystem::path& path, std::uintmax_t capBytes = kDefaultFileCap,
+               LogFileWrites writes = LogFileWrites::EachLine);
+  // Writes what the file's block holds back; flushIfDue() only once its oldest line is
+  // kBlockAge old (cheap enough to call every frame).
+  void flush();
+  void flushIfDue();
+  // Writes the blocks of every log of the process, without a lock or an allocation: for a
+  // signal handler about to let the process die.
+  static void flushAllAtExit() noexcept;
   // Writes one line to the file only (not the capture, not the terminal): the marks of a run's
   // start, which would otherwise show in every headless run's output.
   void fileOnly(std::string_view text);
@@ -98,9 +129,16 @@ class Log {
   void writeToFile(LogLevel level, std::string_view text);
   bool openFile();
   void rotate();
+  void closeFd();
+  void writeBlock();
+  bool writeAll(std::string_view bytes);
+  void append(std::string_view stamp, LogLevel level, std::string_view text);
 
   mutable std::mutex mutex_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  LogFileWrites writes_ = LogFileWrites::EachLine;
+  std::unique_ptr<log_detail::FileBlock>
+      block_;  // made with the first file; its lines are not on disk yet
   std::filesystem::path filePath_;
   std::uintmax_t fileCap_ = kDefaultFileCap;
   std::uintmax_t fileBytes_ = 0;

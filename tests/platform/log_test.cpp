@@ -1,7 +1,11 @@
 #include "platform/log/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -174,6 +178,85 @@ TEST(LogTest, AFailingWriteIsReportedOnce) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("log: cannot write /dev/full"), std::string::npos) << err;
   EXPECT_EQ(err.find("log: cannot"), err.rfind("log: cannot")) << err;
+}
+
+TEST(LogTest, ABlockWrittenFileHoldsLinesBackUntilAnErrorAFullBlockAFlushOrTheClose) {
+  TempDir dir;
+  const fs::path file = dir.path() / "sniper.log";
+  Log log;
+  ASSERT_TRUE(log.setFile(file, Log::kDefaultFileCap, LogFileWrites::InBlocks));
+  log.debug("first");
+  log.warning("second");
+  EXPECT_EQ(readAll(file), "");
+  log.error("third");  // an error takes the lines before it along
+  EXPECT_EQ(withoutStamps(readAll(file)), "D first\nW second\nE third\n");
+
+  log.debug("held");
+  log.flush();
+  EXPECT_EQ(withoutStamps(readAll(file)), "D first\nW second\nE third\nD held\n");
+
+  // Lines past a block's room, and one longer than a whole block, keep their order.
+  const std::string filler(100, 'f');
+  const std::string huge(Log::kBlockBytes + 10, 'h');
+  std::string expected = withoutStamps(readAll(file));
+  for (std::size_t lines = 0; lines < Log::kBlockBytes / filler.size(); ++lines) {
+    log.debug(filler);
+    expected += "D " + filler + "\n";
+  }
+  EXPECT_GT(fs::file_size(file), Log::kBlockBytes / 2);
+  log.debug("before the long one");
+  log.debug(huge);
+  log.debug("last");
+  expected += "D before the long one\nD " + huge + "\nD last\n";
+  log.closeFile();
+  EXPECT_EQ(withoutStamps(readAll(file)), expected);
+}
+
+// The process dies with lines in the block: a crash of its own, an abort, a hang-up.
+TEST(LogTest, AProcessThatDiesOfASignalLeavesTheLinesItLogged) {
+  const std::pair<const char*, void (*)()> deaths[] = {
+      {"abort", [] { std::abort(); }},
+      {"bad access",
+       [] {
+         void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         *static_cast<volatile int*>(page) = 1;
+       }},
+      {"hang-up", [] { ::kill(::getpid(), SIGHUP); }},
+  };
+  for (const auto& [name, die] : deaths) {
+    TempDir dir;
+    const fs::path file = dir.path() / "sniper.log";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);  // the sanitizer's report
+      Log log;
+      log.setFile(file, Log::kDefaultFileCap, LogFileWrites::InBlocks);
+      log.debug("last words");
+      die();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    EXPECT_EQ(withoutStamps(readAll(file)), "D last words\n") << name;
+  }
+}
+
+TEST(LogTest, StampsAreUtcCalendarTimes) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "1970-01-01T00:00:00.000Z "},
+      {951782400000, "2000-02-29T00:00:00.000Z "},
+      {951868799999, "2000-02-29T23:59:59.999Z "},
+      {1798675199999, "2026-12-30T23:59:59.999Z "},
+      {4102444800123, "2100-01-01T00:00:00.123Z "},
+      {-1, "1969-12-31T23:59:59.999Z "},
+  };
+  for (const auto& [ms, text] : cases) {
+    char buf[32];
+    EXPECT_EQ(std::string(buf, writeUtcStamp(ms, buf)), text) << ms;
+  }
 }
 
 TEST(LogTest, TerminalEchoGoesToStderr) {
