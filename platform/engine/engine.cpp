@@ -354,12 +354,13 @@ void Engine::destroy(GameObject& object, double delay) {
   }
   // Every object of the tree is queued, not only its top: a child taken off before the end of
   // the frame is still removed.
-  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+  // A plain recursive call: the engine's end marks every object of the scene this way.
+  auto mark = [this](auto& self, GameObject& o) -> void {
     o.destroyed_ = true;
     destroyQueue_.emplace_back(&o);
-    for (Transform* t : o.transform_.children_) mark(t->owner_);
+    for (Transform* t : o.transform_.children_) self(self, t->owner_);
   };
-  mark(object);
+  mark(mark, object);
 }
 
 void Engine::destroy(Component& component) {

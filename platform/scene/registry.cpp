@@ -10,8 +10,9 @@ namespace platform {
 namespace scene_detail {
 namespace {
 const ValueType& plain(FieldKind kind, std::type_index type) {
-  // One description per type, made on first use and kept for the program's life.
-  static std::map<std::type_index, std::unique_ptr<ValueType>> made;
+  // One description per type, made on first use and kept for the program's life (never
+  // destroyed, like the program's registry below).
+  static auto& made = *new std::map<std::type_index, std::unique_ptr<ValueType>>;
   auto& slot = made[type];
   if (!slot) slot = std::make_unique<ValueType>(ValueType{kind, type});
   return *slot;
@@ -145,7 +146,10 @@ const AssetInfo* Registry::assetOf(std::type_index type) const {
 }
 
 Registry& componentRegistry() {
-  static Registry registry;
+  // Never destroyed: the end of the process takes its memory back in one go, instead of a walk
+  // through thousands of small blocks at every exit. It stays reachable, so a leak check does
+  // not count it.
+  static Registry& registry = *new Registry;
   return registry;
 }
 

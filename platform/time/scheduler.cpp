@@ -49,9 +49,11 @@ void TimedCalls::cancel(const Component* owner, std::string_view name) {
 }
 
 void TimedCalls::cancelAll(const Component* owner) {
+  // Called for every component that leaves (the whole scene at the end): most have no call.
+  bool any = false;
   for (Call& c : calls_)
-    if (c.owner == owner) c.cancelled = true;
-  if (!running_) compact();
+    if (c.owner == owner) any = c.cancelled = true;
+  if (any && !running_) compact();
 }
 
 bool TimedCalls::isPending(const Component* owner, std::string_view name) const {
@@ -142,12 +144,13 @@ void RoutineRunner::stop(RoutineId id) {
 }
 
 void RoutineRunner::stopAll(const Component* owner) {
+  bool any = false;
   for (auto& s : states_)
     if (s->owner == owner) {
-      s->stopRequested = true;
+      any = s->stopRequested = true;
       if (!s->running) destroyState(*s);
     }
-  if (depth_ == 0) compact();
+  if (any && depth_ == 0) compact();
 }
 
 bool RoutineRunner::isRunning(RoutineId id) const {
