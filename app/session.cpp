@@ -107,7 +107,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   Engine& engine = *session.engine;
   engine.log().fileOnly(runStartLine(options, !window));
   engine.log().startCapture();
-  std::unique_ptr<PrefStore> settingsFile = openSettingsFile(options, engine.log());
+  std::unique_ptr<PrefStore> settingsFile = openSettingsFile(options, engine.log(), &eo.dataDir);
   engine.log().fileOnly("Settings: " + settingsFile->path().string());
   const Settings stored = readSettings(*settingsFile, engine.log());
   // A replay plays with the settings it was recorded with (ReplayCheck::begin).

@@ -13,10 +13,12 @@ namespace sniper {
 namespace {
 
 // A run that names its data folder keeps its settings there too.
-std::filesystem::path settingsDirFor(const RunOptions& options) {
+std::filesystem::path settingsDirFor(const RunOptions& options,
+                                     const std::filesystem::path* dataDir) {
   const char* envData = std::getenv("SNIPER_DATA_DIR");
   if (options.dataDir || (envData && *envData))
-    return resolveSettingsDir(platform::resolveDataDir(kProduct, options.dataDir));
+    return resolveSettingsDir(dataDir ? *dataDir
+                                      : platform::resolveDataDir(kProduct, options.dataDir));
   return resolveSettingsDir(std::nullopt);
 }
 
@@ -24,9 +26,10 @@ bool given(const RunOptions& o, const char* flag) { return o.given.count(flag) >
 
 }  // namespace
 
-std::unique_ptr<platform::PrefStore> openSettingsFile(const RunOptions& options,
-                                                      platform::Log& log) {
-  auto store = std::make_unique<platform::PrefStore>(settingsDirFor(options), log, "settings.json");
+std::unique_ptr<platform::PrefStore> openSettingsFile(const RunOptions& options, platform::Log& log,
+                                                      const std::filesystem::path* dataDir) {
+  auto store =
+      std::make_unique<platform::PrefStore>(settingsDirFor(options, dataDir), log, "settings.json");
   store->load();
   return store;
 }
@@ -53,7 +56,7 @@ void rememberWindow(const RunOptions& options, WindowMode mode, int width, int h
   if (options.replay || given(options, "--width") || given(options, "--height") ||
       given(options, "--fullscreen"))
     return;
-  platform::PrefStore store(settingsDirFor(options), log, "settings.json");
+  platform::PrefStore store(settingsDirFor(options, nullptr), log, "settings.json");
   store.load();
   Settings s = readSettings(store, log);
   s.windowMode = mode;

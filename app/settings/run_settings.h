@@ -15,9 +15,10 @@ class PrefStore;
 
 namespace sniper {
 
-// The settings file of the run's folder, loaded (core/settings_file.h).
-std::unique_ptr<platform::PrefStore> openSettingsFile(const RunOptions& options,
-                                                      platform::Log& log);
+// The settings file of the run's folder, loaded (core/settings_file.h). `dataDir`, when given,
+// is the run's data folder as the caller already resolved (and checked) it.
+std::unique_ptr<platform::PrefStore> openSettingsFile(
+    const RunOptions& options, platform::Log& log, const std::filesystem::path* dataDir = nullptr);
 // `stored` with the command line's options over it.
 Settings withRunOptions(Settings stored, const RunOptions& options);
 
