@@ -12,11 +12,11 @@ namespace platform {
 void registerAudioComponents(Registry& reg) {
   reg.asset<AudioClipRef>(
       "audio clip",
-      [](Engine& e, const std::string& name, AudioClipRef& out) {
+      [](Engine& e, std::string_view name, AudioClipRef& out) {
         AudioClips& clips = e.module<AudioClips>();
         out = clips.find(name);
         if (!out && !name.empty()) {
-          out = makeAudioClip(name, 1.0);
+          out = makeAudioClip(std::string(name), 1.0);
           clips.add(out);
         }
         return out != nullptr;

@@ -42,8 +42,12 @@ bool resolveTexture(Engine& e, const std::string& name, TextureRef& out) {
 }  // namespace
 
 void registerPictureAssets(Registry& reg) {
-  reg.asset<TextureRef>("texture", resolveTexture,
-                        [](const TextureRef& t) { return t ? t->name() : std::string(); });
+  reg.asset<TextureRef>(
+      "texture",
+      [](Engine& e, std::string_view name, TextureRef& out) {
+        return resolveTexture(e, std::string(name), out);
+      },
+      [](const TextureRef& t) { return t ? t->name() : std::string(); });
 }
 
 }  // namespace platform

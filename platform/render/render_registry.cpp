@@ -50,14 +50,14 @@ struct MaterialDefs {
 void registerAssets(Registry& reg) {
   reg.asset<MaterialRef>(
       "material",
-      [](Engine& e, const std::string& name, MaterialRef& out) {
+      [](Engine& e, std::string_view name, MaterialRef& out) {
         out = e.module<Materials>().getOrCreate(name);
         return true;
       },
       [](const MaterialRef& m) { return m ? m->name() : std::string(); });
   reg.asset<ShaderRef>(
       "shader",
-      [](Engine& e, const std::string& name, ShaderRef& out) {
+      [](Engine& e, std::string_view name, ShaderRef& out) {
         out = e.module<Shaders>().find(name);
         return out != nullptr;
       },

@@ -171,16 +171,22 @@ bool readEnum(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* sl
 bool readNamed(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot, const Where& w,
                Scope* scope) {
   if (const RecordInfo* rec = ctx.registry.recordOf(t.type)) {
-    if (!expect(ctx, v.isObject(), v, w, ("a " + rec->name + " record").c_str())) return false;
+    // The messages are spelled out only when they are given: reading runs for every copy.
+    if (!v.isObject()) {
+      ctx.problem(w, "expected a " + rec->name + " record, got " + describe(v));
+      return false;
+    }
     readFields(ctx, v, *rec, slot, w, scope);
     return true;
   }
   if (const AssetInfo* asset = ctx.registry.assetOf(t.type)) {
     if (v.isNull()) return true;
-    if (!expect(ctx, v.isString(), v, w, ("the name of a " + asset->kind).c_str())) return false;
-    const std::string name(v.str());
-    if (!asset->resolve(ctx.engine, name, slot)) {
-      ctx.problem(w, "there is no " + asset->kind + " '" + name + "'");
+    if (!v.isString()) {
+      ctx.problem(w, "expected the name of a " + asset->kind + ", got " + describe(v));
+      return false;
+    }
+    if (!asset->resolve(ctx.engine, v.str(), slot)) {
+      ctx.problem(w, "there is no " + asset->kind + " '" + std::string(v.str()) + "'");
       return false;
     }
     return true;
@@ -260,7 +266,7 @@ void readBinding(LoadContext& ctx, const JsonValue& v, const ValueType& t, void*
     if (key != "target" && key != "component" && key != "op" && key != "arg")
       ctx.problem(w.at(key), "unknown key '" + std::string(key) +
                                  "' in a binding (target, component, op, arg)");
-  Pending p{slot, &t, "", scope, {}, {}, nullptr};
+  Pending p{slot, &t, {}, scope, {}, {}, nullptr};
   const JsonValue* given[3] = {};
   for (int i = 0; const char* key : {"target", "component", "op"}) {
     given[i] = v.find(key);
@@ -270,7 +276,8 @@ void readBinding(LoadContext& ctx, const JsonValue& v, const ValueType& t, void*
     }
     ++i;
   }
-  p.binding.target = p.path = std::string(given[0]->str());
+  p.path = given[0]->str();
+  p.binding.target = std::string(p.path);
   p.binding.component = std::string(given[1]->str());
   p.binding.operation = std::string(given[2]->str());
   p.target = ctx.registry.findComponent(p.binding.component);
@@ -285,7 +292,7 @@ void readBinding(LoadContext& ctx, const JsonValue& v, const ValueType& t, void*
     return;
   }
   if (!readArgument(ctx, v.find("arg"), *op, p.binding, w.at("arg"))) return;
-  p.where = w.save();
+  p.where = w.hold(v);
   ctx.pending.push_back(std::move(p));
 }
 
@@ -293,7 +300,7 @@ void queueReference(LoadContext& ctx, const JsonValue& v, const ValueType& t, vo
                     const Where& w, Scope* scope) {
   if (v.isNull()) return;
   if (!expect(ctx, v.isString(), v, w, "an object path")) return;
-  ctx.pending.push_back(Pending{slot, &t, std::string(v.str()), scope, w.save(), {}, nullptr});
+  ctx.pending.push_back(Pending{slot, &t, v.str(), scope, w.hold(v), {}, nullptr});
 }
 
 bool readScalar(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot,
@@ -378,13 +385,8 @@ void readFields(LoadContext& ctx, const JsonValue& v, const RecordInfo& info, vo
       continue;
     }
     // A field of a record in a field is named by both: "weapon.damage".
-    std::string nested;
-    if (fw.field.empty()) {
-      fw.field = key;
-    } else {
-      nested = std::string(fw.field) + "." + std::string(key);
-      fw.field = nested;
-    }
+    if (fw.field.empty()) fw.field = key;
+    else fw.field = ctx.names.emplace_front(std::string(fw.field) + "." + std::string(key));
     readValue(ctx, value, *field->type, field->access(owner), fw, scope);
   }
 }

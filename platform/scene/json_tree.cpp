@@ -504,6 +504,34 @@ std::shared_ptr<const JsonTree> parseJsonTree(std::string text, const std::strin
   return tree;
 }
 
+namespace {
+
+bool findPath(const JsonValue& at, const JsonValue& value, std::vector<std::string>& steps) {
+  if (&at == &value) return true;
+  const auto elements = at.elements();
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (findPath(elements[i], value, steps)) {
+      steps.push_back(std::to_string(i));
+      return true;
+    }
+  for (const JsonMember& m : at.members())
+    if (findPath(m.value, value, steps)) {
+      steps.emplace_back(m.key);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+std::string jsonPathTo(const JsonValue& top, const JsonValue& value) {
+  std::vector<std::string> steps;
+  std::string out;
+  if (!findPath(top, value, steps)) return out;
+  for (std::size_t i = steps.size(); i-- > 0;) out += "/" + steps[i];
+  return out;
+}
+
 std::shared_ptr<const JsonTree> jsonTreeOf(const nlohmann::json& doc) {
   auto tree = std::make_shared<JsonTree>();
   JsonTreeMaker(*tree, 0).copyFrom(doc);

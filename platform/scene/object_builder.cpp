@@ -176,16 +176,19 @@ void applyOverrides(LoadContext& ctx, const JsonValue& overrides, Scope& copy, c
     ctx.problem(w, "expected overrides {path below the template root: {component: {fields}}}");
     return;
   }
-  for (const auto& [pathView, comps] : overrides.members()) {
-    Where ow = w.at(pathView);
-    const std::string path(pathView);
+  for (const auto& [path, comps] : overrides.members()) {
+    Where ow = w.at(path);
     auto it = copy.byPath.find(path);
     if (it == copy.byPath.end()) {
-      ctx.problem(ow, "there is no object '" + path + "' in the " + copy.label);
+      ctx.problem(ow, "there is no object '" + std::string(path) + "' in the " + copy.label);
       continue;
     }
-    const std::string objectPath = path == "." ? outerPath : childPath(outerPath, path, false);
-    ow.objectPath = objectPath;
+    const std::string objectPath =
+        path == "." ? outerPath : childPath(outerPath, std::string(path), false);
+    // The copy's objects are in the outer scope by now, under paths that outlive this call.
+    auto known = outer->byPath.find(objectPath);
+    ow.objectPath =
+        known != outer->byPath.end() ? known->first : ctx.names.emplace_front(objectPath);
     if (!comps.isObject()) {
       ctx.problem(ow, "expected {component: {fields}}, got " + describe(comps));
       continue;
@@ -234,7 +237,8 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
     return buildInstance(ctx, node, values, w, parent, scope, name, templateScope);
   if (values.other || values.overrides) checkKeys(ctx, node, w, kObjectKeys, "an object");
   GameObject& o = ctx.engine.createObject(name, parent);
-  scope.byPath.emplace(path, &o);
+  // The scope's own copy of the path outlives this call, as the places of references must.
+  w.objectPath = scope.byPath.emplace(path, &o).first->first;
   bool isRoot = !parent && !templateScope;
   if (values.components) readComponents(ctx, *values.components, o, w.at("components"), scope);
   if (values.children) {
@@ -278,7 +282,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   const TemplateMap* saved = ctx.imports;
   ctx.imports = &doc->imports;
   ++ctx.nesting;
-  const Where file(doc->file);
+  const Where file(doc->file, &doc->parsed->root());
   GameObject* root = buildObject(ctx, *doc->root, file.at("root"), parent, scope, "", true);
   --ctx.nesting;
   ctx.imports = saved;

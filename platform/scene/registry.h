@@ -203,13 +203,14 @@ class Registry {
     addEnum(std::move(name), typeid(E), values);
   }
   // An asset handle type A (a shared pointer to a clip, a material id, ...): `resolve` fills
-  // it from the name a file gives, `nameOf` gives the name back for writing.
+  // it from the name a file gives (a view of the file's text, valid for the call), `nameOf`
+  // gives the name back for writing.
   template <class A>
-  void asset(std::string kind, std::function<bool(Engine&, const std::string&, A&)> resolve,
+  void asset(std::string kind, std::function<bool(Engine&, std::string_view, A&)> resolve,
              std::function<std::string(const A&)> nameOf) {
     addAsset(typeid(A),
              AssetInfo{std::move(kind),
-                       [resolve = std::move(resolve)](Engine& e, const std::string& n, void* out) {
+                       [resolve = std::move(resolve)](Engine& e, std::string_view n, void* out) {
                          return resolve(e, n, *static_cast<A*>(out));
                        },
                        [nameOf = std::move(nameOf)](const void* a) {

@@ -16,7 +16,7 @@ std::string componentName(const LoadContext& ctx, std::type_index type) {
 GameObject* findObject(LoadContext& ctx, const Pending& p) {
   auto it = p.scope->byPath.find(p.path);
   if (it != p.scope->byPath.end()) return it->second;
-  ctx.problem(p.where, "there is no object '" + p.path + "' in the " + p.scope->label);
+  ctx.problem(p.where, "there is no object '" + std::string(p.path) + "' in the " + p.scope->label);
   return nullptr;
 }
 
@@ -29,7 +29,8 @@ Component* findComponent(const GameObject& o, const ComponentInfo& info) {
 void bindCall(LoadContext& ctx, Pending& p, GameObject& target) {
   Component* c = findComponent(target, *p.target);
   if (!c) {
-    ctx.problem(p.where, "object '" + p.path + "' has no " + p.target->name + " component");
+    ctx.problem(p.where,
+                "object '" + std::string(p.path) + "' has no " + p.target->name + " component");
     return;
   }
   const OpInfo* op = p.target->findOp(p.binding.operation);
@@ -56,7 +57,7 @@ void resolvePending(LoadContext& ctx, std::size_t from) {
         for (int i = 0; i < o->componentCount() && !found; ++i)
           found = p.type->setComponent(p.slot, o->component(i));
         if (!found)
-          ctx.problem(p.where, "object '" + p.path + "' has no " +
+          ctx.problem(p.where, "object '" + std::string(p.path) + "' has no " +
                                    componentName(ctx, p.type->type) + " component");
         break;
       }

@@ -285,7 +285,7 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
 
   LoadContext ctx(engine, reg, options, out.problems);
   ctx.imports = &imports;
-  const Where top(file);
+  const Where top(file, &doc);
   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
   if (const JsonValue* block = doc.find("settings"))
     readSettings(ctx, *block, top.at("settings"), settings);

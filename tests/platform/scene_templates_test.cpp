@@ -152,6 +152,22 @@ TEST_F(SceneTemplates, BrokenTemplatesNameTheirFile) {
   EXPECT_EQ(engine.templates().get("bad"), nullptr) << "a failed load adds no template";
 }
 
+// A path that names no object is reported once every object exists, long after the values
+// around it were read: the message still names the copy, the nested field and the JSON path.
+TEST_F(SceneTemplates, AMissingObjectDeepInAnOverrideIsNamedInFull) {
+  std::string scene = R"({"templates": ["templates/enemy.template.json"], "objects": [
+    {"name": "Squad", "children": [{"name": "Enemy 1", "template": "Enemy", "overrides": {"Head":
+      {"Probe": {"groups": [{"name": "a"}, {"entries": [{"flag": true}, {"object": "Nobody"}]}]}}}}]}]})";
+  SceneLoad load = loadText(engine, reg, scene, files.path());
+  ASSERT_EQ(load.problems.size(), 1u) << joinProblems(load.problems);
+  const SceneProblem& p = load.problems[0];
+  EXPECT_EQ(p.objectPath, "Squad/Enemy 1/Head");
+  EXPECT_EQ(p.component, "Probe");
+  EXPECT_EQ(p.field, "groups.entries.object");
+  EXPECT_EQ(p.jsonPath, "/objects/0/children/0/overrides/Head/Probe/groups/1/entries/1/object");
+  EXPECT_EQ(p.message, "there is no object 'Nobody' in the scene");
+}
+
 TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
   // Templates are told apart by the files they are, however a list spells the way there.
   files.write("templates/a.template.json",

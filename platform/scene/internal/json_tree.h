@@ -121,6 +121,9 @@ class JsonTree {
 std::shared_ptr<const JsonTree> parseJsonTree(std::string text, const std::string& file,
                                               const SceneLimits& limits,
                                               std::vector<SceneProblem>& problems);
+// "/objects/0/name": where `value` sits in `top` (empty for `top` itself or a value not in it).
+// A search of the whole tree: for messages only.
+std::string jsonPathTo(const JsonValue& top, const JsonValue& value);
 // The tree of a value the library parsed.
 std::shared_ptr<const JsonTree> jsonTreeOf(const nlohmann::json& doc);
 

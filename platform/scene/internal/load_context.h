@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <forward_list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,19 +36,37 @@ struct Place {
   std::string field;
 };
 
+// A place kept until the end of a load and spelled out only if a message needs it (most values
+// that name an object resolve fine): its names view the parsed file, the scopes' paths, the
+// load's own names (LoadContext::names) or the caller's file name, and its JSON path is found
+// again from the value's place in the file's tree.
+struct HeldPlace {
+  std::string_view file;
+  std::string_view objectPath;
+  std::string_view component;
+  std::string_view field;
+  const JsonValue* top = nullptr;    // the whole file
+  const JsonValue* value = nullptr;  // the value inside it
+  Place spell() const {
+    return Place{std::string(file), top && value ? jsonPathTo(*top, *value) : std::string(),
+                 std::string(objectPath), std::string(component), std::string(field)};
+  }
+};
+
 // Where a value sits, for messages. A load makes one at every step into a file but reads one
 // only when it finds a problem, so a Where refers to the Where of the value around it and to
 // names held by the parsed file or by its caller, and spells out its JSON path on demand. It
-// must not outlive what it refers to: save() it into a Place to keep it.
+// must not outlive what it refers to: save() it into a Place, or hold() it, to keep it.
 struct Where {
   Where() = default;
-  // The top of `file`.
-  explicit Where(std::string_view file) : file(file) {}
+  // The top of `file`, whose whole tree is `top`.
+  Where(std::string_view file, const JsonValue* top) : file(file), top(top) {}
 
   std::string_view file;
   std::string_view objectPath;
   std::string_view component;
   std::string_view field;
+  const JsonValue* top = nullptr;
 
   // The value under `key` of this object; `key` must outlive the result.
   Where at(std::string_view key) const {
@@ -68,6 +88,11 @@ struct Where {
   Place save() const {
     return Place{std::string(file), jsonPath(), std::string(objectPath), std::string(component),
                  std::string(field)};
+  }
+  // This Where kept, without a copy of its names, as the place of `value` (the value it names
+  // in the file). The names it views must last as long as the result.
+  HeldPlace hold(const JsonValue& value) const {
+    return HeldPlace{file, objectPath, component, field, top, &value};
   }
 
  private:
@@ -91,17 +116,24 @@ struct TemplateDoc {
 // The objects a path may name: a scene's (full paths) or one template copy's (paths below its
 // root, "." for the root itself).
 struct Scope {
+  // Paths are looked up by the views a file's values give, without a copy.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const {
+      return std::hash<std::string_view>{}(path);
+    }
+  };
   std::string label;  // "scene" or "template 'Enemy'"
-  std::unordered_map<std::string, GameObject*> byPath;
+  std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> byPath;
 };
 
 // A value that names an object, resolved once the whole tree exists.
 struct Pending {
   void* slot;
   const ValueType* type;
-  std::string path;
+  std::string_view path;  // in the parsed file
   Scope* scope;
-  Place where;
+  HeldPlace where;
   Binding binding;  // Binding and Callback kinds
   const ComponentInfo* target = nullptr;
 };
@@ -118,6 +150,9 @@ struct LoadContext {
   std::size_t objects = 0;
   int nesting = 0;
   std::deque<Scope> scopes;
+  // Names made during the load that Wheres view ("weapon.damage"): they stay put for the
+  // whole load, so that a HeldPlace can view them too. Object paths are the scopes' own.
+  std::forward_list<std::string> names;
   std::vector<Pending> pending;
   struct Made {
     Component* component;
@@ -128,6 +163,9 @@ struct LoadContext {
 
   void problem(const Where& w, std::string message);
   void problem(const Place& p, std::string message);
+  void problem(const HeldPlace& p, std::string message) {
+    if (!full()) problem(p.spell(), std::move(message));
+  }
   bool full() const { return problems.size() >= options.limits.maxProblems; }
   Scope& newScope(std::string label) {
     scopes.push_back(Scope{std::move(label), {}});

@@ -61,7 +61,7 @@ struct EnumInfo {
 struct AssetInfo {
   std::string kind;  // "audio clip", "material", "picture": used in messages
   // Fills the handle at `out` from a name; false when there is no such asset.
-  std::function<bool(Engine&, const std::string& name, void* out)> resolve;
+  std::function<bool(Engine&, std::string_view name, void* out)> resolve;
   std::function<std::string(const void*)> nameOf;  // "" for an empty handle
 };
 
