@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/object/game_object.h"
+#include "platform/physics/box_math.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -36,16 +37,41 @@ void PhysicsWorld::integrateBodies(float dt) {
 }
 
 // Only pairs with a moving side can report or push, so the search starts from the moving
-// colliders and asks the tree for what lies near each.
+// colliders and asks the broad phase for what lies near them. The parts of one moving thing (a
+// character's hit boxes) lie close together: it is asked once for all of them, and each part
+// is tested against what that found.
 void PhysicsWorld::findCandidates() {
   candidates_.clear();
-  for (Collider* a : moving_) {
-    // A NaN bound (a broken position) takes part in no contact.
-    if (a->isGone() || std::isnan(a->box_.min.x) || std::isnan(a->box_.max.x)) continue;
-    Aabb reach = a->box_;
-    reach.min -= Vec3{kContactMargin, kContactMargin, kContactMargin};
-    reach.max += Vec3{kContactMargin, kContactMargin, kContactMargin};
-    queryBoxes(reach, [this, a](Collider* b) { addCandidate(*a, *b); });
+  // A NaN bound (a broken position) takes part in no contact.
+  auto searching = [](const Collider& c) {
+    return !c.isGone() && !std::isnan(c.box_.min.x) && !std::isnan(c.box_.max.x);
+  };
+  const Vec3 margin{kContactMargin, kContactMargin, kContactMargin};
+  for (std::size_t first = 0, last = 0; first < byMover_.size(); first = last) {
+    const GameObject* mover = byMover_[first]->mover_;
+    Aabb reach{};
+    bool any = false;
+    for (last = first; last < byMover_.size() && byMover_[last]->mover_ == mover; ++last) {
+      const Collider& a = *byMover_[last];
+      if (!searching(a)) continue;
+      reach = any ? box_math::unite(reach, a.box_) : a.box_;
+      any = true;
+    }
+    if (!any) continue;
+    reach.min -= margin;
+    reach.max += margin;
+    if (last - first == 1) {
+      Collider* a = byMover_[first];
+      queryBoxes(reach, [this, a](Collider* b) { addCandidate(*a, *b); });
+      continue;
+    }
+    near_.clear();
+    queryBoxes(reach, [this](Collider* b) { near_.push_back(b); });
+    for (std::size_t i = first; i < last; ++i) {
+      Collider* a = byMover_[i];
+      if (!searching(*a)) continue;
+      for (Collider* b : near_) addCandidate(*a, *b);
+    }
   }
   // By ids, so the bodies are pushed in the same order every run.
   std::sort(candidates_.begin(), candidates_.end(), [](const auto& p, const auto& q) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -364,6 +365,11 @@ void PhysicsWorld::refreshAttachments() {
   // In joining order, so that the contact search runs the same way every time.
   std::sort(moving_.begin(), moving_.end(),
             [](const Collider* p, const Collider* q) { return p->id_ < q->id_; });
+  byMover_.assign(moving_.begin(), moving_.end());
+  std::sort(byMover_.begin(), byMover_.end(), [](const Collider* p, const Collider* q) {
+    if (p->mover_ != q->mover_) return std::less<const GameObject*>()(p->mover_, q->mover_);
+    return p->id_ < q->id_;
+  });
   attachmentsDirty_ = false;
 }
 

@@ -272,6 +272,7 @@ class PhysicsWorld : public EngineModule {
   AabbTree tree_;
   std::vector<Collider*> outside_;  // with a box that is not finite: tested one by one
   std::vector<Collider*> moving_;   // belonging to a moving thing, as of the last attachment
+  std::vector<Collider*> byMover_;  // the same, the parts of each moving thing side by side
   MovingTree movingTree_;           // the finite ones of moving_, as of the last step
   BoxGrid movingGrid_;              // the same, for box queries
   std::vector<Collider*> strays_;   // in movingTree_ but off their grid slots: tested one by one
@@ -289,6 +290,7 @@ class PhysicsWorld : public EngineModule {
   // Reused every step so that a step allocates nothing once warmed up.
   std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first
   std::vector<Collider*> stoppedMoving_;
+  std::vector<Collider*> near_;  // what lies near the parts of one moving thing
   std::vector<float> widths_;
   std::vector<Pair> contacts_;  // touching after the last step, sorted by key
   std::vector<Pair> nextContacts_;
