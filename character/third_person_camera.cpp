@@ -1,6 +1,7 @@
 #include "character/third_person_camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "character/character_motor.h"
@@ -102,9 +103,7 @@ void ThirdPersonCamera::onLateUpdate() {
   follow();
   Vec3 origin = transform().position();
   Vec3 dir = transform().forward();
-  senseBodyPart(origin, dir);
-  senseEnemy(origin, dir);
-  senseRange(origin, dir);
+  sense(origin, dir);
   updateScope(static_cast<float>(engine().time().deltaTime));
   showHitMarker();
 }
@@ -162,42 +161,51 @@ void ThirdPersonCamera::holdViewModel() {
     viewModel_->transform().setPositionAndRotation(transform().position(), transform().rotation());
 }
 
-void ThirdPersonCamera::senseBodyPart(Vec3 origin, Vec3 dir) {
-  platform::RaycastHit hit;
-  auto& physics = engine().module<platform::PhysicsWorld>();
-  if (!physics.raycast(origin, dir, hit, kSenseRange) || !Bodydetection) return;
+// The three sensing rays share the camera's line: the physics world answers them in one walk.
+void ThirdPersonCamera::sense(Vec3 origin, Vec3 dir) {
+  using Query = platform::PhysicsWorld::RayQuery;
+  std::array<Query, 3> rays{};
+  rays[0].maxDistance = kSenseRange;
+  rays[1].maxDistance = kSenseRange;
+  rays[1].layerMask = HitLayer;
+  rays[2].maxDistance = kFarRange;
+  rays[2].layerMask = HitLayer;
+  engine().module<platform::PhysicsWorld>().raycastEach(origin, dir, rays);
+  senseBodyPart(rays[0]);
+  senseEnemy(rays[1], origin);
+  senseRange(rays[2]);
+}
+
+void ThirdPersonCamera::senseBodyPart(const platform::PhysicsWorld::RayQuery& ray) {
+  if (!ray.found || !Bodydetection) return;
   if (!GamePlay_Handler::iszoomed) {
     Bodydetection->setEnabled(false);
     return;
   }
   Bodydetection->setEnabled(true);
-  const std::string& name = hit.gameObject->name();
+  const std::string& name = ray.hit.gameObject->name();
   Bodydetection->setText(name == "Head" || name == "Body" ? name : std::string());
 }
 
-void ThirdPersonCamera::senseEnemy(Vec3 origin, Vec3 dir) {
-  platform::RaycastHit hit;
-  auto& physics = engine().module<platform::PhysicsWorld>();
-  if (!physics.raycast(origin, dir, hit, kSenseRange, HitLayer)) {
+void ThirdPersonCamera::senseEnemy(const platform::PhysicsWorld::RayQuery& ray, Vec3 origin) {
+  if (!ray.found) {
     GotEnemy = GotCivilian = false;
     sensed_ = nullptr;
     return;
   }
-  GameObject* o = hit.hitObject();
+  GameObject* o = ray.hit.hitObject();
   sensed_ = o;
   sensedDistance_ = platform::distance(o->transform().position(), origin);
   if (o->compareTag("Head")) engine().log().debug("Head");
   GotEnemy = o->compareTag("Enemy");
-  if (GotEnemy) tempPosition = hit.point;
+  if (GotEnemy) tempPosition = ray.hit.point;
   GotCivilian = GotEnemy && o->name() == "Civilian";
   if (stopCivilian) stopCivilian->setActive(GotCivilian);
 }
 
-void ThirdPersonCamera::senseRange(Vec3 origin, Vec3 dir) {
-  platform::RaycastHit hit;
-  auto& physics = engine().module<platform::PhysicsWorld>();
-  if (!physics.raycast(origin, dir, hit, kFarRange, HitLayer) || !OutOfRange) return;
-  OutOfRange->setActive(hit.hitObject()->compareTag("Enemy") && !GotEnemy && !GotCivilian);
+void ThirdPersonCamera::senseRange(const platform::PhysicsWorld::RayQuery& ray) {
+  if (!ray.found || !OutOfRange) return;
+  OutOfRange->setActive(ray.hit.hitObject()->compareTag("Enemy") && !GotEnemy && !GotCivilian);
 }
 
 void ThirdPersonCamera::updateScope(float dt) {

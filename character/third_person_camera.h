@@ -129,9 +129,10 @@ class ThirdPersonCamera : public platform::Component {
   void aim(float timeScale);
   void follow();
   void holdViewModel();
-  void senseBodyPart(platform::Vec3 origin, platform::Vec3 dir);
-  void senseEnemy(platform::Vec3 origin, platform::Vec3 dir);
-  void senseRange(platform::Vec3 origin, platform::Vec3 dir);
+  void sense(platform::Vec3 origin, platform::Vec3 dir);
+  void senseBodyPart(const platform::PhysicsWorld::RayQuery& ray);
+  void senseEnemy(const platform::PhysicsWorld::RayQuery& ray, platform::Vec3 origin);
+  void senseRange(const platform::PhysicsWorld::RayQuery& ray);
   void updateScope(float dt);
   void updateSway(float dt);
   void showHitMarker();

@@ -82,6 +82,39 @@ bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 d
   return found;
 }
 
+void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const {
+  for (RayQuery& q : queries) q.found = false;
+  Vec3 dir = unitDirection(direction);
+  if (!finite(origin) || !finite(dir) || lengthSquared(dir) == 0) return;
+  auto asked = [](const RayQuery& q) { return q.maxDistance >= 0; };
+  auto reachOf = [](const RayQuery& q) { return q.found ? q.hit.distance : q.maxDistance; };
+  // The walk goes as far as the farthest query still reaches.
+  auto farthest = [&] {
+    float far = -kInfinity;
+    for (const RayQuery& q : queries)
+      if (asked(q)) far = std::max(far, reachOf(q));
+    return far;
+  };
+  const float limit = farthest();
+  if (!(limit >= 0)) return;
+  catchUp();
+  RaycastHit h;
+  auto visit = [&](const Collider* c) {
+    for (RayQuery& q : queries) {
+      if (!asked(q) || !queryable(*c, q.layerMask, q.triggers) ||
+          !castKept(*c, origin, dir, reachOf(q), h))
+        continue;
+      if (q.found && !nearer(h, q.hit, c->id_, q.hit.collider->id_)) continue;
+      q.hit = h;
+      q.found = true;
+    }
+    return farthest();
+  };
+  castTrees(origin, dir, limit, visit);
+  for (RayQuery& q : queries)
+    if (q.found) fillBody(q.hit);
+}
+
 int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,
                              float maxDistance, int layerMask, TriggerInteraction triggers) const {
   Vec3 dir = unitDirection(direction);

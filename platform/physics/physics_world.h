@@ -147,6 +147,19 @@ class PhysicsWorld : public EngineModule {
                  float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                  TriggerInteraction triggers = TriggerInteraction::Ignore) const;
 
+  // One closest-hit cast of raycastEach.
+  struct RayQuery {
+    float maxDistance = kInfinity;
+    int layerMask = kDefaultRaycastLayers;
+    TriggerInteraction triggers = TriggerInteraction::Ignore;
+    bool found = false;  // the answer: whether it hit, and what
+    RaycastHit hit;
+  };
+  // Several closest-hit casts along one ray (a camera's sensing, each with its own reach and
+  // layers) in one walk of the broad phase: each query's answer is what raycast gives for its
+  // distance, mask and triggers.
+  void raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const;
+
   // ---- For movers -------------------------------------------------------------------------
   // Overlaps of `probe` with solid colliders outside `self`'s hierarchy and with the ground,
   // deepest first; when there are more than out.size(), the deepest ones. Returns the count.

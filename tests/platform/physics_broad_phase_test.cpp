@@ -108,6 +108,25 @@ class BroadPhase : public PhysicsScene {
         EXPECT_EQ(hit.normal, ref.normal);
         EXPECT_EQ(hit.rigidbody, ref.rigidbody);
       }
+      // Several casts in one walk answer each as a cast of its own does.
+      std::array<PhysicsWorld::RayQuery, 4> each{};
+      each[0] = {distance, mask, triggers};
+      each[1] = {uniform(0, reach), kAllLayers, TriggerInteraction::Ignore};
+      each[2] = {distance * 0.5f, layerBit(2), TriggerInteraction::Collide};
+      each[3] = {r % 4 == 0 ? -1.0f : reach, layerBit(0) | layerBit(1)};
+      world.raycastEach(origin, dir, each);
+      for (const PhysicsWorld::RayQuery& q : each) {
+        SCOPED_TRACE("query " + std::to_string(&q - each.data()));
+        RaycastHit alone;
+        ASSERT_EQ(q.found,
+                  world.raycast(origin, dir, alone, q.maxDistance, q.layerMask, q.triggers));
+        if (!q.found) continue;
+        EXPECT_EQ(q.hit.collider, alone.collider);
+        EXPECT_EQ(q.hit.distance, alone.distance);
+        EXPECT_EQ(q.hit.point, alone.point);
+        EXPECT_EQ(q.hit.normal, alone.normal);
+        EXPECT_EQ(q.hit.rigidbodyObject, alone.rigidbodyObject);
+      }
       int n = world.raycastAll(origin, dir, few, distance, mask, triggers);
       ASSERT_EQ(n, world.raycastAllBruteForce(origin, dir, fewRef, distance, mask, triggers));
       for (int i = 0; i < n; ++i) EXPECT_EQ(few[i].collider, fewRef[i].collider) << i;
