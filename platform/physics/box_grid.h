@@ -40,6 +40,7 @@ class BoxGrid {
   Collider* item(int slot) const { return entries_[static_cast<std::size_t>(slot)].item; }
   // Whether the slot still covers the collider at `box`; one that does not must leave.
   bool covers(int slot, const Aabb& box) const;
+  const Aabb& slotBox(int slot) const { return entries_[static_cast<std::size_t>(slot)].box; }
   void erase(int slot) { entries_[static_cast<std::size_t>(slot)].item = nullptr; }
 
   // Calls visit(Collider*) for every collider whose slot's box overlaps `box`.

@@ -77,11 +77,15 @@ class Collider : public Component {
   Aabb box_;
   Vec3 reachCenter_;  // the centre and radius of the sphere ray casts test first
   float reach_ = 0;
-  int leaf_ = -1;         // in the broad phase's tree, or -1 while its box is not finite
-  int movingLeaf_ = -1;   // in the moving things' tree instead, as of the last step
-  int gridSlot_ = -1;     // and in their grid, or -1 once it strayed from its slot
-  int sceneSlot_ = -1;    // in the still scenery's grid, or -1
-  bool outside_ = false;  // in the list of colliders with a box that is not finite
+  int leaf_ = -1;        // in the broad phase's tree, or -1 while its box is not finite
+  int movingLeaf_ = -1;  // in the moving things' tree instead, as of the last step
+  int gridSlot_ = -1;    // and in their grid, or -1 once it strayed from its slot
+  int sceneSlot_ = -1;   // in the still scenery's grid, or -1
+  // Copies of the boxes of its moving leaf and grid slot: whether it still fits them is asked
+  // each time it moves, and a crowd's nodes lie scattered over more memory than the caches hold.
+  Aabb movingBox_;
+  Aabb gridBox_;
+  bool outside_ = false;               // in the list of colliders with a box that is not finite
   const GameObject* mover_ = nullptr;  // the nearest moving thing it belongs to
   Rigidbody* body_ = nullptr;
   bool driven_ = false;  // moved by a mover component rather than only a kinematic body

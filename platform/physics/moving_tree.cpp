@@ -96,11 +96,6 @@ int MovingTree::buildRange(int first, int last, int parent) {
   return node;
 }
 
-bool MovingTree::covers(int leaf, const Aabb& box) const {
-  return contains(nodes_[static_cast<std::size_t>(leafNodes_[static_cast<std::size_t>(leaf)])].box,
-                  box);
-}
-
 void MovingTree::grow(int leaf, const Aabb& box) {
   const Aabb wide = widened(box);
   int node = leafNodes_[static_cast<std::size_t>(leaf)];

@@ -31,8 +31,11 @@ class MovingTree {
 
   int size() const { return static_cast<int>(items_.size()); }
   Collider* item(int leaf) const { return items_[static_cast<std::size_t>(leaf)]; }
-  // Whether the leaf still covers the collider at `box`.
-  bool covers(int leaf, const Aabb& box) const;
+  // The box of a leaf, a little larger than its collider's: while the collider stays inside
+  // it the tree needs no change.
+  const Aabb& leafBox(int leaf) const {
+    return nodes_[static_cast<std::size_t>(leafNodes_[static_cast<std::size_t>(leaf)])].box;
+  }
   // Makes the leaf, and every node above it, cover `box` too.
   void grow(int leaf, const Aabb& box);
   // The leaf stays in place but is never reported again.

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
+#include "platform/physics/box_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -109,8 +110,11 @@ void PhysicsWorld::place(Collider& c) {
       c.outside_ = false;
     }
     if (c.movingLeaf_ >= 0) {
-      if (!movingTree_.covers(c.movingLeaf_, b)) movingTree_.grow(c.movingLeaf_, b);
-      if (c.gridSlot_ >= 0 && !movingGrid_.covers(c.gridSlot_, b)) {
+      if (!box_math::contains(c.movingBox_, b)) {
+        movingTree_.grow(c.movingLeaf_, b);
+        c.movingBox_ = movingTree_.leafBox(c.movingLeaf_);
+      }
+      if (c.gridSlot_ >= 0 && !box_math::contains(c.gridBox_, b)) {
         movingGrid_.erase(c.gridSlot_);
         c.gridSlot_ = -1;
         strays_.push_back(&c);
@@ -244,7 +248,11 @@ void PhysicsWorld::rebuildMoving() {
     movingTree_.add(c->box_, c);
   }
   movingTree_.build();
-  for (int i = 0; i < movingTree_.size(); ++i) movingTree_.item(i)->movingLeaf_ = i;
+  for (int i = 0; i < movingTree_.size(); ++i) {
+    Collider* c = movingTree_.item(i);
+    c->movingLeaf_ = i;
+    c->movingBox_ = movingTree_.leafBox(i);
+  }
   regrid();
   for (Collider* c : stoppedMoving_)
     if (c->movingLeaf_ < 0 && c->world_ == this) place(*c);
@@ -256,7 +264,11 @@ void PhysicsWorld::regrid() {
   for (int i = 0; i < movingTree_.size(); ++i)
     if (Collider* c = movingTree_.item(i)) movingGrid_.add(c->box_, c);
   movingGrid_.build();
-  for (int i = 0; i < movingGrid_.size(); ++i) movingGrid_.item(i)->gridSlot_ = i;
+  for (int i = 0; i < movingGrid_.size(); ++i) {
+    Collider* c = movingGrid_.item(i);
+    c->gridSlot_ = i;
+    c->gridBox_ = movingGrid_.slotBox(i);
+  }
   strays_.clear();
 }
 
