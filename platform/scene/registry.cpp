@@ -1,6 +1,7 @@
 #include "platform/scene/registry.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/scene/internal/type_tables.h"
 #include "platform/scene/internal/value_types.h"
@@ -12,7 +13,7 @@ namespace {
 const ValueType& plain(FieldKind kind, std::type_index type) {
   // One description per type, made on first use and kept for the program's life (never
   // destroyed, like the program's registry below).
-  static auto& made = *new std::map<std::type_index, std::unique_ptr<ValueType>>;
+  static auto& made = *new std::unordered_map<std::type_index, std::unique_ptr<ValueType>>;
   auto& slot = made[type];
   if (!slot) slot = std::make_unique<ValueType>(ValueType{kind, type});
   return *slot;

@@ -60,6 +60,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -253,14 +254,15 @@ class Registry {
   void addAsset(std::type_index type, AssetInfo info);
   void addSettings(SettingsInfo info);
 
+  // By type in hash tables: ordering type_index compares the types' mangled names.
   std::vector<std::unique_ptr<ComponentInfo>> components_;
   std::map<std::string, ComponentInfo*, std::less<>> componentsByName_;
-  std::map<std::type_index, ComponentInfo*> componentsByType_;
+  std::unordered_map<std::type_index, ComponentInfo*> componentsByType_;
   std::map<std::string, std::type_index, std::less<>> recordNames_;
-  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
-  std::map<std::type_index, std::unique_ptr<RecordInfo>> bases_;
-  std::map<std::type_index, EnumInfo> enums_;
-  std::map<std::type_index, AssetInfo> assets_;
+  std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> bases_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
+  std::unordered_map<std::type_index, AssetInfo> assets_;
   std::vector<SettingsInfo> settings_;
 };
 
