@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/app/url_opener.h"
 #include "platform/log/assert.h"
@@ -44,6 +45,7 @@ Engine::~Engine() {
   removeDestroyed();
   // Quitting waits for the writer and saves what is left.
   if (!options_.dataDir.empty()) prefs_->flush();
+  moduleSlots_.clear();
   modules_.clear();
   objects_.clear();
   // A scratch engine (the scene checker's) hands the process back to the one it displaced.
@@ -61,7 +63,7 @@ void Engine::step(double realSeconds) {
   time_.time += time_.deltaTime;
 
   input_.snapshot();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->frameBegin();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameBegin();
   runStartPass();
   runFixedSteps();
   runPass(PassHook::Update, "onUpdate", &Component::onUpdate);
@@ -72,7 +74,7 @@ void Engine::step(double realSeconds) {
   removeDestroyed();
   scenes_.applyPending();
   removeDestroyed();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->frameEnd();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameEnd();
   if (!options_.dataDir.empty()) prefs_->startFlush();
   if (urls_->runningChildren() > 0) urls_->reapChildren();
   if (liveHasHoles_) compactComponents();
@@ -101,7 +103,7 @@ void Engine::runFixedSteps() {
     time_.deltaTime = step;
     time_.inFixedStep = true;
     runPass(PassHook::FixedStep, "onFixedStep", &Component::onFixedStep);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i].module->fixedStep(step);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->fixedStep(step);
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
@@ -505,14 +507,15 @@ std::vector<GameObject*> Engine::roots() const {
 
 // ---- Modules --------------------------------------------------------------------------------
 
-EngineModule* Engine::findModule(const std::type_info& type) const {
-  for (const auto& m : modules_)
-    if (*m.type == type) return m.module.get();
-  return nullptr;
+std::size_t Engine::nextModuleSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1);
 }
 
-void Engine::addModule(const std::type_info& type, std::unique_ptr<EngineModule> module) {
-  modules_.push_back(ModuleEntry{&type, std::move(module)});
+void Engine::addModule(std::size_t slot, std::unique_ptr<EngineModule> module) {
+  if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+  moduleSlots_[slot] = module.get();
+  modules_.push_back(std::move(module));
 }
 
 }  // namespace platform

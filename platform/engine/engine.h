@@ -37,7 +37,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -163,16 +162,19 @@ class Engine {
   // ---- Modules (physics, audio, UI, ...) ---------------------------------------------------
   template <class T>
   T& module() {
-    if (EngineModule* m = findModule(typeid(T))) return static_cast<T&>(*m);
+    const std::size_t slot = moduleSlot<T>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot])
+      return static_cast<T&>(*moduleSlots_[slot]);
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
-    addModule(typeid(T), std::move(made));
+    addModule(slot, std::move(made));
     return ref;
   }
   // nullptr when the module was never made; a module lives as long as the engine.
   template <class T>
   T* findModule() const {
-    return static_cast<T*>(findModule(typeid(T)));
+    const std::size_t slot = moduleSlot<T>();
+    return slot < moduleSlots_.size() ? static_cast<T*>(moduleSlots_[slot]) : nullptr;
   }
 
  private:
@@ -197,8 +199,16 @@ class Engine {
   }
   void reportFailure(Component& c, const char* hook, const char* what);
 
-  EngineModule* findModule(const std::type_info& type) const;
-  void addModule(const std::type_info& type, std::unique_ptr<EngineModule> module);
+  // Every module type has a small number of its own, given the first time any engine asks for
+  // it and the same in every engine of the process: the scripts look their modules up every
+  // frame, and an index costs nothing where a search would compare type names.
+  static std::size_t nextModuleSlot();
+  template <class T>
+  static std::size_t moduleSlot() {
+    static const std::size_t slot = nextModuleSlot();
+    return slot;
+  }
+  void addModule(std::size_t slot, std::unique_ptr<EngineModule> module);
 
   bool buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>& born);
   void birth(const std::vector<GameObject*>& roots);
@@ -247,11 +257,9 @@ class Engine {
   bool liveHasHoles_ = false;
   Engine* previous_ = nullptr;  // the current engine when this one was made
 
-  struct ModuleEntry {
-    const std::type_info* type;
-    std::unique_ptr<EngineModule> module;
-  };
-  std::vector<ModuleEntry> modules_;
+  // In the order they were made, the order of their hooks; moduleSlots_ finds them by type.
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::vector<EngineModule*> moduleSlots_;
 };
 
 }  // namespace platform

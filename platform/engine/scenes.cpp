@@ -137,8 +137,7 @@ bool Scenes::activate(int index) {
   active_ = index;
   engine_.birth(born);
   // By index: a hook may make a module (a component asking for one), which grows the list.
-  for (std::size_t i = 0; i < engine_.modules_.size(); ++i)
-    engine_.modules_[i].module->sceneLoaded();
+  for (std::size_t i = 0; i < engine_.modules_.size(); ++i) engine_.modules_[i]->sceneLoaded();
   return true;
 }
 

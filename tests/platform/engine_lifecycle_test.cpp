@@ -535,4 +535,31 @@ TEST_F(LifecycleTest, ChildMovedToTheTopDuringABuildComesToLifeWithTheRest) {
   EXPECT_NE(engine.find("Loose"), nullptr);
 }
 
+// Modules that note their frame hooks; the second makes the first while it is being made.
+struct FirstModule : EngineModule {
+  explicit FirstModule(Engine& e) : EngineModule(e) {}
+  void frameBegin() override { seen.push_back("first"); }
+  std::vector<std::string> seen;
+};
+struct SecondModule : EngineModule {
+  explicit SecondModule(Engine& e) : EngineModule(e), first(e.module<FirstModule>()) {}
+  void frameBegin() override { first.seen.push_back("second"); }
+  FirstModule& first;
+};
+
+TEST(EngineModules, EachEngineHasItsOwnMadeOnceAndHookedInTheOrderMade) {
+  Engine a;
+  EXPECT_EQ(a.findModule<SecondModule>(), nullptr);
+  SecondModule& second = a.module<SecondModule>();
+  EXPECT_EQ(&a.module<SecondModule>(), &second);
+  EXPECT_EQ(a.findModule<FirstModule>(), &second.first);
+  {
+    Engine b;
+    EXPECT_EQ(b.findModule<FirstModule>(), nullptr) << "a module of another engine";
+    EXPECT_NE(&b.module<FirstModule>(), &second.first);
+  }
+  a.step(kFrame);
+  EXPECT_THAT(second.first.seen, ElementsAre("first", "second"));
+}
+
 }  // namespace
