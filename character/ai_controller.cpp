@@ -85,7 +85,7 @@ void AIController::patrol(CharacterMotor& motor) {
 void AIController::onUpdate() {
   if (GameManager_QV38::charactersFrozen()) return;
   const bool wasAware = _isAware;
-  auto* motor = gameObject().getComponent<CharacterMotor>();
+  CharacterMotor* motor = motor_.get(gameObject());
   if (!motor || !motor->IsAlive) return;
   if (!findPlayer()) return;
 

@@ -12,6 +12,7 @@
 
 #include "platform/math/vec.h"
 #include "platform/object/component.h"
+#include "platform/object/component_cache.h"
 #include "platform/object/ref.h"
 #include "platform/physics/physics_world.h"
 
@@ -84,6 +85,7 @@ class AIController : public platform::Component {
   void alertComrades();
 
   std::array<platform::RaycastHit, 64> _hits{};
+  platform::ComponentCache<CharacterMotor> motor_;
 };
 
 // A character's head point: its position plus its up axis times 0.8 of its capsule's height,

@@ -47,7 +47,7 @@ void PlayerController::onUpdate() {
   Input& in = engine().input();
   const Settings& keys = engine().module<GameSettings>().current();
   GameManager_QV38* manager = GameManager_QV38::instance.get();
-  auto* motor = gameObject().getComponent<CharacterMotor>();
+  CharacterMotor* motor = motor_.get(gameObject());
   bool playing = manager && manager->State == GameStates::Start && GlobalScripts::GameStarted &&
                  !GlobalScripts::timeOver && motor && motor->IsAlive &&
                  engine().time().timeScale > 0;

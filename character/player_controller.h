@@ -25,6 +25,7 @@
 
 #include "platform/input/input.h"
 #include "platform/object/component.h"
+#include "platform/object/component_cache.h"
 
 namespace platform {
 class Registry;
@@ -70,6 +71,7 @@ class PlayerController : public platform::Component {
 
   bool aiming_ = false;
   bool wasFocused_ = true;
+  platform::ComponentCache<CharacterMotor> motor_;
   float padsBefore_ = 0;
 };
 

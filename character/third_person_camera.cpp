@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "character/character_motor.h"
 #include "character/gun.h"
@@ -85,7 +87,15 @@ float ThirdPersonCamera::unscopedFieldOfView() const {
 }
 
 CharacterMotor* ThirdPersonCamera::motor() const {
-  return Target ? Target->getComponentInChildren<CharacterMotor>(true) : nullptr;
+  // Asked several times a frame: the search of the character's tree runs again only when the
+  // target changes, or the motor found last is destroyed or no longer under it.
+  CharacterMotor* m = motor_.get();
+  const bool stillHeld = m && !m->isDestroyed() && motorOf_ == Target.get() && Target &&
+                         m->transform().isChildOf(Target->transform());
+  if (stillHeld) return m;
+  motorOf_ = Target.get();
+  motor_ = Target ? Target->getComponentInChildren<CharacterMotor>(true) : nullptr;
+  return motor_.get();
 }
 
 void ThirdPersonCamera::onLateUpdate() {
@@ -215,12 +225,22 @@ void ThirdPersonCamera::updateScope(float dt) {
     bool show = GotEnemy && sensed_ && sensed_->name() != "Civilian";
     if (DistanceText) {
       DistanceText->setEnabled(show);
-      if (show) DistanceText->setText(std::to_string(std::lround(sensedDistance_)) + " M");
+      if (show) showDistance();
     }
   }
   if (!camera_) return;
   float fov = camera_->fieldOfView();
   camera_->setFieldOfView(fov + (stateFieldOfView() - fov) * std::min(1.0f, kFovEase * dt));
+}
+
+void ThirdPersonCamera::showDistance() {
+  // Written into the text's own storage every frame the scope is up, so it builds no string.
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits - 2, std::lround(sensedDistance_));
+  if (ec != std::errc()) return;
+  *end++ = ' ';
+  *end++ = 'M';
+  DistanceText->assignText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void ThirdPersonCamera::showHitMarker() {

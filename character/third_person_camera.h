@@ -135,6 +135,7 @@ class ThirdPersonCamera : public platform::Component {
   void senseRange(const platform::PhysicsWorld::RayQuery& ray);
   void updateScope(float dt);
   void updateSway(float dt);
+  void showDistance();
   void showHitMarker();
   void paintCrosshair(bool red);
   void paintScopeLines(bool red);
@@ -154,6 +155,8 @@ class ThirdPersonCamera : public platform::Component {
   platform::Vec2 sway_;
   std::uint32_t hitsSeen_ = 0;
   double markerUntil_ = 0;
+  mutable platform::Ref<CharacterMotor> motor_;
+  mutable const platform::GameObject* motorOf_ = nullptr;
 };
 
 void registerThirdPersonCameraComponents(platform::Registry& reg);

@@ -70,20 +70,34 @@ std::string_view keyHintLabel(Key key) {
   return platform::isPadKey(key) ? name.substr(3) : name;
 }
 
-std::string ControlHint::labelFor(std::string_view action, const PlayerController& p,
-                                  platform::InputDevice device) {
+namespace {
+
+// Into `out`'s own storage: a hint writes its label every frame.
+void writeLabel(std::string& out, std::string_view action, const PlayerController& p,
+                platform::InputDevice device) {
+  out.clear();
   const bool pad = device == platform::InputDevice::Pad;
   const Settings& keys = p.engine().module<GameSettings>().current();
   if (action == "Zoom") {
-    Key out = pad ? p.ZoomOutPad : keys.key(Action::ZoomOut);
-    Key in = pad ? p.ZoomInPad : keys.key(Action::ZoomIn);
-    return std::string(keyHintLabel(out)) + " / " + std::string(keyHintLabel(in));
+    Key zoomOut = pad ? p.ZoomOutPad : keys.key(Action::ZoomOut);
+    Key zoomIn = pad ? p.ZoomInPad : keys.key(Action::ZoomIn);
+    out.append(keyHintLabel(zoomOut)).append(" / ").append(keyHintLabel(zoomIn));
+    return;
   }
-  if (!isHintAction(action)) return {};
+  if (!isHintAction(action)) return;
   const std::optional<sniper::Action> a = actionFromName(action);
-  if (!a) return {};
+  if (!a) return;
   // The keyboard's key as the player bound it in the settings.
-  return std::string(keyHintLabel(pad ? padOf(*a, p) : keys.key(*a)));
+  out.append(keyHintLabel(pad ? padOf(*a, p) : keys.key(*a)));
+}
+
+}  // namespace
+
+std::string ControlHint::labelFor(std::string_view action, const PlayerController& p,
+                                  platform::InputDevice device) {
+  std::string label;
+  writeLabel(label, action, p, device);
+  return label;
 }
 
 void ControlHint::onUpdate() {
@@ -91,10 +105,10 @@ void ControlHint::onUpdate() {
     platform::GameObject* o = engine().findWithTag("Player");
     player_ = o ? o->getComponent<PlayerController>() : nullptr;
   }
-  auto* text = gameObject().getComponent<platform::Text>();
+  platform::Text* text = text_.get(gameObject());
   if (!player_ || !text) return;
-  std::string label = labelFor(Action, *player_, engine().input().lastDevice());
-  if (label != text->text()) text->setText(std::move(label));
+  writeLabel(label_, Action, *player_, engine().input().lastDevice());
+  text->assignText(label_);
 }
 
 void registerControlHintComponents(platform::Registry& reg) {

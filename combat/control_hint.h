@@ -13,6 +13,7 @@
 
 #include "platform/input/input.h"
 #include "platform/object/component.h"
+#include "platform/object/component_cache.h"
 #include "platform/object/ref.h"
 
 namespace platform {
@@ -37,6 +38,9 @@ class ControlHint : public platform::Component {
 
  private:
   platform::Ref<PlayerController> player_;
+  platform::ComponentCache<platform::Text> text_;
+  // The label of the last frame, rebuilt in place so that a steady hint allocates nothing.
+  std::string label_;
 };
 
 // The short name a hint shows for a key: "LMB", "Shift", "Esc", "RT", "LB", "A", ...
