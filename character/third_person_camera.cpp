@@ -281,7 +281,7 @@ void ThirdPersonCamera::paintCrosshair(bool red) {
   float recoil = 0;
   if (CharacterMotor* m = motor())
     if (Gun* gun = m->currentGun()) recoil = gun->recoil();
-  if (auto* rect = Crosshair->getComponent<platform::RectLayout>()) {
+  if (auto* rect = crosshairRect_.get(*Crosshair)) {
     float side = CrosshairSize * screen.y;
     rect->setSizeDelta({side, side});
     rect->setAnchoredPosition({0, recoil * screen.y});
@@ -292,9 +292,10 @@ void ThirdPersonCamera::paintCrosshair(bool red) {
 
 void ThirdPersonCamera::paintScopeLines(bool red) {
   platform::Color color = red ? platform::Color::red() : ScopeLineColor;
-  for (const auto& line : ScopeLines)
-    if (line)
-      if (auto* image = line->getComponent<platform::Image>()) image->setColor(color);
+  scopeLineImages_.resize(ScopeLines.size());
+  for (std::size_t i = 0; i < ScopeLines.size(); ++i)
+    if (const auto& line = ScopeLines[i])
+      if (auto* image = scopeLineImages_[i].get(*line)) image->setColor(color);
 }
 
 void registerThirdPersonCameraComponents(platform::Registry& reg) {

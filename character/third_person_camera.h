@@ -23,6 +23,7 @@
 
 #include "platform/math/vec.h"
 #include "platform/object/component.h"
+#include "platform/object/component_cache.h"
 #include "platform/object/ref.h"
 #include "platform/physics/physics_world.h"
 
@@ -30,6 +31,7 @@ namespace platform {
 class Camera;
 class GameObject;
 class Image;
+class RectLayout;
 class Registry;
 class Slider;
 class Text;
@@ -157,6 +159,8 @@ class ThirdPersonCamera : public platform::Component {
   double markerUntil_ = 0;
   mutable platform::Ref<CharacterMotor> motor_;
   mutable const platform::GameObject* motorOf_ = nullptr;
+  platform::ComponentCache<platform::RectLayout> crosshairRect_;
+  std::vector<platform::ComponentCache<platform::Image>> scopeLineImages_;
 };
 
 void registerThirdPersonCameraComponents(platform::Registry& reg);

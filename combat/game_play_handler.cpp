@@ -37,16 +37,17 @@ namespace {
 constexpr float kDrainPerSecond = 0.1f;
 const Color kGreen{0.2f, 0.8f, 0.2f, 1};
 
-std::string oneDecimal(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
-  return buf;
-}
-
-std::string whole(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f", v);
-  return buf;
+// Shows `value` in `text` by `format`, formatting only when the value or the text changed
+// since the last frame: the zoom and the cash read the same nearly every frame.
+void showNumber(platform::Text& text, ShownNumber& shown, const char* format, double value) {
+  if (shown.written && shown.value == value && text.text() == shown.text) return;
+  char buf[48];
+  const int n = std::snprintf(buf, sizeof buf, format, value);
+  if (n < 0) return;
+  shown.text.assign(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1));
+  shown.value = value;
+  shown.written = true;
+  text.assignText(shown.text);
 }
 
 void setActive(const platform::Ref<platform::GameObject>& o, bool on) {
@@ -120,8 +121,10 @@ void GamePlay_Handler::arm() {
 }
 
 void GamePlay_Handler::onUpdate() {
-  if (zoom_x && ZoomScope && z != 0) zoom_x->setText(oneDecimal(ZoomScope->value() / z) + "X");
-  if (CashReward) CashReward->setText(whole(engine().prefs().getInt(prefkeys::Cash, 0)) + " $ ");
+  if (zoom_x && ZoomScope && z != 0)
+    showNumber(*zoom_x, zoomShown_, "%.1fX", static_cast<double>(ZoomScope->value() / z));
+  if (CashReward)
+    showNumber(*CashReward, cashShown_, "%.0f $ ", engine().prefs().getInt(prefkeys::Cash, 0));
   auto drain = kDrainPerSecond * static_cast<float>(engine().time().deltaTime);
   if (thermal && Thermaltimer) {
     Thermaltimer->setFillAmount(Thermaltimer->fillAmount() - drain);

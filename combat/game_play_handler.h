@@ -7,6 +7,7 @@
 // for the whole run, so a HUD that starts with it on shows it on and starts its timer again.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/object/component.h"
@@ -23,6 +24,13 @@ class Text;
 }  // namespace platform
 
 namespace sniper {
+
+// A number the HUD shows in a text, with the value and the text it last wrote.
+struct ShownNumber {
+  double value = 0;
+  std::string text;
+  bool written = false;
+};
 
 class GamePlay_Handler : public platform::Component {
  public:
@@ -77,6 +85,8 @@ class GamePlay_Handler : public platform::Component {
   void showAutoFire(bool on);
   void setSkins(const platform::ShaderRef& shader);
   void setCrosshair(bool on);
+
+  ShownNumber zoomShown_, cashShown_;
 };
 
 void registerGamePlayHandlerComponents(platform::Registry& reg);
