@@ -43,6 +43,7 @@ Engine::~Engine() {
   for (const auto& o : objects_)
     if (o && o->live_ && !o->parentObject()) destroy(*o);
   removeDestroyed();
+  discardAllHeld();
   // Quitting waits for the writer and saves what is left.
   if (!options_.dataDir.empty()) prefs_->flush();
   moduleSlots_.clear();
@@ -290,12 +291,7 @@ bool Engine::buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>
   }
   --buildDepth_;
   if (!ok) {
-    for (std::size_t i = objects_.size(); i-- > firstObject;) {
-      GameObject& o = *objects_[i];
-      o.transform_.detach();
-      for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
-      o.transform_.children_.clear();
-    }
+    for (std::size_t i = objects_.size(); i-- > firstObject;) unlinkForDiscard(*objects_[i]);
     objects_.resize(firstObject);
     pendingBirth_.resize(firstPending);
     return false;
@@ -304,6 +300,59 @@ bool Engine::buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>
               pendingBirth_.end());
   pendingBirth_.resize(firstPending);
   return true;
+}
+
+void Engine::unlinkForDiscard(GameObject& o) {
+  o.transform_.detach();
+  for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
+  o.transform_.children_.clear();
+}
+
+bool Engine::buildAndHold(const std::function<bool()>& fn, HeldObjects& held) {
+  PLATFORM_ASSERT(held.empty(), "held objects are not overwritten");
+  const std::size_t firstObject = objects_.size();
+  std::vector<GameObject*> born;
+  if (!buildHeld(fn, born)) return false;
+  // A build only appends objects, so the ones it made are the last ones, in creation order.
+  held.objects_.reserve(objects_.size() - firstObject);
+  for (std::size_t i = firstObject; i < objects_.size(); ++i)
+    held.objects_.push_back(std::move(objects_[i]));
+  objects_.resize(firstObject);
+  if (!held.empty()) {
+    held.engine_ = this;
+    held_.push_back(&held);
+  }
+  return true;
+}
+
+void Engine::adopt(HeldObjects& held) {
+  PLATFORM_ASSERT(isBuilding(), "held objects are adopted by a build");
+  PLATFORM_ASSERT(held.empty() || held.engine_ == this, "held objects join their own engine");
+  std::erase(held_, &held);
+  held.engine_ = nullptr;
+  objects_.reserve(objects_.size() + held.objects_.size());
+  for (auto& o : held.objects_) {
+    o->slot_ = objects_.size();
+    pendingBirth_.push_back(o.get());
+    objects_.push_back(std::move(o));
+  }
+  held.objects_.clear();
+}
+
+void Engine::discard(HeldObjects& held) {
+  PLATFORM_ASSERT(held.empty() || held.engine_ == this, "held objects are freed by their engine");
+  std::erase(held_, &held);
+  held.engine_ = nullptr;
+  for (std::size_t i = held.objects_.size(); i-- > 0;) unlinkForDiscard(*held.objects_[i]);
+  held.objects_.clear();
+}
+
+void Engine::discardAllHeld() {
+  while (!held_.empty()) discard(*held_.back());
+}
+
+HeldObjects::~HeldObjects() {
+  if (engine_) engine_->discard(*this);
 }
 
 bool Engine::buildOrDiscard(const std::function<bool()>& fn) {

@@ -56,6 +56,28 @@ class PrefStore;
 class Random;
 class UrlOpener;
 
+// Objects a build made and held back: they exist but are not the engine's objects (not found,
+// not alive, no lifecycle call made) until a later build adopts them. They are freed by
+// Engine::discard, by their own end, or at the latest when the next scene load starts or the
+// engine ends.
+class HeldObjects {
+ public:
+  HeldObjects() = default;
+  HeldObjects(const HeldObjects&) = delete;
+  HeldObjects& operator=(const HeldObjects&) = delete;
+  ~HeldObjects();
+
+  bool empty() const { return objects_.empty(); }
+  std::size_t size() const { return objects_.size(); }
+  // The first object made, the root of a tree built from the top.
+  GameObject* first() const { return objects_.empty() ? nullptr : objects_.front().get(); }
+
+ private:
+  friend class Engine;
+  Engine* engine_ = nullptr;  // while objects are held
+  std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
 struct EngineOptions {
   std::uint64_t seed = 1;
   // Where the preference store, the log file and the event log live. Empty: a fresh temporary
@@ -155,6 +177,14 @@ class Engine {
   // without any lifecycle call, and false is returned.
   bool buildOrDiscard(const std::function<bool()>& fn);
   bool isBuilding() const { return buildDepth_ > 0; }
+  // As buildOrDiscard, but the objects of a build that succeeds are held back in `held` (which
+  // must be empty) instead of coming to life.
+  bool buildAndHold(const std::function<bool()>& fn, HeldObjects& held);
+  // Inside a build: the held objects join it as if it had made them now, in the order they
+  // were made, and come to life with it.
+  void adopt(HeldObjects& held);
+  // Frees held objects without any lifecycle call, as a discarded build is.
+  void discard(HeldObjects& held);
 
   // ---- Scenes ---------------------------------------------------------------------------------
   Scenes& scenes() { return scenes_; }
@@ -211,6 +241,8 @@ class Engine {
   void addModule(std::size_t slot, std::unique_ptr<EngineModule> module);
 
   bool buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>& born);
+  static void unlinkForDiscard(GameObject& o);
+  void discardAllHeld();
   void birth(const std::vector<GameObject*>& roots);
   void markLive(GameObject& object);
   void awaken(GameObject& object);
@@ -248,6 +280,7 @@ class Engine {
   std::array<PassList, kPassHookCount> passes_;
   PassList notStarted_;
   std::vector<GameObject*> pendingBirth_;
+  std::vector<HeldObjects*> held_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   // The children each level of a walk of onActiveChanged started with, stacked, so that a

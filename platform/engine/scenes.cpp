@@ -122,6 +122,8 @@ bool Scenes::activate(int index) {
     saveFirst_ = false;
     if (!engine_.options().dataDir.empty()) engine_.prefs().flush();
   }
+  // What the last load held back for later copies is of no use to this one.
+  engine_.discardAllHeld();
   const Entry& entry = list_[static_cast<std::size_t>(index)];
   std::vector<GameObject*> born;
   std::string error;

@@ -3,6 +3,7 @@
 // tests from code.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,15 +25,25 @@ using TemplateRef = std::shared_ptr<const Template>;
 
 class TemplateLibrary {
  public:
-  void add(TemplateRef t) { byName_[t->name] = std::move(t); }
+  void add(TemplateRef t) {
+    byName_[t->name] = std::move(t);
+    ++version_;
+  }
   TemplateRef get(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
   }
-  void clear() { byName_.clear(); }
+  void clear() {
+    byName_.clear();
+    ++version_;
+  }
+  // Changes whenever the library does: what was found by name before is found again while it
+  // is the same.
+  std::uint64_t version() const { return version_; }
 
  private:
   std::map<std::string, TemplateRef, std::less<>> byName_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Building the object tree of a scene or template file, template copies and their overrides.
 #include "platform/scene/internal/object_builder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "platform/engine/engine.h"
@@ -210,15 +212,41 @@ void applyOverrides(LoadContext& ctx, const JsonValue& overrides, Scope& copy, c
   }
 }
 
+// A spare copy stands for a fresh build only inside a build (outside one, objects come to life
+// as they are made) and where that build would find no problem: none found so far, the object
+// count and the nesting of its levels within the limits.
+bool canTakeSpare(const LoadContext& ctx, const SpareCopy& spare) {
+  if (spare.objects.empty() || &spare.objects.first()->engine() != &ctx.engine) return false;
+  if (!spare.loading && spare.library != ctx.engine.templates().version()) return false;
+  return ctx.engine.isBuilding() && ctx.problems.empty() &&
+         ctx.objects + spare.objects.size() <= ctx.options.limits.maxObjects &&
+         ctx.nesting + spare.levels <= ctx.options.limits.maxTemplateNesting;
+}
+
+GameObject* takeSpare(LoadContext& ctx, SpareCopy& spare, Transform* parent, Scope& scope,
+                      int* levels) {
+  GameObject* root = spare.objects.first();
+  ctx.objects += spare.objects.size();
+  ctx.engine.adopt(spare.objects);
+  if (parent) root->transform().setParent(parent, false);
+  scope.byPath = std::move(spare.paths);
+  if (ctx.options.runChecks)
+    ctx.made.insert(ctx.made.end(), std::make_move_iterator(spare.made.begin()),
+                    std::make_move_iterator(spare.made.end()));
+  spare.made.clear();
+  if (levels) *levels = spare.levels;
+  return root;
+}
+
 }  // namespace
 
 GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
                           const Where& w, Transform* parent, Scope& scope, const std::string& name,
-                          bool templateScope);
+                          bool templateScope, int* levels);
 
 GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& where,
                         Transform* parent, Scope& scope, const std::string& parentPath,
-                        bool templateScope) {
+                        bool templateScope, int* levels) {
   if (!node.isObject()) {
     ctx.problem(where, "expected an object {\"name\": ..., ...}, got " + describe(node));
     return nullptr;
@@ -234,7 +262,7 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
   const std::string path = childPath(parentPath, name, templateScope);
   w.objectPath = path;
   if (values.templateName)
-    return buildInstance(ctx, node, values, w, parent, scope, name, templateScope);
+    return buildInstance(ctx, node, values, w, parent, scope, name, templateScope, levels);
   if (values.other || values.overrides) checkKeys(ctx, node, w, kObjectKeys, "an object");
   GameObject& o = ctx.engine.createObject(name, parent);
   // The scope's own copy of the path outlives this call, as the places of references must.
@@ -247,19 +275,15 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
       ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
     for (std::size_t i = 0; children.isArray() && i < children.size() && !ctx.full(); ++i)
       buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, path,
-                  templateScope);
+                  templateScope, levels);
   }
   readCommon(ctx, values, o, w, isRoot);
   return &o;
 }
 
-std::shared_ptr<const TemplateDoc> docOf(const Template& t) {
-  const auto* fromFile = t.build.target<FileTemplateBuild>();
-  return fromFile ? fromFile->doc : nullptr;
-}
-
-GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent,
-                          Scope*& copyScope) {
+GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent, Scope*& copyScope,
+                          int* levels) {
+  if (levels) *levels = 1;
   if (ctx.nesting >= ctx.options.limits.maxTemplateNesting) {
     ctx.problem(Where{}, "templates nest deeper than " +
                              std::to_string(ctx.options.limits.maxTemplateNesting) +
@@ -268,7 +292,10 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   }
   Scope& scope = ctx.newScope("template '" + t.name + "'");
   copyScope = &scope;
-  auto doc = docOf(t);
+  const auto* fromFile = t.build.target<FileTemplateBuild>();
+  if (fromFile && fromFile->spare && canTakeSpare(ctx, *fromFile->spare))
+    return takeSpare(ctx, *fromFile->spare, parent, scope, levels);
+  auto doc = fromFile ? fromFile->doc : nullptr;
   if (!doc) {
     // A template made in code: copy it and learn its paths from what it built.
     GameObject* root = t.build ? t.build(ctx.engine) : nullptr;
@@ -283,7 +310,10 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   ctx.imports = &doc->imports;
   ++ctx.nesting;
   const Where file(doc->file, &doc->parsed->root());
-  GameObject* root = buildObject(ctx, *doc->root, file.at("root"), parent, scope, "", true);
+  int inner = 0;
+  GameObject* root =
+      buildObject(ctx, *doc->root, file.at("root"), parent, scope, "", true, &inner);
+  if (levels) *levels = 1 + inner;
   --ctx.nesting;
   ctx.imports = saved;
   return root;
@@ -291,7 +321,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
 
 GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
                           const Where& w, Transform* parent, Scope& scope, const std::string& name,
-                          bool templateScope) {
+                          bool templateScope, int* levels) {
   if (values.other || values.components || values.children)
     checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
   if (!values.templateName->isString()) {
@@ -307,7 +337,9 @@ GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeVal
   }
   Scope* copy = nullptr;
   const std::size_t firstPending = ctx.pending.size();
-  GameObject* root = buildTemplate(ctx, *tmpl, parent, copy);
+  int copyLevels = 0;
+  GameObject* root = buildTemplate(ctx, *tmpl, parent, copy, &copyLevels);
+  if (levels) *levels = std::max(*levels, copyLevels);
   if (!root) return nullptr;
   // The copy is whole and its paths point inside it: settle them before overrides re-read lists.
   resolvePending(ctx, firstPending);

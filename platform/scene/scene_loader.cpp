@@ -59,17 +59,26 @@ bool checkTopKeys(const JsonValue& doc, const std::string& file, std::set<std::s
   return true;
 }
 
-// Builds `t` once in a build that is thrown away, to find every problem of its content.
+// Builds `t` once to find every problem of its content. A copy without problems is held back
+// as `spare`, for the load's first copy of `t`; one with problems is thrown away.
 void trialBuild(Engine& engine, const Registry& reg, const LoadOptions& options, const Template& t,
-                std::vector<SceneProblem>& problems) {
-  engine.buildOrDiscard([&] {
-    LoadContext ctx(engine, reg, options, problems);
-    Scope* scope = nullptr;
-    buildTemplate(ctx, t, nullptr, scope);
-    resolvePending(ctx);
-    runChecks(ctx);
-    return false;
-  });
+                std::vector<SceneProblem>& problems, SpareCopy& spare) {
+  const std::size_t before = problems.size();
+  engine.buildAndHold(
+      [&] {
+        LoadContext ctx(engine, reg, options, problems);
+        Scope* scope = nullptr;
+        int levels = 0;
+        GameObject* root = buildTemplate(ctx, t, nullptr, scope, &levels);
+        resolvePending(ctx);
+        runChecks(ctx);
+        if (!root || problems.size() != before) return false;
+        spare.paths = std::move(scope->byPath);
+        spare.made = std::move(ctx.made);
+        spare.levels = levels;
+        return true;
+      },
+      spare.objects);
 }
 
 struct TemplateLoader {
@@ -80,6 +89,25 @@ struct TemplateLoader {
   std::map<std::filesystem::path, TemplateRef> loaded;
   std::vector<std::filesystem::path> stack;
   std::map<std::filesystem::path, std::filesystem::path> folders;  // as given -> resolved
+  std::vector<std::shared_ptr<SpareCopy>> spares;
+
+  // A load that fails frees the copies it held back.
+  ~TemplateLoader() {
+    for (const auto& spare : spares)
+      if (spare->loading) {
+        engine.discard(spare->objects);
+        spare->paths.clear();
+        spare->made.clear();
+      }
+  }
+  // The load succeeded: its held copies stay for the game's first copies while the library is
+  // `library` (none: only the load could take them).
+  void keepSpares(std::optional<std::uint64_t> library) {
+    for (const auto& spare : spares) {
+      spare->loading = false;
+      spare->library = library;
+    }
+  }
 
   // The templates a file lists under "templates", by name.
   TemplateMap imports(const JsonValue& doc, const std::string& file,
@@ -178,8 +206,11 @@ struct TemplateLoader {
     if (problems.size() != before) return nullptr;
     parsed->root = root;
     parsed->parsed = std::move(whole);
-    auto t = std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg}});
-    trialBuild(engine, reg, options, *t, problems);
+    auto spare = std::make_shared<SpareCopy>();
+    auto t =
+        std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg, spare}});
+    trialBuild(engine, reg, options, *t, problems, *spare);
+    spares.push_back(std::move(spare));
     return problems.size() == before ? t : nullptr;
   }
 };
@@ -279,7 +310,7 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
   if (!checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
                     "sniper-scene", out.problems))
     return out;
-  TemplateLoader templates{engine, reg, options, out.problems, {}, {}, {}};
+  TemplateLoader templates{engine, reg, options, out.problems, {}, {}, {}, {}};
   TemplateMap imports = templates.imports(doc, file, folder);
   if (!out.problems.empty()) return out;
 
@@ -305,7 +336,12 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
   resolvePending(ctx);
   runChecks(ctx);
   if (!out.ok()) return out;
+  // A template found by name in the library before the commit is found again after it, unless
+  // the commit replaced it.
+  bool sameNames = true;
+  for (const auto& [name, t] : imports) sameNames = sameNames && !engine.templates().get(name);
   for (const auto& [name, t] : imports) engine.templates().add(t);
+  templates.keepSpares(sameNames ? std::optional(engine.templates().version()) : std::nullopt);
   for (const auto& [info, values] : settings) info->apply(engine, values.get());
   return out;
 }
@@ -345,9 +381,10 @@ SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {
 TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesystem::path& file,
                           const LoadOptions& options) {
   TemplateLoad out;
-  TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}};
+  TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}, {}};
   out.tmpl = loader.load(file, file.string(), "");
   if (!out.problems.empty()) out.tmpl = nullptr;
+  else loader.keepSpares(engine.templates().version());
   return out;
 }
 

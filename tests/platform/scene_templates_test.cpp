@@ -191,3 +191,50 @@ TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
 }
 
 }  // namespace
+
+// The first copy of a template is the one its check built; it must still look like a fresh
+// build to the checks, the limits and the engine.
+TEST_F(SceneTemplates, TheFirstCopyActsAsAFreshBuild) {
+  files.write("templates/unused.template.json",
+              R"({"root": {"name": "Unused", "children": [{"name": "Part"}]}})");
+  const std::string listed =
+      R"({"templates": ["templates/enemy.template.json", "templates/unused.template.json"], )";
+  auto problemOf = [&](const std::string& objects, LoadOptions options = {}) {
+    Engine scratch;
+    SceneLoad load =
+        loadText(scratch, reg, listed + R"("objects": [)" + objects + "]}", files.path(), options);
+    EXPECT_FALSE(load.ok()) << objects;
+    return load.problems.empty() ? SceneProblem{} : load.problems[0];
+  };
+  // An override breaks a check of the copy: the first copy and a later one say the same.
+  const char* broken = R"({"name": "E", "template": "Enemy",
+                           "overrides": {".": {"Probe": {"count": -1}}}})";
+  LoadOptions checked;
+  checked.runChecks = true;
+  SceneProblem first = problemOf(broken, checked);
+  SceneProblem later =
+      problemOf(std::string(R"({"name": "E0", "template": "Enemy"}, )") + broken, checked);
+  EXPECT_NE(first.message.find("must not be negative"), std::string::npos) << first.text();
+  EXPECT_EQ(first.text(), later.text());
+  // A copy that passes the object limit is refused where a fresh build counts past it.
+  LoadOptions two;
+  two.limits.maxObjects = 2;
+  SceneProblem many = problemOf(R"({"name": "M"}, {"name": "E", "template": "Enemy"})", two);
+  EXPECT_NE(many.message.find("more than 2 objects"), std::string::npos) << many.text();
+  EXPECT_NE(many.file.find("enemy.template.json"), std::string::npos) << many.text();
+
+  // A good load leaves the engine exactly its objects; unused checked copies are gone.
+  SceneLoad load =
+      loadText(engine, reg, listed + R"("objects": [{"name": "E1", "template": "Enemy"},
+                                                    {"name": "E2", "template": "Enemy"}]})",
+               files.path());
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  EXPECT_EQ(engine.objectCount(), 4u);
+  engine.step(1.0 / 60);
+  for (const char* name : {"E1", "E2"}) {
+    GameObject* e = engine.find(name);
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_TRUE(e->isLiveAndActive());
+    EXPECT_EQ(e->getComponent<Probe>()->target.get(), engine.find(std::string(name) + "/Head"));
+  }
+}
