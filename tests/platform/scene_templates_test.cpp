@@ -237,4 +237,17 @@ TEST_F(SceneTemplates, TheFirstCopyActsAsAFreshBuild) {
     EXPECT_TRUE(e->isLiveAndActive());
     EXPECT_EQ(e->getComponent<Probe>()->target.get(), engine.find(std::string(name) + "/Head"));
   }
+  // The game's copies of a listed template the scene did not copy: the first is the held one.
+  TemplateRef unused = engine.templates().get("unused");
+  ASSERT_NE(unused, nullptr);
+  GameObject* a = engine.instantiate(*unused, {1, 0, 0}, Quat::identity());
+  GameObject* b = engine.instantiate(*unused, {2, 0, 0}, Quat::identity());
+  ASSERT_TRUE(a && b && a != b);
+  EXPECT_EQ(engine.objectCount(), 8u);
+  for (GameObject* copy : {a, b}) {
+    EXPECT_TRUE(copy->isLiveAndActive());
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    EXPECT_EQ(copy->transform().child(0)->position(), copy->transform().position());
+  }
+  EXPECT_EQ(b->transform().position(), Vec3(2, 0, 0));
 }

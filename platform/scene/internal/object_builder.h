@@ -47,7 +47,7 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
                         bool templateScope, int* levels = nullptr);
 // A fresh copy of `t` under `parent`; `copyScope` receives the scope of its paths and
 // `levels`, if given, the template levels the copy holds (1 with no copies inside it).
-GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent,
-                          Scope*& copyScope, int* levels = nullptr);
+GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent, Scope*& copyScope,
+                          int* levels = nullptr);
 
 }  // namespace platform::scene_internal
