@@ -311,8 +311,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
   ++ctx.nesting;
   const Where file(doc->file, &doc->parsed->root());
   int inner = 0;
-  GameObject* root =
-      buildObject(ctx, *doc->root, file.at("root"), parent, scope, "", true, &inner);
+  GameObject* root = buildObject(ctx, *doc->root, file.at("root"), parent, scope, "", true, &inner);
   if (levels) *levels = 1 + inner;
   --ctx.nesting;
   ctx.imports = saved;

@@ -30,8 +30,8 @@ struct FileTemplateBuild {
 // in the first frame) is that one instead of a second build.
 struct SpareCopy {
   HeldObjects objects;
-  std::unordered_map<std::string, GameObject*> paths;  // as the copy's scope has them
-  std::vector<LoadContext::Made> made;                 // for the checks of the whole load
+  decltype(Scope::byPath) paths;        // as the copy's scope has them
+  std::vector<LoadContext::Made> made;  // for the checks of the whole load
   int levels = 0;  // template levels the copy holds: itself and the copies inside it
   // During its load the copy may be taken; after it, only while the engine's template library
   // is as the load left it, since a file may copy a template it does not list from there.
