@@ -466,11 +466,17 @@ void Engine::removeDestroyed() {
 }
 
 void Engine::removeObjectTree(GameObject& root) {
-  // Children go first, so that a parent's onDestroy still finds itself whole.
-  std::vector<Ref<GameObject>> children;
-  for (Transform* t : root.transform_.children_) children.emplace_back(&t->owner_);
-  for (auto& child : children)
-    if (GameObject* c = child.get()) removeObjectTree(*c);
+  // Children go first, so that a parent's onDestroy still finds itself whole. The children the
+  // object had at the start are stacked as Refs: a hook may move one of them into a subtree
+  // torn down before its turn, and the Ref then reads as gone. Deeper levels stack above this
+  // one and are gone again when they return; the stack may move as it grows, so it is read by
+  // index.
+  const std::size_t first = destroyWalk_.size();
+  for (Transform* t : root.transform_.children_) destroyWalk_.emplace_back(&t->owner_);
+  const std::size_t end = destroyWalk_.size();
+  for (std::size_t i = first; i < end; ++i)
+    if (GameObject* c = destroyWalk_[i].get()) removeObjectTree(*c);
+  destroyWalk_.resize(first);
   // By index: a hook may add a component to the object it is leaving.
   for (std::size_t i = 0; i < root.components_.size(); ++i) {
     Component& c = *root.components_[i];

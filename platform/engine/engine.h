@@ -286,6 +286,8 @@ class Engine {
   // The children each level of a walk of onActiveChanged started with, stacked, so that a
   // change of activity copies no list once the stack has grown to the deepest tree.
   std::vector<Transform*> activeWalk_;
+  // The same for the walk that tears a destroyed tree down, children first.
+  std::vector<Ref<GameObject>> destroyWalk_;
   int buildDepth_ = 0;
   bool liveHasHoles_ = false;
   Engine* previous_ = nullptr;  // the current engine when this one was made

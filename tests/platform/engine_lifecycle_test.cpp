@@ -524,6 +524,45 @@ TEST_F(LifecycleTest, ChildTakenOffADestroyedParentInTheSameFrameIsStillDestroye
   EXPECT_THAT(events, ElementsAre()) << "nothing of the destroyed gun runs on";
 }
 
+// Teardown hooks that destroy and move other objects while a tree is torn down: a child moved
+// into a subtree torn down before its turn goes with that subtree, one destroyed again is torn
+// down once, and an object outside the tree goes in the same removal.
+TEST_F(LifecycleTest, TeardownHooksThatDestroyAndMoveOthersDuringTheWalk) {
+  struct Wrecker : Component {
+    std::function<void()> wreck;
+    void onDestroy() override { wreck(); }
+  };
+  GameObject *root = nullptr, *b = nullptr, *c = nullptr, *outside = nullptr;
+  engine.build([&] {
+    root = &engine.createObject("Root");
+    root->addComponent<Recorder>(events, "root");
+    GameObject& a = engine.createObject("A", &root->transform());
+    engine.createObject("A1", &a.transform()).addComponent<Recorder>(events, "a1");
+    a.addComponent<Recorder>(events, "a");
+    b = &engine.createObject("B", &root->transform());
+    b->addComponent<Recorder>(events, "b");
+    c = &engine.createObject("C", &root->transform());
+    c->addComponent<Recorder>(events, "c");
+    outside = &engine.createObject("Outside");
+    outside->addComponent<Recorder>(events, "outside");
+    a.addComponent<Wrecker>().wreck = [&] {
+      c->transform().setParent(&b->transform());
+      engine.destroy(*b);
+      engine.destroy(*outside);
+    };
+  });
+  engine.step(kFrame);
+  events.clear();
+  engine.destroy(*root);
+  engine.step(kFrame);
+  std::vector<std::string> destroyed;
+  for (const std::string& e : events)
+    if (e.ends_with(".destroy")) destroyed.push_back(e);
+  EXPECT_THAT(destroyed, ElementsAre("a1.destroy", "a.destroy", "c.destroy", "b.destroy",
+                                     "root.destroy", "outside.destroy"));
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, ChildMovedToTheTopDuringABuildComesToLifeWithTheRest) {
   engine.build([&] {
     GameObject& holder = engine.createObject("Holder");
