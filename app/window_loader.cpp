@@ -46,6 +46,16 @@ int runWindowed(const RunOptions& options, const SceneRegistrar& registerScenes,
         << "; run it with --headless\n";
     return 1;
   }
+  // Before the entry runs: a module of another build would take the program's types with
+  // another layout, and crash where it should have said so.
+  auto* identity = reinterpret_cast<WindowIdentity*>(::dlsym(handle, kWindowIdentity));
+  const std::string ours = windowBuildIdentity();
+  if (!identity || ours != identity()) {
+    err << "sniper: the window front end '" << module.string() << "' is from another build ("
+        << (identity ? identity() : "it does not say which") << ", the program is " << ours
+        << "); run it with --headless\n";
+    return 1;
+  }
   return entry(options, registerScenes, out, err);
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <type_traits>
 
 #include "app/frontend/front_end.h"
@@ -138,3 +139,10 @@ extern "C" int sniper_window_run(const sniper::RunOptions& options,
   return sniper::runInWindow(options, registerScenes, out, err);
 }
 static_assert(std::is_same_v<decltype(sniper_window_run), sniper::WindowEntry>);
+
+// The build this module is, which the program checks before the entry above runs.
+extern "C" const char* sniper_window_identity() {
+  static const std::string identity = sniper::windowBuildIdentity();
+  return identity.c_str();
+}
+static_assert(std::is_same_v<decltype(sniper_window_identity), sniper::WindowIdentity>);

@@ -33,14 +33,21 @@ done
 "$sniper" run --scene demo --frames 1 >/dev/null 2>"$tmp/err"
 grep -q "no display" "$tmp/err" || fail "a window run without a display: $(cat "$tmp/err")"
 
-# A copy of the program on its own: no module beside it, a file that is no module, then a shared
-# library that is not the window's.
+# A copy of the program on its own: no module beside it, a file that is no module, a shared
+# library that is not the window's, then modules of another build: one that says which, one
+# from before modules said so.
 mkdir -p "$tmp/copy/bin" "$tmp/copy/lib/sniper"
 cp "$sniper" "$tmp/copy/bin/sniper"
 module=$tmp/copy/lib/sniper/window.so
 export SNIPER_ASSETS_DIR=${SNIPER_ASSETS_DIR:-$(dirname "$0")/../../assets}
 foreign=$(ldd "$sniper" | awk '/libstb/ { print $3 }')
-for case in missing broken foreign; do
+stub() {  # stub FILE [IDENTITY]: a module whose entry would fail the run, of the build IDENTITY
+  local source=$tmp/stub.cpp
+  echo 'extern "C" int sniper_window_run() { return 99; }' >"$source"
+  [[ -n ${2-} ]] && echo "extern \"C\" const char* sniper_window_identity() { return \"$2\"; }" >>"$source"
+  ${CXX:-c++} -shared -fPIC -o "$1" "$source"
+}
+for case in missing broken foreign other unnamed; do
   expected="cannot load the window front end '$module': .+; run it with --headless"
   case $case in
     broken) echo "not a module" >"$module" ;;
@@ -48,6 +55,12 @@ for case in missing broken foreign; do
       [[ -f $foreign ]] || continue
       cp "$foreign" "$module"
       expected="the window front end '$module' is broken: .*sniper_window_run.*; run it with --headless" ;;
+    other | unnamed)
+      if [[ $case == other ]]; then stub "$module" "sniper 0.0.1; another compiler"; else stub "$module"; fi ||
+        { fail "cannot build a stub module"; continue; }
+      says="sniper 0.0.1; another compiler"
+      [[ $case == unnamed ]] && says="it does not say which"
+      expected="the window front end '$module' is from another build \\($says, the program is sniper [0-9.]+; .+\\); run it with --headless" ;;
   esac
   "$tmp/copy/bin/sniper" run --scene demo --frames 1 >/dev/null 2>"$tmp/err"
   code=$?
