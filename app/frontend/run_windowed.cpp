@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "app/settings/run_settings.h"
 #include "app/window_module.h"
+#include "core/game_settings.h"
 #include "platform/log/log.h"
 #include "platform/render/screenshots.h"
 
@@ -40,7 +41,8 @@ frontend::FrontEndOptions frontEndOptions(const RunOptions& o, const Settings& s
 }
 
 // The window's mode and size as the player left them.
-void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options, platform::Log& log) {
+void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options,
+                      GameSettings& settings) {
   SDL_Window* window = frontEnd.display().window();
   if (!window) return;
   const Uint32 flags = SDL_GetWindowFlags(window);
@@ -50,7 +52,7 @@ void rememberWindowOf(frontend::FrontEnd& frontEnd, const RunOptions& options, p
   else if (flags & SDL_WINDOW_FULLSCREEN) mode = WindowMode::Fullscreen;
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  rememberWindow(options, mode, width, height, log);
+  rememberWindow(options, mode, width, height, settings);
 }
 
 // The screenshot the game asked for this frame, from the frame just drawn.
@@ -123,7 +125,7 @@ int runInWindow(const RunOptions& options, const SceneRegistrar& registerScenes,
   }
   printRunSummary(options, engine, frame, stats, out);
   if (options.stats) printWindowStats(stats, out);
-  rememberWindowOf(frontEnd, options, engine.log());
+  rememberWindowOf(frontEnd, options, engine.module<GameSettings>());
   if (int finished = session.finish(frame, err)) return finished;
   return code;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/product.h"
+#include "core/game_settings.h"
 #include "core/settings_file.h"
 #include "platform/app/data_dirs.h"
 #include "platform/log/log.h"
@@ -52,20 +53,19 @@ Settings withRunOptions(Settings s, const RunOptions& options) {
 }
 
 void rememberWindow(const RunOptions& options, WindowMode mode, int width, int height,
-                    platform::Log& log) {
+                    GameSettings& settings) {
   if (options.replay || given(options, "--width") || given(options, "--height") ||
       given(options, "--fullscreen"))
     return;
-  platform::PrefStore store(settingsDirFor(options, nullptr), log, "settings.json");
-  store.load();
-  Settings s = readSettings(store, log);
-  s.windowMode = mode;
-  if (mode == WindowMode::Windowed && width > 0 && height > 0) {
-    s.width = width;
-    s.height = height;
-  }
-  writeSettings(s, store);
-  store.flush();
+  // Through the settings in play, so that a change the player made in the last frame and still
+  // to be written goes to the file with it, and neither write undoes the other.
+  settings.change([&](Settings& s) {
+    s.windowMode = mode;
+    if (mode == WindowMode::Windowed && width > 0 && height > 0) {
+      s.width = width;
+      s.height = height;
+    }
+  });
 }
 
 }  // namespace sniper

@@ -15,6 +15,8 @@ class PrefStore;
 
 namespace sniper {
 
+class GameSettings;
+
 // The settings file of the run's folder, loaded (core/settings_file.h). `dataDir`, when given,
 // is the run's data folder as the caller already resolved (and checked) it.
 std::unique_ptr<platform::PrefStore> openSettingsFile(
@@ -27,9 +29,10 @@ Settings withRunOptions(Settings stored, const RunOptions& options);
 Settings settingsForRun(const RunOptions& options, platform::Log& log,
                         std::filesystem::path* file = nullptr);
 
-// Writes the window's last size and mode back to the settings file, so the next run opens as
-// this one closed; nothing when the command line set them or the run is a replay.
+// Changes the settings to the window's last size and mode, which reach the settings file with
+// the run's end, so the next run opens as this one closed; nothing when the command line set
+// them or the run is a replay.
 void rememberWindow(const RunOptions& options, WindowMode mode, int width, int height,
-                    platform::Log& log);
+                    GameSettings& settings);
 
 }  // namespace sniper
