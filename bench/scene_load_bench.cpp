@@ -9,39 +9,21 @@
 #include <filesystem>
 #include <string>
 
-#include "character/character_registry.h"
-#include "combat/combat_registry.h"
-#include "core/core_registry.h"
+#include "app/registration.h"
 #include "core/global_scripts.h"
-#include "levels/levels_registry.h"
-#include "menus/menus_registry.h"
 #include "platform/engine/engine.h"
-#include "platform/platform_components.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/internal/load_context.h"
 #include "platform/scene/registry.h"
-#include "services/services_registry.h"
-#include "world/world_registry.h"
 
 namespace {
 
 using namespace platform;
 
-// The game's components, as the program registers them (the code-built demo scene aside).
+// The game's components, registered by the program's own function.
 const Registry& gameRegistry() {
-  static Registry& reg = []() -> Registry& {
-    Registry& r = componentRegistry();
-    registerPlatformComponents(r);
-    sniper::registerCoreComponents(r);
-    sniper::registerLevelsComponents(r);
-    sniper::registerCombatComponents(r);
-    sniper::registerCharacterComponents(r);
-    sniper::registerMenusComponents(r);
-    sniper::registerServicesComponents(r);
-    sniper::registerWorldComponents(r);
-    return r;
-  }();
-  return reg;
+  sniper::registerAllComponents();
+  return componentRegistry();
 }
 
 // One run's worth of a scene: a fresh engine, the load, the first frame if asked, the teardown.
