@@ -161,7 +161,6 @@ double Session::frameSeconds(std::int64_t frame, double measured) const {
 }
 
 bool Session::afterFrame(std::int64_t frame, double seconds, std::ostream& err) {
-  engine->log().flushIfDue();
   if (recorder) recorder->afterFrame(frame, seconds, *engine);
   if (!replay) return true;
   std::string report;

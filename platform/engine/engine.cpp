@@ -79,6 +79,8 @@ void Engine::step(double realSeconds) {
   if (!options_.dataDir.empty()) prefs_->startFlush();
   if (urls_->runningChildren() > 0) urls_->reapChildren();
   if (liveHasHoles_) compactComponents();
+  // The log file is written in blocks: a line held back is on disk within its age limit.
+  log_->flushIfDue();
 }
 
 void Engine::runStartPass() {
