@@ -55,35 +55,19 @@ bool needsEscape(std::string_view text) {
   return false;
 }
 
-namespace {
-
-// Days since 1970-01-01 as a civil date (Howard Hinnant's days_from_civil, run backwards), so
-// that a stamp needs neither the time zone files nor the C library's time lock.
-void civilFromDays(std::int64_t days, int& year, unsigned& month, unsigned& day) {
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned monthFromMarch = (5 * dayOfYear + 2) / 153;
-  day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
-  month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
-  year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-}
-
-}  // namespace
-
 std::size_t writeUtcStamp(std::int64_t ms, char (&out)[32]) {
-  const std::int64_t secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
-  const std::int64_t days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
-  const auto inDay = static_cast<int>(secs - days * 86400);
-  int year = 0;
-  unsigned month = 0, day = 0;
-  civilFromDays(days, year, month, day);
-  const int n =
-      std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ ", year, month, day,
-                    inDay / 3600, inDay / 60 % 60, inDay % 60, static_cast<int>(ms - secs * 1000));
+  using namespace std::chrono;
+  // The calendar types are plain arithmetic: a stamp needs neither the time zone files nor the
+  // C library's time lock.
+  const sys_time<milliseconds> time{milliseconds{ms}};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{time - day};
+  const int n = std::snprintf(
+      out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ ", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+      static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+      static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
   return n > 0 ? std::min(static_cast<std::size_t>(n), sizeof out - 1) : 0;
 }
 
