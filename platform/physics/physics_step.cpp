@@ -36,16 +36,17 @@ void PhysicsWorld::integrateBodies(float dt) {
     if (!b->isKinematic()) b->integrate(dt, gravity_);
 }
 
+// A NaN bound (a broken position) takes part in no contact.
+bool PhysicsWorld::takesPart(const Collider& c) {
+  return !c.isGone() && !std::isnan(c.box_.min.x) && !std::isnan(c.box_.max.x);
+}
+
 // Only pairs with a moving side can report or push, so the search starts from the moving
 // colliders and asks the broad phase for what lies near them. The parts of one moving thing (a
 // character's hit boxes) lie close together: it is asked once for all of them, and each part
 // is tested against what that found.
 void PhysicsWorld::findCandidates() {
   candidates_.clear();
-  // A NaN bound (a broken position) takes part in no contact.
-  auto searching = [](const Collider& c) {
-    return !c.isGone() && !std::isnan(c.box_.min.x) && !std::isnan(c.box_.max.x);
-  };
   const Vec3 margin{kContactMargin, kContactMargin, kContactMargin};
   for (std::size_t first = 0, last = 0; first < byMover_.size(); first = last) {
     const GameObject* mover = byMover_[first]->mover_;
@@ -53,7 +54,7 @@ void PhysicsWorld::findCandidates() {
     bool any = false;
     for (last = first; last < byMover_.size() && byMover_[last]->mover_ == mover; ++last) {
       const Collider& a = *byMover_[last];
-      if (!searching(a)) continue;
+      if (!takesPart(a)) continue;
       reach = any ? box_math::unite(reach, a.box_) : a.box_;
       any = true;
     }
@@ -69,7 +70,7 @@ void PhysicsWorld::findCandidates() {
     queryBoxes(reach, [this](Collider* b) { near_.push_back(b); });
     for (std::size_t i = first; i < last; ++i) {
       Collider* a = byMover_[i];
-      if (!searching(*a)) continue;
+      if (!takesPart(*a)) continue;
       for (Collider* b : near_) addCandidate(*a, *b);
     }
   }
@@ -84,7 +85,7 @@ void PhysicsWorld::addCandidate(Collider& a, Collider& b) {
   if (&a == &b || a.mover_ == b.mover_) return;  // parts of one moving thing
   // Two moving colliders: found from the side that joined first only.
   if (b.mover_ && b.id_ < a.id_) return;
-  if (b.isGone() || std::isnan(b.box_.min.x) || std::isnan(b.box_.max.x)) return;
+  if (!takesPart(b)) return;
   if (!overlaps(a.box_, b.box_, kContactMargin)) return;
   if (a.id_ < b.id_) {
     candidates_.emplace_back(&a, &b);

@@ -258,6 +258,7 @@ class PhysicsWorld : public EngineModule {
     for (Collider* c : outside_) visit(c);
   }
   void unplace(Collider& collider);
+  static bool takesPart(const Collider& c);
   void addCandidate(Collider& a, Collider& b);
   void findCandidates();
   void integrateBodies(float dt);
