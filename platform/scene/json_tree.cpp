@@ -8,8 +8,10 @@
 #include "platform/scene/internal/json_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/internal/load_context.h"
@@ -176,18 +178,46 @@ class JsonTreeMaker {
       return v;
     }
     const auto first = members_.begin() + static_cast<long>(top.first);
-    // Sorted by key, and of a key given twice the last value: what the library's map kept.
-    std::stable_sort(first, members_.end(),
-                     [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
     v.kind_ = JsonValue::Kind::Object;
     v.scalar_.index = tree_.members_.size();
-    for (auto it = first; it != members_.end(); ++it) {
-      if (it + 1 != members_.end() && (it + 1)->key == it->key) continue;
-      tree_.members_.push_back(*it);
+    // Sorted by key, and of a key given twice the last value: what the library's map kept.
+    // Keys that already ascend (as a short object's often do) need neither a sort nor a merge.
+    const auto unordered = [](const JsonMember& a, const JsonMember& b) {
+      return !keyBefore(a, b);
+    };
+    if (std::adjacent_find(first, members_.end(), unordered) != members_.end()) {
+      if (members_.end() - first <= kInsertionSortMembers) insertionSort(first, members_.end());
+      else std::stable_sort(first, members_.end(), keyBefore);
+      for (auto it = first; it != members_.end(); ++it) {
+        if (it + 1 != members_.end() && (it + 1)->key == it->key) continue;
+        tree_.members_.push_back(*it);
+      }
+    } else {
+      tree_.members_.insert(tree_.members_.end(), first, members_.end());
     }
     v.n_ = static_cast<std::uint32_t>(tree_.members_.size() - v.scalar_.index);
     members_.resize(top.first);
     return v;
+  }
+
+  static bool keyBefore(const JsonMember& a, const JsonMember& b) {
+    // Keys mostly differ in their first byte; only a tie needs the whole compare.
+    if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0])
+      return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
+    return a.key < b.key;
+  }
+
+  // A scene's objects have a dozen keys at most: sorted in place, stably, without the buffer
+  // std::stable_sort allocates.
+  static constexpr long kInsertionSortMembers = 24;
+  static void insertionSort(std::vector<JsonMember>::iterator first,
+                            std::vector<JsonMember>::iterator last) {
+    for (auto it = first + 1; it < last; ++it) {
+      JsonMember m = *it;
+      auto hole = it;
+      for (; hole != first && keyBefore(m, *(hole - 1)); --hole) *hole = *(hole - 1);
+      *hole = m;
+    }
   }
 
   bool scalar(JsonValue& v) {
@@ -304,12 +334,46 @@ class JsonTreeMaker {
     return 0;
   }
 
+  // Eight bytes at a time: a bit in the high bit of each byte of `w` that holds zero, that is
+  // below `n` (n <= 0x80), or that is not zero. The first and second are exact only for the
+  // lowest byte they mark, which is the only one read.
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  static constexpr std::uint64_t kHighs = kOnes * 0x80;
+  static std::uint64_t zeroBytes(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
+  static std::uint64_t bytesBelow(std::uint64_t w, unsigned n) {
+    return (w - kOnes * n) & ~w & kHighs;
+  }
+  static std::uint64_t nonZeroBytes(std::uint64_t w) {
+    return (((w & ~kHighs) + ~kHighs) | w) & kHighs;
+  }
+  static constexpr bool kWordAtATime = std::endian::native == std::endian::little;
+
+  // Inside a string: past the bytes that stand for themselves (printable ASCII other than the
+  // quote and the backslash), up to the next byte that needs a look.
+  void skipPlainBytes() {
+    if constexpr (kWordAtATime) {
+      while (end_ - p_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p_, 8);
+        const std::uint64_t special = zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\')) |
+                                      bytesBelow(w, 0x20) | (w & kHighs);
+        if (special) {
+          p_ += std::countr_zero(special) / 8;
+          return;
+        }
+        p_ += 8;
+      }
+    }
+  }
+
   // After the opening quote: the string up to its closing quote.
   bool readString(std::string_view& out) {
     const char* start = p_;
     std::string* written = nullptr;
     const char* copied = start;  // where the bytes not yet written out begin
     while (p_ != end_) {
+      skipPlainBytes();
+      if (p_ == end_) break;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         if (!written) {
@@ -397,10 +461,28 @@ class JsonTreeMaker {
     return v;
   }
 
+  // A run of spaces, as a file's indentation is.
+  void skipSpaces() {
+    if constexpr (kWordAtATime) {
+      while (end_ - p_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p_, 8);
+        if (const std::uint64_t other = nonZeroBytes(w ^ (kOnes * ' '))) {
+          p_ += std::countr_zero(other) / 8;
+          return;
+        }
+        p_ += 8;
+      }
+    }
+  }
+
   // Whitespace and comments; false at a broken comment.
   bool skipSpace() {
     for (;;) {
-      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+        ++p_;
+        skipSpaces();
+      }
       if (p_ == end_ || *p_ != '/') return true;
       if (end_ - p_ < 2) return false;
       if (p_[1] == '/') {

@@ -2,6 +2,7 @@
 // same keys in the same order, and the same message for every broken text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -74,6 +75,7 @@ TEST(JsonTree, ReadsWhatTheLibraryReads) {
       R"(["a\"b\\c\/d\b\f\n\r\t", "\u0041\u00FF\u20ac\ud83d\ude00", "\u0000x", "√ © 😀 ܐ"])",
       // Comments, a byte order mark, whitespace of every kind.
       "\xEF\xBB\xBF // lead\n{ /* a */ \"a\" /* b */ : // c\r [1 /* ,2 */, 3]\t} // end",
+      "[1,            \t     \n\r             2          /* */           ]               ",
       "true",
       "false",
       "null",
@@ -83,6 +85,38 @@ TEST(JsonTree, ReadsWhatTheLibraryReads) {
       "[[], {}, [[]]]",
   };
   for (const char* text : texts) EXPECT_EQ(disagreement(text), "") << text;
+}
+
+// Strings are scanned several bytes at a time and objects sorted by one of two means by their
+// size: an escape, a control byte or a multi-byte character at every place of a long string,
+// and objects short and long, in order, reversed, shuffled and with keys given twice.
+TEST(JsonTree, ReadsLongStringsAndWideObjectsAsTheLibraryDoes) {
+  const char* const inserts[] = {"\\\"", "\\\\", "\\n", "\t", "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                 "\x80", "\""};
+  for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17})
+    for (std::size_t at = 0; at <= length; ++at)
+      for (const char* insert : inserts) {
+        std::string body(length, 'a');
+        body.insert(at, insert);
+        EXPECT_EQ(disagreement("[\"" + body + "\", \"" + body + "\"]"), "") << body;
+        EXPECT_EQ(disagreement("\"" + body), "") << body;
+      }
+  std::mt19937 random(3);
+  for (int count : {2, 5, 24, 25, 60}) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back("k" + std::to_string(100 + i));
+    std::vector<std::vector<std::string>> orders = {keys, {keys.rbegin(), keys.rend()}, keys};
+    std::shuffle(orders[2].begin(), orders[2].end(), random);
+    orders.push_back(orders[2]);
+    orders[3].insert(orders[3].end(), keys.begin(), keys.begin() + count / 2);
+    std::shuffle(orders[3].begin(), orders[3].end(), random);
+    for (const auto& order : orders) {
+      std::string text = "{";
+      for (std::size_t i = 0; i < order.size(); ++i)
+        text += (i ? ", \"" : "\"") + order[i] + "\": " + std::to_string(i);
+      EXPECT_EQ(disagreement(text + "}"), "") << text;
+    }
+  }
 }
 
 // The point of the reader: a plain scene is read in one pass, its strings left in the text.
