@@ -386,7 +386,7 @@ void readFields(LoadContext& ctx, const JsonValue& v, const RecordInfo& info, vo
     }
     // A field of a record in a field is named by both: "weapon.damage".
     if (fw.field.empty()) fw.field = key;
-    else fw.field = ctx.names.emplace_front(std::string(fw.field) + "." + std::string(key));
+    else fw.field = ctx.names.keep(fw.field, ".", key);
     readValue(ctx, value, *field->type, field->access(owner), fw, scope);
   }
 }

@@ -72,10 +72,16 @@ struct NodeValues {
   }
 };
 
-std::string childPath(const std::string& parentPath, const std::string& name, bool templateScope) {
+// The path of an object named `name` under the object at `parentPath`, spelled out in
+// `scratch` when it is more than the name.
+std::string_view childPath(std::string& scratch, std::string_view parentPath, std::string_view name,
+                           bool templateScope) {
   if (parentPath.empty()) return templateScope ? "." : name;
   if (parentPath == ".") return name;
-  return parentPath + "/" + name;
+  scratch.assign(parentPath);
+  scratch += '/';
+  scratch += name;
+  return scratch;
 }
 
 void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, const Where& w,
@@ -166,31 +172,46 @@ bool countObject(LoadContext& ctx, const Where& w) {
   return false;
 }
 
-void registerTree(Scope& scope, GameObject& o, const std::string& path) {
-  scope.byPath.emplace(path, &o);
-  for (Transform* t : o.transform().children())
-    registerTree(scope, t->gameObject(), childPath(path, t->gameObject().name(), false));
+// `o` under `path` and its objects under theirs; `path` is spelled out in place for each.
+void registerTree(PathTable& table, GameObject& o, std::string& path) {
+  table.add(path, &o);
+  const std::size_t n = path.size();
+  const bool bare = path.empty() || path == ".";  // its children's paths are their names
+  for (Transform* t : o.transform().children()) {
+    GameObject& child = t->gameObject();
+    if (bare) {
+      path.assign(child.name());
+    } else {
+      path += '/';
+      path += child.name();
+    }
+    registerTree(table, child, path);
+    if (bare) path.assign(n ? "." : "");
+    else path.resize(n);
+  }
+}
+
+void registerTree(LoadContext& ctx, Scope& scope, GameObject& o, std::string_view path) {
+  ctx.pathScratch.assign(path);
+  registerTree(scope.byPath, o, ctx.pathScratch);
 }
 
 void applyOverrides(LoadContext& ctx, const JsonValue& overrides, Scope& copy, const Where& w,
-                    Scope* outer, const std::string& outerPath) {
+                    Scope* outer, std::string_view outerPath) {
   if (!overrides.isObject()) {
     ctx.problem(w, "expected overrides {path below the template root: {component: {fields}}}");
     return;
   }
   for (const auto& [path, comps] : overrides.members()) {
     Where ow = w.at(path);
-    auto it = copy.byPath.find(path);
-    if (it == copy.byPath.end()) {
-      ctx.problem(ow, "there is no object '" + std::string(path) + "' in the " + copy.label);
+    GameObject* object = copy.byPath.find(path);
+    if (!object) {
+      ctx.problem(ow, "there is no object '" + std::string(path) + "' in the " + copy.label());
       continue;
     }
-    const std::string objectPath =
-        path == "." ? outerPath : childPath(outerPath, std::string(path), false);
-    // The copy's objects are in the outer scope by now, under paths that outlive this call.
-    auto known = outer->byPath.find(objectPath);
-    ow.objectPath =
-        known != outer->byPath.end() ? known->first : ctx.names.emplace_front(objectPath);
+    // References read below keep this place until the end of the load.
+    ow.objectPath = ctx.names.keep(
+        path == "." ? outerPath : childPath(ctx.pathScratch, outerPath, path, false));
     if (!comps.isObject()) {
       ctx.problem(ow, "expected {component: {fields}}, got " + describe(comps));
       continue;
@@ -200,8 +221,8 @@ void applyOverrides(LoadContext& ctx, const JsonValue& overrides, Scope& copy, c
       cw.component = type;
       const ComponentInfo* info = ctx.registry.findComponent(type);
       Component* target = nullptr;
-      for (int i = 0; info && !target && i < it->second->componentCount(); ++i)
-        if (info->self(*it->second->component(i))) target = it->second->component(i);
+      for (int i = 0; info && !target && i < object->componentCount(); ++i)
+        if (info->self(*object->component(i))) target = object->component(i);
       if (!target) {
         ctx.problem(cw, info ? "the object has no " + std::string(type) + " component to override"
                              : "unknown component '" + std::string(type) + "'");
@@ -241,11 +262,11 @@ GameObject* takeSpare(LoadContext& ctx, SpareCopy& spare, Transform* parent, Sco
 }  // namespace
 
 GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
-                          const Where& w, Transform* parent, Scope& scope, const std::string& name,
+                          const Where& w, Transform* parent, Scope& scope, std::string_view name,
                           bool templateScope, int* levels);
 
 GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& where,
-                        Transform* parent, Scope& scope, const std::string& parentPath,
+                        Transform* parent, Scope& scope, std::string_view parentPath,
                         bool templateScope, int* levels) {
   if (!node.isObject()) {
     ctx.problem(where, "expected an object {\"name\": ..., ...}, got " + describe(node));
@@ -253,20 +274,22 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
   }
   if (!countObject(ctx, where)) return nullptr;
   const NodeValues values(node);
-  std::string name = "GameObject";
+  std::string_view name = "GameObject";
   if (values.name) {
     if (values.name->isString()) name = values.name->str();
     else ctx.problem(where.at("name"), "expected a string, got " + describe(*values.name));
   }
   Where w = where;
-  const std::string path = childPath(parentPath, name, templateScope);
-  w.objectPath = path;
-  if (values.templateName)
+  w.objectPath = childPath(ctx.pathScratch, parentPath, name, templateScope);
+  if (values.templateName) {
+    // The copy's build spells out paths of its own.
+    w.objectPath = ctx.names.keep(w.objectPath);
     return buildInstance(ctx, node, values, w, parent, scope, name, templateScope, levels);
+  }
   if (values.other || values.overrides) checkKeys(ctx, node, w, kObjectKeys, "an object");
-  GameObject& o = ctx.engine.createObject(name, parent);
+  GameObject& o = ctx.engine.createObject(std::string(name), parent);
   // The scope's own copy of the path outlives this call, as the places of references must.
-  w.objectPath = scope.byPath.emplace(path, &o).first->first;
+  w.objectPath = scope.byPath.add(w.objectPath, &o);
   bool isRoot = !parent && !templateScope;
   if (values.components) readComponents(ctx, *values.components, o, w.at("components"), scope);
   if (values.children) {
@@ -274,7 +297,7 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
     if (!children.isArray())
       ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
     for (std::size_t i = 0; children.isArray() && i < children.size() && !ctx.full(); ++i)
-      buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, path,
+      buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, w.objectPath,
                   templateScope, levels);
   }
   readCommon(ctx, values, o, w, isRoot);
@@ -290,7 +313,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
                              " levels (a template that contains itself?)");
     return nullptr;
   }
-  Scope& scope = ctx.newScope("template '" + t.name + "'");
+  Scope& scope = ctx.newScope(&t.name);
   copyScope = &scope;
   const auto* fromFile = t.build.target<FileTemplateBuild>();
   if (fromFile && fromFile->spare && canTakeSpare(ctx, *fromFile->spare))
@@ -302,7 +325,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
     if (!root) ctx.problem(Where{}, "template '" + t.name + "' could not be built");
     if (root) {
       if (parent) root->transform().setParent(parent, false);
-      registerTree(scope, *root, ".");
+      registerTree(ctx, scope, *root, ".");
     }
     return root;
   }
@@ -319,7 +342,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
 }
 
 GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
-                          const Where& w, Transform* parent, Scope& scope, const std::string& name,
+                          const Where& w, Transform* parent, Scope& scope, std::string_view name,
                           bool templateScope, int* levels) {
   if (values.other || values.components || values.children)
     checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
@@ -342,11 +365,10 @@ GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeVal
   if (!root) return nullptr;
   // The copy is whole and its paths point inside it: settle them before overrides re-read lists.
   resolvePending(ctx, firstPending);
-  if (values.name) root->setName(name);
-  const std::string path(w.objectPath);
-  registerTree(scope, *root, path);
+  if (values.name) root->setName(std::string(name));
+  registerTree(ctx, scope, *root, w.objectPath);
   if (values.overrides)
-    applyOverrides(ctx, *values.overrides, *copy, w.at("overrides"), &scope, path);
+    applyOverrides(ctx, *values.overrides, *copy, w.at("overrides"), &scope, w.objectPath);
   readCommon(ctx, values, *root, w, !parent && !templateScope);
   return root;
 }

@@ -14,9 +14,9 @@ std::string componentName(const LoadContext& ctx, std::type_index type) {
 }
 
 GameObject* findObject(LoadContext& ctx, const Pending& p) {
-  auto it = p.scope->byPath.find(p.path);
-  if (it != p.scope->byPath.end()) return it->second;
-  ctx.problem(p.where, "there is no object '" + std::string(p.path) + "' in the " + p.scope->label);
+  if (GameObject* o = p.scope->byPath.find(p.path)) return o;
+  ctx.problem(p.where,
+              "there is no object '" + std::string(p.path) + "' in the " + p.scope->label());
   return nullptr;
 }
 

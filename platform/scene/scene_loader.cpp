@@ -261,15 +261,13 @@ void readBindings(LoadContext& ctx, const JsonValue& list, const Where& w, Scope
     bw.objectPath = object->str();
     bw.component = componentName->str();
     bw.field = fieldName->str();
-    auto it = scene.byPath.find(objectPath);
+    GameObject* o = scene.byPath.find(objectPath);
     const ComponentInfo* info = ctx.registry.findComponent(bw.component);
     const FieldInfo* field = info ? info->findField(bw.field) : nullptr;
     Component* target = nullptr;
-    for (int c = 0; info && it != scene.byPath.end() && !target && c < it->second->componentCount();
-         ++c)
-      if (info->self(*it->second->component(c))) target = it->second->component(c);
-    if (it == scene.byPath.end())
-      ctx.problem(bw.at("object"), "there is no object '" + objectPath + "' in the scene");
+    for (int c = 0; info && o && !target && c < o->componentCount(); ++c)
+      if (info->self(*o->component(c))) target = o->component(c);
+    if (!o) ctx.problem(bw.at("object"), "there is no object '" + objectPath + "' in the scene");
     else if (!info) ctx.problem(bw.at("component"), "unknown component '" + component + "'");
     else if (!target)
       ctx.problem(bw.at("component"), "the object has no " + component + " component");
@@ -293,7 +291,8 @@ GameObject* FileTemplateBuild::operator()(Engine& engine) const {
   LoadOptions options;
   LoadContext ctx(engine, *registry, options, problems);
   Scope* scope = nullptr;
-  GameObject* root = buildTemplate(ctx, Template{doc->name, *this}, nullptr, scope);
+  const Template t{doc->name, *this};  // its name outlives the scope of the copy
+  GameObject* root = buildTemplate(ctx, t, nullptr, scope);
   resolvePending(ctx);
   if (problems.empty()) return root;
   engine.log().error(joinProblems(problems));
@@ -320,7 +319,7 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
   if (const JsonValue* block = doc.find("settings"))
     readSettings(ctx, *block, top.at("settings"), settings);
-  Scope& scene = ctx.newScope("scene");
+  Scope& scene = ctx.newScope();
   const JsonValue* objects = doc.find("objects");
   if (objects && !objects->isArray())
     ctx.problem(top.at("objects"), "expected an array of objects, got " + describe(*objects));

@@ -251,3 +251,45 @@ TEST_F(SceneTemplates, TheFirstCopyActsAsAFreshBuild) {
   }
   EXPECT_EQ(b->transform().position(), Vec3(2, 0, 0));
 }
+
+// Objects that share a path: the first one built under it is the one a reference names, among
+// plain objects, template copies and the objects inside copies alike.
+TEST_F(SceneTemplates, APathSharedByTwoObjectsNamesTheFirst) {
+  files.write("templates/nest.template.json",
+              R"({"name": "Nest", "templates": ["enemy.template.json"],
+      "root": {"name": "Nest",
+      "children": [{"name": "In", "template": "Enemy"}, {"name": "In", "template": "Enemy"}]}})");
+  std::string scene = R"({
+    "templates": ["templates/enemy.template.json", "templates/nest.template.json"],
+    "objects": [
+      {"name": "A", "components": [{"type": "Probe", "fields": {"label": "first A"}}]},
+      {"name": "A", "children": [
+        {"name": "B", "components": [{"type": "Probe", "fields": {"label": "B of the second A"}}]}]},
+      {"name": "A", "template": "Enemy"},
+      {"name": "N", "template": "Nest"},
+      {"name": "W", "components": [
+        {"type": "Probe", "fields": {"target": "A", "partner": "A/B"}},
+        {"type": "Probe", "fields": {"target": "A/Head", "partner": "N/In/Head"}}]}
+    ]})";
+  SceneLoad load = loadText(engine, reg, scene, files.path());
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  GameObject* w = engine.find("W");
+  ASSERT_NE(w, nullptr);
+  auto label = [](GameObject* o) {
+    Probe* p = o ? o->getComponent<Probe>() : nullptr;
+    return p ? p->label : std::string("none");
+  };
+  auto* first = dynamic_cast<Probe*>(w->component(0));
+  auto* second = dynamic_cast<Probe*>(w->component(1));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(label(first->target.get()), "first A");
+  EXPECT_EQ(first->partner->label, "B of the second A");
+  ASSERT_NE(second->target.get(), nullptr);
+  EXPECT_EQ(second->target->transform().parent()->gameObject().getComponent<Probe>()->count, 1)
+      << "A/Head is the head of the copy named A";
+  GameObject* nest = engine.find("N");
+  ASSERT_NE(nest, nullptr);
+  ASSERT_EQ(nest->transform().childCount(), 2);
+  EXPECT_EQ(&second->partner->gameObject(), &nest->transform().child(0)->find("Head")->gameObject())
+      << "N/In/Head is in the first copy named In";
+}

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <forward_list>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/internal/json_tree.h"
+#include "platform/scene/internal/path_table.h"
 #include "platform/scene/internal/type_tables.h"
 #include "platform/scene/internal/value_types.h"
 #include "platform/scene/registry.h"
@@ -114,17 +114,14 @@ struct TemplateDoc {
 };
 
 // The objects a path may name: a scene's (full paths) or one template copy's (paths below its
-// root, "." for the root itself).
+// root, "." for the root itself). Paths are looked up by the views a file's values give.
 struct Scope {
-  // Paths are looked up by the views a file's values give, without a copy.
-  struct PathHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view path) const {
-      return std::hash<std::string_view>{}(path);
-    }
-  };
-  std::string label;  // "scene" or "template 'Enemy'"
-  std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> byPath;
+  const std::string* templateName = nullptr;  // the template's own; null for the scene
+  PathTable byPath;
+  // "scene" or "template 'Enemy'", for messages.
+  std::string label() const {
+    return templateName ? "template '" + *templateName + "'" : std::string("scene");
+  }
 };
 
 // A value that names an object, resolved once the whole tree exists.
@@ -150,9 +147,12 @@ struct LoadContext {
   std::size_t objects = 0;
   int nesting = 0;
   std::deque<Scope> scopes;
-  // Names made during the load that Wheres view ("weapon.damage"): they stay put for the
-  // whole load, so that a HeldPlace can view them too. Object paths are the scopes' own.
-  std::forward_list<std::string> names;
+  // Names made during the load that Wheres view ("weapon.damage", the scene path of an
+  // override): they stay put for the whole load, so that a HeldPlace can view them too.
+  // Object paths are the scopes' own.
+  TextArena names;
+  // Where an object's path is spelled out before its scope keeps it.
+  std::string pathScratch;
   std::vector<Pending> pending;
   struct Made {
     Component* component;
@@ -167,8 +167,10 @@ struct LoadContext {
     if (!full()) problem(p.spell(), std::move(message));
   }
   bool full() const { return problems.size() >= options.limits.maxProblems; }
-  Scope& newScope(std::string label) {
-    scopes.push_back(Scope{std::move(label), {}});
+  // The scene's scope, or that of a copy of the template named `templateName`, which must
+  // outlive the load.
+  Scope& newScope(const std::string* templateName = nullptr) {
+    scopes.emplace_back().templateName = templateName;
     return scopes.back();
   }
   TemplateRef findTemplate(std::string_view name) const;

@@ -30,7 +30,7 @@ struct FileTemplateBuild {
 // in the first frame) is that one instead of a second build.
 struct SpareCopy {
   HeldObjects objects;
-  decltype(Scope::byPath) paths;        // as the copy's scope has them
+  PathTable paths;                      // as the copy's scope has them
   std::vector<LoadContext::Made> made;  // for the checks of the whole load
   int levels = 0;  // template levels the copy holds: itself and the copies inside it
   // During its load the copy may be taken; after it, only while the engine's template library
@@ -43,7 +43,7 @@ struct SpareCopy {
 // the path of `parent` in `scope` ("" for none).
 // `levels`, if given, is raised to the template levels of the copies the object holds.
 GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& where,
-                        Transform* parent, Scope& scope, const std::string& parentPath,
+                        Transform* parent, Scope& scope, std::string_view parentPath,
                         bool templateScope, int* levels = nullptr);
 // A fresh copy of `t` under `parent`; `copyScope` receives the scope of its paths and
 // `levels`, if given, the template levels the copy holds (1 with no copies inside it).

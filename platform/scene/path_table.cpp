@@ -1,0 +1,96 @@
+#include "platform/scene/internal/path_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace platform::scene_internal {
+
+std::string_view TextArena::keep(std::string_view a, std::string_view b, std::string_view c) {
+  const std::size_t n = a.size() + b.size() + c.size();
+  if (n > room_) {
+    const std::size_t size = std::max(n, nextBlock_);
+    blocks_.push_back(std::make_unique<char[]>(size));
+    free_ = blocks_.back().get();
+    room_ = size;
+    nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, 64 << 10);
+  }
+  char* at = free_;
+  for (std::string_view part : {a, b, c})
+    if (!part.empty()) {
+      std::memcpy(free_, part.data(), part.size());
+      free_ += part.size();
+    }
+  room_ -= n;
+  return std::string_view(at, n);
+}
+
+TextArena& TextArena::operator=(TextArena&& other) noexcept {
+  blocks_ = std::move(other.blocks_);
+  free_ = std::exchange(other.free_, nullptr);
+  room_ = std::exchange(other.room_, 0);
+  nextBlock_ = std::exchange(other.nextBlock_, 1024);
+  other.blocks_.clear();
+  return *this;
+}
+
+void TextArena::clear() {
+  blocks_.clear();
+  free_ = nullptr;
+  room_ = 0;
+  nextBlock_ = 1024;
+}
+
+namespace {
+std::uint64_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+}  // namespace
+
+std::size_t PathTable::indexOf(std::string_view path, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (!s.object || (s.hash == hash && s.path == path)) return i;
+  }
+}
+
+std::string_view PathTable::add(std::string_view path, GameObject* o) {
+  if (2 * (count_ + 1) > slots_.size()) grow();
+  const std::uint64_t hash = hashOf(path);
+  Slot& s = slots_[indexOf(path, hash)];
+  if (s.object) return s.path;
+  s = Slot{text_.keep(path), o, hash};
+  ++count_;
+  return s.path;
+}
+
+GameObject* PathTable::find(std::string_view path) const {
+  return count_ ? slots_[indexOf(path, hashOf(path))].object : nullptr;
+}
+
+PathTable& PathTable::operator=(PathTable&& other) noexcept {
+  slots_ = std::move(other.slots_);
+  count_ = std::exchange(other.count_, 0);
+  text_ = std::move(other.text_);
+  other.slots_.clear();
+  return *this;
+}
+
+void PathTable::clear() {
+  slots_.clear();
+  count_ = 0;
+  text_.clear();
+}
+
+void PathTable::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (!s.object) continue;
+    std::size_t i = s.hash & mask;
+    while (slots_[i].object) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+}  // namespace platform::scene_internal
