@@ -129,7 +129,7 @@ void PhysicsWorld::resolveBodies() {
     if (!body->isKinematic()) body->settle();
 }
 
-bool PhysicsWorld::pairOf(Collider& first, Collider& second, Pair& out) const {
+bool PhysicsWorld::pairOf(Collider& first, Collider& second, const Pair* before, Pair& out) const {
   Collider* a = first.id_ < second.id_ ? &first : &second;
   Collider* b = a == &first ? &second : &first;
   out.a = a;
@@ -140,14 +140,27 @@ bool PhysicsWorld::pairOf(Collider& first, Collider& second, Pair& out) const {
     return shapeContact(a->shape_, b->shape_, 0, out.contact) && out.contact.separation <= 0;
   auto drives = [](const Collider& c) { return c.driven_ || (c.body_ && !c.body_->isKinematic()); };
   if (!drives(*a) && !drives(*b)) return false;
+  // A collision that goes on reports nothing, so its contact point is not needed: a quick look
+  // that finds the two still touching is enough, and the pair keeps the point it first met at.
+  if (before && !before->trigger && surelyTouching(a->shape_, b->shape_, kContactMargin)) {
+    out.contact = before->contact;
+    return true;
+  }
   return shapeContact(a->shape_, b->shape_, kContactMargin, out.contact);
 }
 
 void PhysicsWorld::updateContacts() {
   nextContacts_.clear();
   Pair p;
-  for (auto [a, b] : candidates_)
-    if (pairOf(*a, *b, p)) nextContacts_.push_back(p);
+  // The candidates come in the order of the contacts' keys: the last step's contact of each, if
+  // any, is found by walking along beside them.
+  std::size_t old = 0;
+  for (auto [a, b] : candidates_) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
+    while (old < contacts_.size() && contacts_[old].key < key) ++old;
+    const bool was = old < contacts_.size() && contacts_[old].key == key;
+    if (pairOf(*a, *b, was ? &contacts_[old] : nullptr, p)) nextContacts_.push_back(p);
+  }
   std::sort(nextContacts_.begin(), nextContacts_.end(),
             [](const Pair& x, const Pair& y) { return x.key < y.key; });
 

@@ -263,7 +263,8 @@ class PhysicsWorld : public EngineModule {
   void findCandidates();
   void integrateBodies(float dt);
   void resolveBodies();
-  bool pairOf(Collider& a, Collider& b, Pair& out) const;
+  // `before` is the pair's contact of the last step, if it had one.
+  bool pairOf(Collider& a, Collider& b, const Pair* before, Pair& out) const;
   void updateContacts();
   void deliverEvents();
   bool stillDue(const Event& event) const;

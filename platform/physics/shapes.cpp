@@ -250,7 +250,7 @@ bool boxBox(const WorldShape& a, const WorldShape& b, float margin, ShapeContact
   // straight up rather than along an edge.
   auto test = [&](Vec3 axis, float bias) {
     float len2 = dot(axis, axis);
-    if (len2 < 1e-8f) return;
+    if (len2 < 1e-8f) return false;
     axis = axis / std::sqrt(len2);
     float ra = 0, rb = 0;
     for (int i = 0; i < 3; ++i) {
@@ -263,19 +263,54 @@ bool boxBox(const WorldShape& a, const WorldShape& b, float margin, ShapeContact
       best = sep;
       normal = along >= 0 ? axis : -axis;
     }
+    // The separation kept only grows: once past the margin, no later axis brings it back.
+    return best > margin;
   };
-  for (int i = 0; i < 3; ++i) test(a.axis[i], 0);
-  for (int i = 0; i < 3; ++i) test(b.axis[i], 0);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) test(cross(a.axis[i], b.axis[j]), 1e-4f);
-  if (best > margin) return false;
+    if (test(a.axis[i], 0)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (test(b.axis[i], 0)) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (test(cross(a.axis[i], b.axis[j]), 1e-4f)) return false;
   out.normal = normal;
   out.separation = best;
   out.point = (closestOnBox(a, b.center) + closestOnBox(b, a.center)) * 0.5f;
   return true;
 }
 
+// Room for the rounding of the contact routines, which grows with the distance from the origin.
+float roundingRoom(const WorldShape& a, const WorldShape& b) {
+  float scale = 0;
+  for (const WorldShape* s : {&a, &b}) {
+    for (Vec3 v : {s->center, s->a, s->b, s->half})
+      scale = std::max({scale, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    scale = std::max(scale, s->radius);
+  }
+  return 1e-3f + 1e-5f * scale;
+}
+
+// The distance from a point to a box, at most.
+float pointToBox(Vec3 p, const WorldShape& box) { return length(p - closestOnBox(box, p)); }
+
 }  // namespace
+
+bool surelyTouching(const WorldShape& a, const WorldShape& b, float margin) {
+  const bool aBox = a.kind == ShapeKind::Box, bBox = b.kind == ShapeKind::Box;
+  const float room = roundingRoom(a, b);
+  if (aBox && bBox) {
+    // No axis can part two boxes by more than the distance between a point of each.
+    const Vec3 onB = closestOnBox(b, a.center);
+    return pointToBox(onB, a) + room < margin;
+  }
+  if (aBox == bBox) return false;
+  // The search along the core finds a point at least as near the box as the ends and the middle.
+  const WorldShape& round = aBox ? b : a;
+  const WorldShape& box = aBox ? a : b;
+  const float near = std::min({pointToBox(round.a, box), pointToBox(round.b, box),
+                               pointToBox((round.a + round.b) * 0.5f, box)});
+  return near + room < round.radius + margin;
+}
 
 Pose worldPose(const Transform& transform) {
   Pose p{transform.localPosition(), transform.localRotation(), transform.localScale()};

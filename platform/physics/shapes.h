@@ -82,5 +82,8 @@ struct ShapeContact {
 };
 // Fills `out` and returns true when the shapes are nearer than `margin`.
 bool shapeContact(const WorldShape& a, const WorldShape& b, float margin, ShapeContact& out);
+// True only when shapeContact(a, b, margin) surely finds them touching, from a cheap bound on
+// their distance; false says nothing. Asks for no contact point: for pairs already touching.
+bool surelyTouching(const WorldShape& a, const WorldShape& b, float margin);
 
 }  // namespace platform
