@@ -31,11 +31,7 @@ void BoxGrid::build(float cell) {
   while (count < 2 * staged_.size()) count *= 2;
   starts_.assign(count + 2, 0);
   for (Staged& s : staged_) {
-    const Aabb& b = s.box;
-    const bool small = b.max.x - b.min.x <= cell_ && b.max.z - b.min.z <= cell_;
-    s.bucket = small
-                   ? bucket(cellOf((b.min.x + b.max.x) * 0.5f), cellOf((b.min.z + b.max.z) * 0.5f))
-                   : count;
+    s.bucket = bucketOf(s.box);
     ++starts_[s.bucket + 1];
   }
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
@@ -46,6 +42,30 @@ void BoxGrid::build(float cell) {
   for (std::size_t i = starts_.size() - 1; i > 0; --i) starts_[i] = starts_[i - 1];
   starts_[0] = 0;
   staged_.clear();
+}
+
+bool BoxGrid::refile(std::span<const Aabb> boxes) {
+  if (entries_.empty() || boxes.size() != entries_.size()) return false;
+  staged_.clear();
+  std::uint32_t b = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    while (starts_[b + 1] <= i) ++b;
+    const Aabb wide = widened(boxes[i]);
+    if (bucketOf(wide) != b) {
+      staged_.clear();
+      return false;
+    }
+    staged_.push_back({wide, nullptr, b});
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) entries_[i].box = staged_[i].box;
+  staged_.clear();
+  return true;
+}
+
+std::uint32_t BoxGrid::bucketOf(const Aabb& b) const {
+  const bool small = b.max.x - b.min.x <= cell_ && b.max.z - b.min.z <= cell_;
+  return small ? bucket(cellOf((b.min.x + b.max.x) * 0.5f), cellOf((b.min.z + b.max.z) * 0.5f))
+               : bucketCount();
 }
 
 bool BoxGrid::covers(int slot, const Aabb& box) const {

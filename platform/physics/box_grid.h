@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/physics/shapes.h"
@@ -30,6 +31,10 @@ class BoxGrid {
   void clear();
   void add(const Aabb& box, Collider* item);
   void build(float cell = kCell);
+  // Whether build(), given the same colliders in the same order but at `boxes` (by slot), would
+  // file every one in the bucket it is in now. If so the slots take the boxes just as build()
+  // would have made them, and true is returned; if not nothing changes.
+  bool refile(std::span<const Aabb> boxes);
   // How many boxes are too large for a cell, which every query tests.
   int largeCount() const {
     return starts_.empty() ? 0
@@ -101,6 +106,8 @@ class BoxGrid {
   std::int64_t cellOf(float v) const {
     return static_cast<std::int64_t>(std::clamp(std::floor(v / cell_), -1e9f, 1e9f));
   }
+  // The bucket of a slot's box: its centre's cell, or the large ones' bucket.
+  std::uint32_t bucketOf(const Aabb& slotBox) const;
   std::uint32_t bucket(std::int64_t cellX, std::int64_t cellZ) const {
     const auto x = static_cast<std::uint32_t>(cellX), z = static_cast<std::uint32_t>(cellZ);
     return ((x * 73856093u) ^ (z * 19349663u)) & (bucketCount() - 1);

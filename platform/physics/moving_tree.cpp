@@ -32,6 +32,26 @@ std::uint32_t cell(float v, float lo, float hi) {
   return static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1023.0f));
 }
 
+// The corners of the box round the centres of the boxes, which the curve is laid over.
+template <class Range, class BoxOf>
+void centreBounds(const Range& range, BoxOf boxOf, Vec3& lo, Vec3& hi) {
+  lo = hi = (boxOf(range[0]).min + boxOf(range[0]).max) * 0.5f;
+  for (const auto& item : range) {
+    const Aabb& b = boxOf(item);
+    const Vec3 c = (b.min + b.max) * 0.5f;
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+}
+
+// The place on the curve of the `i`-th box added, then the order of adding.
+std::uint64_t curveKey(const Aabb& b, Vec3 lo, Vec3 hi, std::size_t i) {
+  const Vec3 c = (b.min + b.max) * 0.5f;
+  const std::uint32_t code = spread(cell(c.x, lo.x, hi.x)) | spread(cell(c.y, lo.y, hi.y)) << 1 |
+                             spread(cell(c.z, lo.z, hi.z)) << 2;
+  return static_cast<std::uint64_t>(code) << 32 | i;
+}
+
 }  // namespace
 
 void MovingTree::clear() {
@@ -50,19 +70,11 @@ void MovingTree::build() {
   leafNodes_.clear();
   items_.clear();
   if (staged_.empty()) return;
-  Vec3 lo = (staged_[0].box.min + staged_[0].box.max) * 0.5f, hi = lo;
-  for (const Staged& s : staged_) {
-    const Vec3 c = (s.box.min + s.box.max) * 0.5f;
-    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-  }
-  for (std::size_t i = 0; i < staged_.size(); ++i) {
-    Staged& s = staged_[i];
-    const Vec3 c = (s.box.min + s.box.max) * 0.5f;
-    const std::uint32_t code = spread(cell(c.x, lo.x, hi.x)) | spread(cell(c.y, lo.y, hi.y)) << 1 |
-                               spread(cell(c.z, lo.z, hi.z)) << 2;
-    s.key = static_cast<std::uint64_t>(code) << 32 | i;
-  }
+  Vec3 lo, hi;
+  centreBounds(
+      staged_, [](const Staged& s) -> const Aabb& { return s.box; }, lo, hi);
+  for (std::size_t i = 0; i < staged_.size(); ++i)
+    staged_[i].key = curveKey(staged_[i].box, lo, hi, i);
   std::sort(staged_.begin(), staged_.end(),
             [](const Staged& p, const Staged& q) { return p.key < q.key; });
   const std::size_t count = staged_.size();
@@ -94,6 +106,32 @@ int MovingTree::buildRange(int first, int last, int parent) {
   n.box = unite(nodes_[static_cast<std::size_t>(node + 1)].box,
                 nodes_[static_cast<std::size_t>(right)].box);
   return node;
+}
+
+bool MovingTree::refit(std::span<const Aabb> boxes, std::span<const int> leafOf) {
+  if (boxes.empty() || boxes.size() != items_.size()) return false;
+  Vec3 lo, hi;
+  centreBounds(
+      boxes, [](const Aabb& b) -> const Aabb& { return b; }, lo, hi);
+  keys_.resize(boxes.size());
+  boxes_.resize(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const auto leaf = static_cast<std::size_t>(leafOf[i]);
+    keys_[leaf] = curveKey(boxes[i], lo, hi, i);
+    boxes_[leaf] = boxes[i];
+  }
+  for (std::size_t leaf = 1; leaf < keys_.size(); ++leaf)
+    if (!(keys_[leaf - 1] < keys_[leaf])) return false;
+  // Children lie after their parents: from the last node back, each one's children are done.
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    Node& n = nodes_[i];
+    if (n.leaf >= 0) {
+      n.box = widened(boxes_[static_cast<std::size_t>(n.leaf)]);
+    } else {
+      n.box = unite(nodes_[i + 1].box, nodes_[static_cast<std::size_t>(n.right)].box);
+    }
+  }
+  return true;
 }
 
 void MovingTree::grow(int leaf, const Aabb& box) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,11 @@ class MovingTree {
   void clear();
   void add(const Aabb& box, Collider* item);
   void build();
+  // Whether build() from `boxes`, added in this order, would lay the leaves out as they are now,
+  // `leafOf[i]` being the leaf that holds the i-th box's collider. If so the tree takes the boxes
+  // just as build() would have made it, and true is returned; if not nothing changes. A crowd
+  // that keeps its order along the curve is refitted rather than sorted and built again.
+  bool refit(std::span<const Aabb> boxes, std::span<const int> leafOf);
 
   int size() const { return static_cast<int>(items_.size()); }
   Collider* item(int leaf) const { return items_[static_cast<std::size_t>(leaf)]; }
@@ -129,6 +135,9 @@ class MovingTree {
   std::vector<int> parents_;      // by node; -1 for the root
   std::vector<int> leafNodes_;    // the node of each leaf
   std::vector<Collider*> items_;  // by leaf; nullptr once erased
+  // Reused by refit: the boxes and places on the curve by leaf.
+  std::vector<Aabb> boxes_;
+  std::vector<std::uint64_t> keys_;
 };
 
 }  // namespace platform

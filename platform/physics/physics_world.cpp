@@ -229,6 +229,7 @@ void PhysicsWorld::removeMover(const GameObject& object) {
 // The moving colliders leave the scenery's tree for their own, built from where they are now;
 // those that stopped moving go back.
 void PhysicsWorld::rebuildMoving() {
+  if (refitMoving()) return;
   stoppedMoving_.clear();
   for (int i = 0; i < movingTree_.size(); ++i) {
     if (Collider* c = movingTree_.item(i)) {
@@ -256,6 +257,38 @@ void PhysicsWorld::rebuildMoving() {
   regrid();
   for (Collider* c : stoppedMoving_)
     if (c->movingLeaf_ < 0 && c->world_ == this) place(*c);
+}
+
+// The same moving colliders as at the last build, in the same order along the tree's curve: a
+// build would lay the tree out as it is, so it only takes their boxes, and so does the grid
+// when each one's cell is the same. What a build would have made, for a fraction of the work.
+bool PhysicsWorld::refitMoving() {
+  if (moving_.empty() || static_cast<std::size_t>(movingTree_.size()) != moving_.size())
+    return false;
+  refitBoxes_.clear();
+  refitLeaves_.clear();
+  for (Collider* c : moving_) {
+    if (c->outside_ || c->movingLeaf_ < 0 || movingTree_.item(c->movingLeaf_) != c) return false;
+    refitBoxes_.push_back(c->box_);
+    refitLeaves_.push_back(c->movingLeaf_);
+  }
+  if (!movingTree_.refit(refitBoxes_, refitLeaves_)) return false;
+  for (Collider* c : moving_) c->movingBox_ = movingTree_.leafBox(c->movingLeaf_);
+  if (!strays_.empty() || !refileMoving()) regrid();
+  return true;
+}
+
+bool PhysicsWorld::refileMoving() {
+  refitBoxes_.clear();
+  for (int i = 0; i < movingGrid_.size(); ++i) {
+    Collider* c = movingGrid_.item(i);
+    if (!c) return false;
+    refitBoxes_.push_back(c->box_);
+  }
+  if (!movingGrid_.refile(refitBoxes_)) return false;
+  for (int i = 0; i < movingGrid_.size(); ++i)
+    movingGrid_.item(i)->gridBox_ = movingGrid_.slotBox(i);
+  return true;
 }
 
 // Files every collider of the moving tree in the grid where it is now.

@@ -226,6 +226,8 @@ class PhysicsWorld : public EngineModule {
   void refreshUnder(Transform& transform);
   void place(Collider& collider);
   void rebuildMoving();
+  bool refitMoving();
+  bool refileMoving();
   void regrid();
   void leaveMoving(Collider& collider);
   // The scenery's grid answers box queries once the scenery has stood still for a while.
@@ -307,6 +309,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<Collider*> stoppedMoving_;
   std::vector<Collider*> near_;  // what lies near the parts of one moving thing
   std::vector<float> widths_;
+  std::vector<Aabb> refitBoxes_;
+  std::vector<int> refitLeaves_;
   std::vector<Pair> contacts_;  // touching after the last step, sorted by key
   std::vector<Pair> nextContacts_;
   std::vector<Event> events_;
