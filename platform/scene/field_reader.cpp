@@ -37,6 +37,15 @@ void LoadContext::problem(const Place& p, std::string message) {
     problems.push_back(SceneProblem{p.file, "", "", "", "", "too many problems; stopped here"});
 }
 
+const LoadContext::TypeTables& LoadContext::tablesOf(const ValueType& t) {
+  const auto at = reinterpret_cast<std::uintptr_t>(&t) * 0x9E3779B97F4A7C15ull;
+  TypeTables& e = typeTables[at >> 58];
+  if (e.type != &t)
+    e = TypeTables{&t, registry.recordOf(t.type), registry.assetOf(t.type),
+                   registry.enumOf(t.type)};
+  return e;
+}
+
 TemplateRef LoadContext::findTemplate(std::string_view name) const {
   if (imports)
     if (auto it = imports->find(name); it != imports->end()) return it->second;
@@ -145,7 +154,7 @@ bool readRotation(LoadContext& ctx, const JsonValue& v, const Where& w, Quat& ou
 
 bool readEnum(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot,
               const Where& w) {
-  const EnumInfo* info = ctx.registry.enumOf(t.type);
+  const EnumInfo* info = ctx.tablesOf(t).enumeration;
   if (!info) {
     ctx.problem(w, "the field's enumeration is not registered");
     return false;
@@ -153,14 +162,14 @@ bool readEnum(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* sl
   // A number must be one of the enumeration's own values: anything else would leave the
   // component holding a state that none of its code handles.
   bool byNumber = v.isInteger() && fitsInt(v);
-  std::string names;
   for (const auto& [name, value] : info->values) {
     if (v.isString() ? name == v.str() : byNumber && value == v.asInt64()) {
       t.setEnum(slot, value);
       return true;
     }
-    names += (names.empty() ? "" : ", ") + name;
   }
+  std::string names;
+  for (const auto& [name, value] : info->values) names += (names.empty() ? "" : ", ") + name;
   ctx.problem(w, "expected one of " + info->name + " (" + names + "), got " +
                      (v.isString()    ? "\"" + std::string(v.str()) + "\""
                       : v.isInteger() ? v.integerText()
@@ -170,7 +179,8 @@ bool readEnum(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* sl
 
 bool readNamed(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* slot, const Where& w,
                Scope* scope) {
-  if (const RecordInfo* rec = ctx.registry.recordOf(t.type)) {
+  const LoadContext::TypeTables tables = ctx.tablesOf(t);
+  if (const RecordInfo* rec = tables.record) {
     // The messages are spelled out only when they are given: reading runs for every copy.
     if (!v.isObject()) {
       ctx.problem(w, "expected a " + rec->name + " record, got " + describe(v));
@@ -179,7 +189,7 @@ bool readNamed(LoadContext& ctx, const JsonValue& v, const ValueType& t, void* s
     readFields(ctx, v, *rec, slot, w, scope);
     return true;
   }
-  if (const AssetInfo* asset = ctx.registry.assetOf(t.type)) {
+  if (const AssetInfo* asset = tables.asset) {
     if (v.isNull()) return true;
     if (!v.isString()) {
       ctx.problem(w, "expected the name of a " + asset->kind + ", got " + describe(v));

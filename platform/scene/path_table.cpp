@@ -16,11 +16,10 @@ std::string_view TextArena::keep(std::string_view a, std::string_view b, std::st
     nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, 64 << 10);
   }
   char* at = free_;
-  for (std::string_view part : {a, b, c})
-    if (!part.empty()) {
-      std::memcpy(free_, part.data(), part.size());
-      free_ += part.size();
-    }
+  if (!a.empty()) std::memcpy(at, a.data(), a.size());
+  if (!b.empty()) std::memcpy(at + a.size(), b.data(), b.size());
+  if (!c.empty()) std::memcpy(at + a.size() + b.size(), c.data(), c.size());
+  free_ += n;
   room_ -= n;
   return std::string_view(at, n);
 }

@@ -256,7 +256,14 @@ class Registry {
 
   // By type in hash tables: ordering type_index compares the types' mangled names.
   std::vector<std::unique_ptr<ComponentInfo>> components_;
-  std::map<std::string, ComponentInfo*, std::less<>> componentsByName_;
+  // Found by the name a file gives (a view of its text), without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  std::unordered_map<std::string, ComponentInfo*, NameHash, std::equal_to<>> componentsByName_;
   std::unordered_map<std::type_index, ComponentInfo*> componentsByType_;
   std::map<std::string, std::type_index, std::less<>> recordNames_;
   std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;

@@ -2,6 +2,7 @@
 // field reader. Internal to platform/scene.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -160,6 +161,17 @@ struct LoadContext {
     Place where;
   };
   std::vector<Made> made;
+
+  // What the registry holds for a value type, looked up once a load: the registry's lookup
+  // by type hashes the type's name, and a scene reads the same few types thousands of times.
+  struct TypeTables {
+    const ValueType* type = nullptr;
+    const RecordInfo* record = nullptr;
+    const AssetInfo* asset = nullptr;
+    const EnumInfo* enumeration = nullptr;
+  };
+  std::array<TypeTables, 64> typeTables{};
+  const TypeTables& tablesOf(const ValueType& t);
 
   void problem(const Where& w, std::string message);
   void problem(const Place& p, std::string message);
