@@ -291,13 +291,43 @@ class JsonTreeMaker {
         return true;
       }
     }
-    // Too long an integer becomes a double, as in the library.
     double d = 0;
+    if (!integer && shortDecimal(start, q, d)) {
+      v.kind_ = JsonValue::Kind::Float;
+      v.scalar_.d = d;
+      return true;
+    }
+    // Too long an integer becomes a double, as in the library.
     auto [at, ec] = std::from_chars(start, q, d);
     if (ec != std::errc() || at != q || !std::isfinite(d)) return false;
     if (d == 0 && !integer && !zeroDigits(start, q)) return false;
     v.kind_ = JsonValue::Kind::Float;
     v.scalar_.d = d;
+    return true;
+  }
+
+  // A decimal of at most 15 digits without an exponent, as a scene's numbers are. Its digits
+  // and a power of ten up to 1e15 are exact doubles, so the one division rounds as the full
+  // conversion does.
+  static bool shortDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+      if (*p == '.') {
+        point = true;
+        continue;
+      }
+      if (!digit(*p) || ++digits > 15) return false;
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+      fraction += point;
+    }
+    out = static_cast<double>(m) / kPowers[fraction];
+    if (negative) out = -out;
     return true;
   }
 

@@ -141,12 +141,15 @@ void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const W
   auto get = [&](const JsonValue* value, const char* key, const ValueType& t, void* slot) {
     if (value) readValue(ctx, *value, t, slot, w.at(key), nullptr);
   };
-  std::string tag = o.tag();
+  if (node.tag) {  // most objects keep the default tag: no copy of it for them
+    std::string tag = o.tag();
+    get(node.tag, "tag", kString, &tag);
+    o.setTag(std::move(tag));
+  }
   int layer = o.layer();
   bool active = o.activeSelf(), keep = false;
   Vec3 position = o.transform().localPosition(), scale = o.transform().localScale();
   Quat rotation = o.transform().localRotation();
-  get(node.tag, "tag", kString, &tag);
   get(node.layer, "layer", kInt, &layer);
   get(node.active, "active", kBool, &active);
   get(node.keep, "keep", kBool, &keep);
@@ -154,7 +157,6 @@ void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const W
   get(node.rotation, "rotation", kRotation, &rotation);
   get(node.scale, "scale", kVec3, &scale);
   if (layer < 0 || layer > 31) ctx.problem(w.at("layer"), "expected a layer in 0..31");
-  o.setTag(std::move(tag));
   o.setLayer(layer);
   o.transform().setLocalPosition(position);
   o.transform().setLocalRotation(rotation);

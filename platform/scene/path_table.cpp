@@ -10,7 +10,7 @@ std::string_view TextArena::keep(std::string_view a, std::string_view b, std::st
   const std::size_t n = a.size() + b.size() + c.size();
   if (n > room_) {
     const std::size_t size = std::max(n, nextBlock_);
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     free_ = blocks_.back().get();
     room_ = size;
     nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, 64 << 10);

@@ -119,6 +119,21 @@ TEST(JsonTree, ReadsLongStringsAndWideObjectsAsTheLibraryDoes) {
   }
 }
 
+// Decimals of every length up to past the exact shortcut's fifteen digits, the point anywhere.
+TEST(JsonTree, ReadsDecimalsAsTheLibraryDoes) {
+  std::mt19937 random(11);
+  std::string text = "[0.0, -0.0, 0.1, 0.2, 0.3, 999999999999999.9, 0.000000000000001, 1.5e3";
+  for (int i = 0; i < 3000; ++i) {
+    const int digits = 2 + static_cast<int>(random() % 17);
+    std::string number;
+    for (int d = 0; d < digits; ++d) number += static_cast<char>('0' + random() % 10);
+    if (number[0] == '0') number[0] = '1';
+    number.insert(1 + random() % static_cast<unsigned>(digits - 1), ".");
+    text += (random() % 2 ? ", -" : ", ") + number;
+  }
+  EXPECT_EQ(disagreement(text + "]"), "");
+}
+
 // The point of the reader: a plain scene is read in one pass, its strings left in the text.
 TEST(JsonTree, StringsWithoutEscapesViewTheText) {
   std::vector<SceneProblem> problems;
