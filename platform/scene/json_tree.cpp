@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/scene/internal/load_context.h"
 
@@ -36,33 +39,10 @@ std::uint64_t JsonValue::asUint64() const {
   }
 }
 
-double JsonValue::asDouble() const {
-  switch (kind_) {
-    case Kind::Int: return static_cast<double>(scalar_.i);
-    case Kind::Unsigned: return static_cast<double>(scalar_.u);
-    case Kind::Float: return scalar_.d;
-    default: return 0;
-  }
-}
-
-float JsonValue::asFloat() const {
-  switch (kind_) {
-    case Kind::Int: return static_cast<float>(scalar_.i);
-    case Kind::Unsigned: return static_cast<float>(scalar_.u);
-    case Kind::Float: return static_cast<float>(scalar_.d);
-    default: return 0;
-  }
-}
-
 std::string JsonValue::integerText() const {
   if (kind_ == Kind::Int) return std::to_string(scalar_.i);
   if (kind_ == Kind::Unsigned) return std::to_string(scalar_.u);
   return {};
-}
-
-std::size_t JsonValue::size() const {
-  if (isArray() || isObject()) return n_;
-  return isNull() ? 0 : 1;
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const {
@@ -364,9 +344,10 @@ class JsonTreeMaker {
     return 0;
   }
 
-  // Eight bytes at a time: a bit in the high bit of each byte of `w` that holds zero, that is
-  // below `n` (n <= 0x80), or that is not zero. The first and second are exact only for the
-  // lowest byte they mark, which is the only one read.
+  // Strings and spaces are scanned sixteen bytes at a time where the processor has the
+  // instructions for it, else eight at a time in a word `w`: these mark the high bit of each
+  // byte of `w` that holds zero, that is below `n` (n <= 0x80), or that is not zero. The first
+  // and second are exact only for the lowest byte they mark, which is the only one read.
   static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   static constexpr std::uint64_t kHighs = kOnes * 0x80;
   static std::uint64_t zeroBytes(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
@@ -381,6 +362,21 @@ class JsonTreeMaker {
   // Inside a string: past the bytes that stand for themselves (printable ASCII other than the
   // quote and the backslash), up to the next byte that needs a look.
   void skipPlainBytes() {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const __m128i below = _mm_set1_epi8(0x20);  // signed: bytes of 0x80 and up are below too
+    while (end_ - p_ >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      const __m128i special =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)),
+                       _mm_cmplt_epi8(b, below));
+      if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special))) {
+        p_ += std::countr_zero(mask);
+        return;
+      }
+      p_ += 16;
+    }
+#endif
     if constexpr (kWordAtATime) {
       while (end_ - p_ >= 8) {
         std::uint64_t w;
@@ -493,6 +489,18 @@ class JsonTreeMaker {
 
   // A run of spaces, as a file's indentation is.
   void skipSpaces() {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    while (end_ - p_ >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, space)));
+      if (spaces != 0xFFFF) {
+        p_ += std::countr_zero(~spaces);
+        return;
+      }
+      p_ += 16;
+    }
+#endif
     if constexpr (kWordAtATime) {
       while (end_ - p_ >= 8) {
         std::uint64_t w;

@@ -76,6 +76,7 @@ TEST(JsonTree, ReadsWhatTheLibraryReads) {
       // Comments, a byte order mark, whitespace of every kind.
       "\xEF\xBB\xBF // lead\n{ /* a */ \"a\" /* b */ : // c\r [1 /* ,2 */, 3]\t} // end",
       "[1,            \t     \n\r             2          /* */           ]               ",
+      "[1,                                          \n                                   2]",
       "true",
       "false",
       "null",
@@ -93,7 +94,7 @@ TEST(JsonTree, ReadsWhatTheLibraryReads) {
 TEST(JsonTree, ReadsLongStringsAndWideObjectsAsTheLibraryDoes) {
   const char* const inserts[] = {"\\\"", "\\\\", "\\n", "\t", "\xC3\xA9", "\xF0\x9F\x98\x80",
                                  "\x80", "\""};
-  for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17})
+  for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33})
     for (std::size_t at = 0; at <= length; ++at)
       for (const char* insert : inserts) {
         std::string body(length, 'a');

@@ -91,6 +91,30 @@ struct JsonMember {
   JsonValue value;
 };
 
+// Inline: a scene's values are read through these thousands of times.
+inline double JsonValue::asDouble() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<double>(scalar_.i);
+    case Kind::Unsigned: return static_cast<double>(scalar_.u);
+    case Kind::Float: return scalar_.d;
+    default: return 0;
+  }
+}
+
+inline float JsonValue::asFloat() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<float>(scalar_.i);
+    case Kind::Unsigned: return static_cast<float>(scalar_.u);
+    case Kind::Float: return static_cast<float>(scalar_.d);
+    default: return 0;
+  }
+}
+
+inline std::size_t JsonValue::size() const {
+  if (isArray() || isObject()) return n_;
+  return isNull() ? 0 : 1;
+}
+
 inline std::span<const JsonMember> JsonValue::members() const {
   return isObject() ? std::span<const JsonMember>(scalar_.members, n_)
                     : std::span<const JsonMember>();
