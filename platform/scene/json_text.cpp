@@ -1,5 +1,6 @@
 // Reading files and parsing JSON under the limits that keep a hostile file harmless.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,16 +19,31 @@ bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, 
     problems.push_back(SceneProblem{path.string(), "", "", "", "", std::move(message)});
     return false;
   };
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return fail("the file does not exist");
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return fail("the file cannot be read: " + ec.message());
-  if (size > limits.maxFileBytes)
+  // Opened first and asked about through the open file: one system call fewer per file than
+  // asking the path. Without blocking, so that a pipe or a device under the name is turned down
+  // instead of waited on.
+  const auto tooLarge = [&](std::uintmax_t size) {
     return fail("the file is " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(limits.maxFileBytes) + " allowed");
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    if (fd >= 0) ::close(fd);
+    // Why it cannot be opened, in the words the checks of the path give.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fail("the file does not exist");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return fail("the file cannot be read: " + ec.message());
+    if (size > limits.maxFileBytes) return tooLarge(size);
+    return fail("the file cannot be read");
+  }
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  if (!S_ISREG(info.st_mode) || size > limits.maxFileBytes) {
+    ::close(fd);
+    return S_ISREG(info.st_mode) ? tooLarge(size) : fail("the file does not exist");
+  }
   // Plain reads: a stream's buffer and locale cost more than the read of a small file.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail("the file cannot be read");
   out.assign(static_cast<std::size_t>(size), '\0');
   std::size_t got = 0;
   while (got < out.size()) {

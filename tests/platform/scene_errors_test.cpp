@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 #include "scene_test_types.h"
 
@@ -119,6 +121,32 @@ TEST_P(SceneErrors, NamesFileObjectComponentFieldAndWhatWasExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SceneErrors, ::testing::ValuesIn(kBroken));
+
+// A listed path that names no file the loader can read says why; a pipe is not waited on.
+TEST(SceneLimits, ATemplatePathThatIsNoPlainFileSaysWhy) {
+  Registry reg;
+  registerTestTypes(reg);
+  TempFolder files;
+  files.write("big.template.json", std::string(200, ' ') + "{}");
+  std::filesystem::create_directory(files.path() / "folder.template.json");
+  ASSERT_EQ(::mkfifo((files.path() / "pipe.template.json").c_str(), 0600), 0);
+  LoadOptions options;
+  options.limits.maxFileBytes = 100;
+  const std::pair<const char*, const char*> cases[] = {
+      {"big.template.json", "big.template.json: the file is 202 bytes, more than the 100 allowed"},
+      {"folder.template.json", "folder.template.json: the file does not exist"},
+      {"pipe.template.json", "pipe.template.json: the file does not exist"},
+      {"none.template.json", "none.template.json: the file does not exist"},
+  };
+  for (const auto& [file, expected] : cases) {
+    Engine engine;
+    SceneLoad load =
+        loadText(engine, reg, std::string(R"({"templates": [")") + file + R"("], "objects": []})",
+                 files.path(), options);
+    ASSERT_EQ(load.problems.size(), 1u) << file;
+    EXPECT_NE(load.problems[0].text().find(expected), std::string::npos) << load.problems[0].text();
+  }
+}
 
 TEST(SceneLimits, TheDepthLimitCountsTheOutermostValueAsTheFirstLevel) {
   Registry reg;
