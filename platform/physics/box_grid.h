@@ -87,6 +87,19 @@ class BoxGrid {
     scan(starts_[big], starts_[big + 1]);
   }
 
+  // The same colliders as query(), in no set order: a grid of few boxes is read straight
+  // through, which costs less than finding the cells.
+  template <class F>
+  void queryAnyOrder(const Aabb& box, F&& visit) const {
+    constexpr std::size_t kFew = 64;
+    if (entries_.size() > kFew) {
+      query(box, visit);
+      return;
+    }
+    for (const Entry& e : entries_)
+      if (e.item && overlaps(e.box, box, 0)) visit(e.item);
+  }
+
  private:
   static constexpr int kSpan = 8;  // cells along each side of a probe read cell by cell
 

@@ -41,6 +41,32 @@ bool PhysicsWorld::takesPart(const Collider& c) {
   return !c.isGone() && !std::isnan(c.box_.min.x) && !std::isnan(c.box_.max.x);
 }
 
+// Most moving things move a few centimetres a step, and the scenery stands still: what lies
+// near one is asked of the scenery's grid again only once it leaves the room round its reach
+// it was last asked for. Each piece found is tested against the reach itself in addCandidate,
+// so the candidates are those of asking every step; they are sorted afterwards, so the order
+// the grids give them in does not matter here.
+template <class F>
+void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, F&& visit) {
+  constexpr float kRoom = 0.3f;  // metres: a few steps of a running character
+  if (!sceneryLive_) {
+    queryBoxes(reach, visit);
+    return;
+  }
+  if (group >= nearScenery_.size()) nearScenery_.resize(group + 1);
+  NearScenery& near = nearScenery_[group];
+  if (near.epoch != sceneryEpoch_ || !box_math::contains(near.room, reach)) {
+    near.room = box_math::widened(reach, kRoom);
+    near.epoch = sceneryEpoch_;
+    near.pieces.clear();
+    sceneryGrid_.queryAnyOrder(near.room, [&near](Collider* c) { near.pieces.push_back(c); });
+  }
+  for (Collider* c : near.pieces) visit(c);
+  movingGrid_.queryAnyOrder(reach, visit);
+  for (Collider* c : strays_) visit(c);
+  for (Collider* c : outside_) visit(c);
+}
+
 // Only pairs with a moving side can report or push, so the search starts from the moving
 // colliders and asks the broad phase for what lies near them. The parts of one moving thing (a
 // character's hit boxes) lie close together: it is asked once for all of them, and each part
@@ -48,7 +74,7 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 void PhysicsWorld::findCandidates() {
   candidates_.clear();
   const Vec3 margin{kContactMargin, kContactMargin, kContactMargin};
-  for (std::size_t first = 0, last = 0; first < byMover_.size(); first = last) {
+  for (std::size_t first = 0, last = 0, group = 0; first < byMover_.size(); first = last, ++group) {
     const GameObject* mover = byMover_[first]->mover_;
     Aabb reach{};
     bool any = false;
@@ -63,11 +89,11 @@ void PhysicsWorld::findCandidates() {
     reach.max += margin;
     if (last - first == 1) {
       Collider* a = byMover_[first];
-      queryBoxes(reach, [this, a](Collider* b) { addCandidate(*a, *b); });
+      queryNear(group, reach, [this, a](Collider* b) { addCandidate(*a, *b); });
       continue;
     }
     near_.clear();
-    queryBoxes(reach, [this](Collider* b) { near_.push_back(b); });
+    queryNear(group, reach, [this](Collider* b) { near_.push_back(b); });
     for (std::size_t i = first; i < last; ++i) {
       Collider* a = byMover_[i];
       if (!takesPart(*a)) continue;

@@ -306,7 +306,10 @@ void PhysicsWorld::regrid() {
 }
 
 void PhysicsWorld::leaveScenery(Collider& c) {
-  if (c.sceneSlot_ >= 0) sceneryGrid_.erase(c.sceneSlot_);
+  if (c.sceneSlot_ >= 0) {
+    sceneryGrid_.erase(c.sceneSlot_);
+    ++sceneryEpoch_;
+  }
   c.sceneSlot_ = -1;
 }
 
@@ -318,6 +321,7 @@ void PhysicsWorld::fileScenery() {
   constexpr int kMostLarge = 32;
   if (sceneryLive_ || ++sceneryQuiet_ < kQuietSteps) return;
   if (sceneryQuiet_ > kQuietSteps) return;  // tried already and found unfit
+  ++sceneryEpoch_;
   for (int i = 0; i < sceneryGrid_.size(); ++i)
     if (Collider* c = sceneryGrid_.item(i)) c->sceneSlot_ = -1;
   sceneryGrid_.clear();

@@ -261,6 +261,10 @@ class PhysicsWorld : public EngineModule {
   }
   void unplace(Collider& collider);
   static bool takesPart(const Collider& c);
+  // queryBoxes for the contact search, from the scenery found near the group's last time when
+  // that still holds.
+  template <class F>
+  void queryNear(std::size_t group, const Aabb& reach, F&& visit);
   void addCandidate(Collider& a, Collider& b);
   void findCandidates();
   void integrateBodies(float dt);
@@ -295,8 +299,19 @@ class PhysicsWorld : public EngineModule {
   std::vector<Collider*> strays_;   // in movingTree_ but off their grid slots: tested one by one
   BoxGrid sceneryGrid_;             // the colliders of tree_, when sceneryLive_
   bool sceneryLive_ = false;
-  int sceneryQuiet_ = 0;            // steps since the scenery last changed
-  std::vector<Rigidbody*> bodies_;  // in the order they joined
+  int sceneryQuiet_ = 0;  // steps since the scenery last changed
+  // Counts the changes to the scenery's grid while it answers: filed afresh, or a piece gone. (A
+  // piece moving off its slot, or a new one, takes the scenery back to its tree.)
+  std::uint64_t sceneryEpoch_ = 1;
+  // The pieces of the grid whose slots meet `room`, a box round a moving thing's reach with
+  // room to move, as of `epoch`: while the reach stays inside, they are all it can meet.
+  struct NearScenery {
+    Aabb room;
+    std::uint64_t epoch = 0;
+    std::vector<Collider*> pieces;
+  };
+  std::vector<NearScenery> nearScenery_;  // by moving thing, in the contact search's order
+  std::vector<Rigidbody*> bodies_;        // in the order they joined
   MotionMap motion_;
   // The entries of bodies and movers that left, kept for the next to join: an enemy hidden and
   // shown again takes its entry back without going to the heap.

@@ -224,3 +224,36 @@ TEST_F(ContactTest, AKinematicBodyOnAStaticColliderSaysNothing) {
 }
 
 }  // namespace
+
+TEST_F(ContactTest, ContactsWithSettledSceneryFollowEveryChangeOfIt) {
+  // A thing that stands still or creeps along does not look for scenery every step: what it
+  // finds must still follow pieces that come, go and move while it waits.
+  GameObject& b = ball("Ball", {-3, 0, 0});
+  GameObject& z = zone("Zone", {0, 0, 0});
+  box("Wall", {-3, 0, 3}, {8, 3, 0.2f});
+  frames(40);  // the scenery settles into its grid
+  float enteredAt = 0;
+  for (float x = -3; x < 0 && log.empty(); x += 0.07f) {
+    b.transform().setPosition({x, 0, 0});
+    frames(1);
+    enteredAt = x;
+  }
+  EXPECT_GT(enteredAt, -1.5f);  // the ball's radius and the zone's half width
+  EXPECT_LT(enteredAt, -1.5f + 0.07f);
+  log.clear();
+  z.transform().setPosition({10, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Ball.exit:Zone", "Zone.exit:Ball"));
+  frames(40);
+  z.transform().setPosition({0, 0, 0});
+  frames(1);
+  EXPECT_THAT(
+      log, ElementsAre("Ball.exit:Zone", "Zone.exit:Ball", "Ball.enter:Zone", "Zone.enter:Ball"));
+  frames(40);
+  log.clear();
+  engine.destroy(z);
+  frames(2);
+  zone("Other", {0, 0, 0});
+  frames(1);
+  EXPECT_THAT(log, ElementsAre("Ball.enter:Other", "Other.enter:Ball"));
+}
