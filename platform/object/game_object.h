@@ -114,6 +114,10 @@ class Transform {
   Vec3 localScale_ = Vec3::one();
   std::uint32_t changeSlot_ = TransformChanges::kNotListed;
   int collidersBelow_ = 0;
+  // The first of this object's colliders in the physics world, which links the rest in the
+  // order of the object's components: catching up a moved transform finds them without asking
+  // every component what it is.
+  Collider* colliders_ = nullptr;
   // The world pose, kept between reads: most transforms are read far more often than moved.
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;

@@ -68,6 +68,7 @@ class Collider : public Component {
 
   // Bookkeeping of the physics world while the collider is in it.
   PhysicsWorld* world_ = nullptr;
+  Collider* nextOnObject_ = nullptr;  // the object's next collider in the world
   std::size_t slot_ = 0;
   std::uint32_t id_ = 0;  // kept for life: orders contact events
   // Times it left the world: an event made before it left and came back is not for this stay.

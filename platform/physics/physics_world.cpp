@@ -34,6 +34,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : colliders_) {
     c->world_ = nullptr;
     c->transform().countColliders(-1);
+    c->transform().colliders_ = nullptr;
+    c->nextOnObject_ = nullptr;
   }
   for (Rigidbody* b : bodies_) b->world_ = nullptr;
 }
@@ -92,11 +94,33 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.slot_ = colliders_.size();
   colliders_.push_back(&c);
   c.transform().countColliders(1);
+  linkToObject(c);
   c.mover_ = nullptr;
   c.body_ = nullptr;
   c.driven_ = false;
   refreshShape(c);
   attachmentsDirty_ = true;
+}
+
+// The object's colliders are linked in the order of its components: those before this one in
+// that order are passed over, and it goes in front of the first that comes after it.
+void PhysicsWorld::linkToObject(Collider& c) {
+  Collider** link = &c.transform().colliders_;
+  const GameObject& o = c.gameObject();
+  for (int i = 0; i < o.componentCount(); ++i) {
+    const Component* k = o.component(i);
+    if (k == &c) break;
+    if (k == *link) link = &(*link)->nextOnObject_;
+  }
+  c.nextOnObject_ = *link;
+  *link = &c;
+}
+
+void PhysicsWorld::unlinkFromObject(Collider& c) {
+  Collider** link = &c.transform().colliders_;
+  while (*link != &c) link = &(*link)->nextOnObject_;
+  *link = c.nextOnObject_;
+  c.nextOnObject_ = nullptr;
 }
 
 void PhysicsWorld::place(Collider& c) {
@@ -159,6 +183,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   colliders_[slot]->slot_ = slot;
   colliders_.pop_back();
   c.transform().countColliders(-1);
+  unlinkFromObject(c);
   unplace(c);
   c.world_ = nullptr;
   c.mover_ = nullptr;
@@ -377,16 +402,12 @@ void PhysicsWorld::catchUp() const {
 
 // The branches without colliders are passed over; the rest is walked in the same order as the
 // whole tree would be, the object's own colliders before its children's.
+// Each transform's world pose is worked out once, from its parent's, the first time one of its
+// colliders asks for it.
 void PhysicsWorld::refreshUnder(Transform& t) {
-  int inChildren = 0;
-  for (const Transform* child : t.children()) inChildren += child->collidersBelow();
-  if (t.collidersBelow() > inChildren) {
-    GameObject& o = t.gameObject();
-    for (int i = 0; i < o.componentCount(); ++i)
-      if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->world_ == this)
-        refreshShape(*c);
-  }
-  if (inChildren == 0) return;
+  int own = 0;
+  for (Collider* c = t.colliders_; c; c = c->nextOnObject_, ++own) refreshShape(*c);
+  if (t.collidersBelow() == own) return;
   for (Transform* child : t.children())
     if (child->collidersBelow() > 0) refreshUnder(*child);
 }

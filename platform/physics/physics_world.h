@@ -224,6 +224,8 @@ class PhysicsWorld : public EngineModule {
   // Re-derives the shapes of the colliders under every transform changed since the last look.
   void catchUp() const;
   void refreshUnder(Transform& transform);
+  void linkToObject(Collider& collider);
+  void unlinkFromObject(Collider& collider);
   void place(Collider& collider);
   void rebuildMoving();
   bool refitMoving();

@@ -313,13 +313,7 @@ bool surelyTouching(const WorldShape& a, const WorldShape& b, float margin) {
 }
 
 Pose worldPose(const Transform& transform) {
-  Pose p{transform.localPosition(), transform.localRotation(), transform.localScale()};
-  for (const Transform* up = transform.parent(); up; up = up->parent()) {
-    p.position = up->localPosition() + up->localRotation() * scale(up->localScale(), p.position);
-    p.rotation = up->localRotation() * p.rotation;
-    p.scale = scale(up->localScale(), p.scale);
-  }
-  return p;
+  return {transform.position(), transform.rotation(), transform.lossyScale()};
 }
 
 WorldShape makeSphere(Vec3 center, float radius) {

@@ -13,7 +13,8 @@ namespace platform {
 
 class Transform;
 
-// A transform's world position, rotation and scale, found by one walk up its parents.
+// A transform's world position, rotation and scale: the same figures as its position(),
+// rotation() and lossyScale(), so that a collider sits exactly where its object is drawn.
 struct Pose {
   Vec3 position;
   Quat rotation;

@@ -312,6 +312,41 @@ TEST_F(BroadPhase, CollidersDeepInABranchFollowItWhereverTheBranchGoes) {
   EXPECT_EQ(below({-10, 3, 63}), &knuckle);
 }
 
+// Every collider of an object follows it, whichever of them left the world and came back in
+// between, and one destroyed no longer does.
+TEST_F(BroadPhase, EveryColliderOfAnObjectFollowsItAsTheyComeAndGo) {
+  GameObject& o = object("Cart", {0, 0, 0});
+  std::array<SphereCollider*, 3> parts{};
+  for (int i = 0; i < 3; ++i) {
+    parts[i] = &o.addComponent<SphereCollider>();
+    parts[i]->setCenter({3.0f * static_cast<float>(i), 0, 0});
+  }
+  auto expectFollow = [&](Vec3 at, std::array<bool, 3> present) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE("part " + std::to_string(i));
+      RaycastHit hit;
+      const Vec3 top = at + Vec3{3.0f * static_cast<float>(i), 50, 0};
+      const bool got = world.raycast(top, {0, -1, 0}, hit);
+      ASSERT_EQ(got, present[i]);
+      if (got) {
+        EXPECT_EQ(hit.collider, parts[i]);
+      }
+    }
+  };
+  parts[1]->setEnabled(false);
+  o.transform().setPosition({0, 0, 10});
+  expectFollow({0, 0, 10}, {true, false, true});
+  parts[1]->setEnabled(true);
+  parts[0]->setEnabled(false);
+  parts[0]->setEnabled(true);
+  o.transform().setPosition({0, 0, 20});
+  expectFollow({0, 0, 20}, {true, true, true});
+  engine.destroy(*parts[2]);
+  frames(1);
+  o.transform().setPosition({0, 0, 30});
+  expectFollow({0, 0, 30}, {true, true, false});
+}
+
 // Stands for a collider: the tree only hands its items back.
 Collider* tag(int i) { return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(i + 1) * 8); }
 
