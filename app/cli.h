@@ -40,6 +40,9 @@ struct RunOptions {
   int recordEvery = 60;               // frames between two checkpoints of the game's state
   // Set by `sniper replay` (never by the parser): the recording this run plays and checks.
   const ReplayFile* replay = nullptr;
+  // Set by the program (never by the parser): the process ends with this run, so the memory of
+  // its objects is left to the exit (EngineOptions::endsWithProcess).
+  bool endsProcess = false;
 };
 
 struct CommandLine {

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     std::cerr << sniper::usageErrorLine(parsed.error);
     return 2;
   }
-  const sniper::CommandLine& cl = *parsed.commandLine;
+  sniper::CommandLine& cl = *parsed.commandLine;
+  cl.run.endsProcess = true;
   switch (cl.command) {
     case sniper::Command::Help: std::cout << sniper::helpText(cl.helpFor); return 0;
     case sniper::Command::Version: std::cout << sniper::versionText(); return 0;

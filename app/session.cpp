@@ -94,6 +94,7 @@ int openSession(const RunOptions& options, const SceneRegistrar& registerScenes,
   // Links open in the player's browser only when a person is at the window: scripted and
   // replayed runs record them.
   eo.openUrlsForReal = window && !options.fixedStep && !options.replay;
+  eo.endsWithProcess = options.endsProcess;
 
   // A second copy on the same folder plays on but saves nothing, so neither copy's progress
   // is written over by the other's.

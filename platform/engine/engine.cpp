@@ -39,6 +39,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+  ending_ = true;
   // Tear the scene down with its lifecycle, so that components can let go of what they hold.
   for (const auto& o : objects_)
     if (o && o->live_ && !o->parentObject()) destroy(*o);
@@ -48,6 +49,8 @@ Engine::~Engine() {
   if (!options_.dataDir.empty()) prefs_->flush();
   moduleSlots_.clear();
   modules_.clear();
+  for (auto& o : objects_)
+    if (o) letGo(o);
   objects_.clear();
   // A scratch engine (the scene checker's) hands the process back to the one it displaced.
   if (gCurrent == this) gCurrent = previous_;
@@ -346,6 +349,7 @@ void Engine::discard(HeldObjects& held) {
   std::erase(held_, &held);
   held.engine_ = nullptr;
   for (std::size_t i = held.objects_.size(); i-- > 0;) unlinkForDiscard(*held.objects_[i]);
+  for (auto& o : held.objects_) letGo(o);
   held.objects_.clear();
 }
 
@@ -505,7 +509,34 @@ void Engine::freeObject(GameObject& o) {
   for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
   o.transform_.children_.clear();
   // The slot is erased after the removal pass.
-  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) objects_[o.slot_].reset();
+  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) letGo(objects_[o.slot_]);
+}
+
+namespace {
+
+// The objects of engines that ended with the process, reachable from here so that a leak checker
+// does not count them as lost.
+std::vector<GameObject*>& leftToExit() {
+  static auto* objects = new std::vector<GameObject*>;
+  return *objects;
+}
+
+}  // namespace
+
+void Engine::letGo(std::unique_ptr<GameObject>& slot) {
+  if (!options_.endsWithProcess || !ending_) {
+    slot.reset();
+    return;
+  }
+  // Of the destructors of an object and its components, these two steps are all that others
+  // can see: the rest gives memory back (a collider has left the physics world by the time its
+  // object is let go, in onDisable or onDestroy).
+  GameObject& o = *slot;
+  if (o.transform_.changeSlot_ != TransformChanges::kNotListed)
+    transformChanges_.remove(o.transform_);
+  for (auto& c : o.components_) c->markGone();
+  o.markGone();
+  leftToExit().push_back(slot.release());
 }
 
 void Engine::compactComponents() {

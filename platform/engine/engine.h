@@ -92,6 +92,11 @@ struct EngineOptions {
   // Open URLs with the system's opener; otherwise they are only recorded.
   bool openUrlsForReal = false;
   bool headless = true;
+  // The process ends with this engine (the program's own run, not a test's): at the end the
+  // scene is still torn down with every hook, in the same order, and each object still reads as
+  // gone to every Ref and leaves the physics' list of moved transforms as it goes, but its memory
+  // is left for the exit to take back instead of being freed piece by piece.
+  bool endsWithProcess = false;
 };
 
 class Engine {
@@ -258,6 +263,8 @@ class Engine {
   void removeDestroyed();
   void removeObjectTree(GameObject& root);
   void freeObject(GameObject& object);
+  // Frees the object in `slot`, or leaves it to the process's exit (EngineOptions).
+  void letGo(std::unique_ptr<GameObject>& slot);
   void compactComponents();
   void unloadSceneObjects();
 
@@ -290,6 +297,7 @@ class Engine {
   std::vector<Ref<GameObject>> destroyWalk_;
   int buildDepth_ = 0;
   bool liveHasHoles_ = false;
+  bool ending_ = false;         // in the destructor
   Engine* previous_ = nullptr;  // the current engine when this one was made
 
   // In the order they were made, the order of their hooks; moduleSlots_ finds them by type.

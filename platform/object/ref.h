@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Engine;
+
 // Shared between an engine object and every Ref to it; `alive` drops when the object is freed.
 struct LifeToken {
   bool alive = true;
@@ -37,6 +39,11 @@ class EngineObject {
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
  private:
+  friend class Engine;
+  // What freeing the object tells its Refs, for an object whose memory the process's exit
+  // takes back instead (see EngineOptions::endsWithProcess).
+  void markGone() { life_->alive = false; }
+
   std::shared_ptr<LifeToken> life_;
 };
 

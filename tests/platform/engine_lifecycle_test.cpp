@@ -484,6 +484,63 @@ TEST_F(LifecycleTest, TemplateCopiesComeToLifeWholeAtTheirPlace) {
 
 namespace {
 
+// The program's engine leaves its objects' memory to the process's exit: the end of the scene
+// runs the same hooks in the same order, and a Ref to an object already torn down reads as gone
+// as it does when the object is freed. An object destroyed during play is still freed.
+TEST(EngineEnd, EndingWithTheProcessTearsTheSceneDownAsAnyEngineDoes) {
+  struct Watcher : Component {
+    std::vector<std::string>* out = nullptr;
+    Ref<GameObject> kid;
+    Ref<Component> kidPart;
+    void onDestroy() override {
+      out->push_back(std::string("kid ") + (kid ? "here" : "gone") + ", its part " +
+                     (kidPart ? "here" : "gone"));
+    }
+  };
+  struct Freed : Component {
+    bool* freed = nullptr;
+    ~Freed() override { *freed = true; }
+  };
+  auto run = [](bool endsWithProcess, bool& bulletFreed, bool& crateFreed) {
+    std::vector<std::string> events;
+    EngineOptions options;
+    options.endsWithProcess = endsWithProcess;
+    {
+      Engine engine(options);
+      engine.build([&] {
+        GameObject& root = engine.createObject("Root");
+        root.addComponent<Recorder>(events, "root");
+        GameObject& kid = engine.createObject("Kid", &root.transform());
+        Component& part = kid.addComponent<Recorder>(events, "kid");
+        Watcher& w = root.addComponent<Watcher>();
+        w.out = &events;
+        w.kid = &kid;
+        w.kidPart = &part;
+        engine.createObject("Crate").addComponent<Freed>().freed = &crateFreed;
+      });
+      GameObject* bullet = nullptr;
+      engine.build([&] {
+        bullet = &engine.createObject("Bullet");
+        bullet->addComponent<Freed>().freed = &bulletFreed;
+      });
+      engine.step(1.0 / 60.0);
+      engine.destroy(*bullet);
+      engine.step(1.0 / 60.0);
+      events.clear();
+    }
+    return events;
+  };
+  bool bulletFreed = false, crateFreed = false;
+  const std::vector<std::string> freedEnd = run(false, bulletFreed, crateFreed);
+  EXPECT_THAT(freedEnd, ElementsAre("kid.disable", "kid.destroy", "root.disable", "root.destroy",
+                                    "kid gone, its part gone"));
+  EXPECT_TRUE(crateFreed);
+  bulletFreed = crateFreed = false;
+  EXPECT_EQ(run(true, bulletFreed, crateFreed), freedEnd);
+  EXPECT_TRUE(bulletFreed) << "what play destroys is freed as it goes";
+  EXPECT_FALSE(crateFreed) << "what is left at the end stays for the exit";
+}
+
 // Hooks that reshape the object being torn down must not trip the teardown itself.
 TEST_F(LifecycleTest, TeardownHookThatAddsAComponentToItsOwnObject) {
   struct Leaver : Component {
