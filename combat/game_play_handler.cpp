@@ -9,6 +9,7 @@
 #include "character/character_motor.h"
 #include "character/third_person_camera.h"
 #include "combat/damage_manager.h"
+#include "combat/scope_ring.h"
 #include "core/global_scripts.h"
 #include "core/pref_keys.h"
 #include "menus/guns_selection.h"
@@ -66,22 +67,12 @@ void armFamily(platform::PrefStore& prefs, int s, const char* k1, const char* k2
   for (int i = 0; i < 3; ++i) setActive(family[static_cast<std::size_t>(i)], i == pick);
 }
 
-// Black outside a circle that touches the picture's edges, clear inside, with a soft rim.
 platform::TextureRef scopeRing(platform::Engine& engine) {
   auto& textures = engine.module<platform::Textures>();
   if (auto found = textures.find("Scope Ring")) return found;
-  constexpr int kSize = 256;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4), 0);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-      float r = std::sqrt(dx * dx + dy * dy);
-      float a = std::clamp((r - 0.94f) / 0.05f, 0.0f, 1.0f);
-      pixels[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] =
-          static_cast<std::uint8_t>(a * 255);
-    }
-  auto ring = std::make_shared<platform::Texture>("Scope Ring", kSize, kSize, std::move(pixels));
+  std::vector<std::uint8_t> pixels = scopeRingPixels();
+  auto ring = std::make_shared<platform::Texture>("Scope Ring", kScopeRingSize, kScopeRingSize,
+                                                  std::move(pixels));
   textures.add(ring);
   return ring;
 }
