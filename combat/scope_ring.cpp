@@ -12,7 +12,8 @@ std::vector<std::uint8_t> scopeRingPixels() {
   // images across both middle lines have the same distance: one quarter is worked out and
   // copied to the other three.
   static_assert((kSize & (kSize - 1)) == 0);
-  // Well inside the rim the picture is clear: a distance below this one cannot reach it.
+  // Well inside the rim the picture is clear: a distance below this one cannot reach it. Along
+  // a row of the quarter the distance only falls towards the middle, so the row ends there.
   constexpr float kClearSquared = 0.93f * 0.93f;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4), 0);
   auto put = [&](int x, int y, std::uint8_t alpha) {
@@ -23,7 +24,7 @@ std::vector<std::uint8_t> scopeRingPixels() {
       float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
       float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
       float squared = dx * dx + dy * dy;
-      if (squared < kClearSquared) continue;
+      if (squared < kClearSquared) break;
       float a = std::clamp((std::sqrt(squared) - 0.94f) / 0.05f, 0.0f, 1.0f);
       const auto alpha = static_cast<std::uint8_t>(a * 255);
       put(x, y, alpha);
