@@ -92,8 +92,14 @@ void PhysicsWorld::findCandidates() {
       queryNear(group, reach, [this, a](Collider* b) { addCandidate(*a, *b); });
       continue;
     }
+    // What cannot pair with any part is left out once rather than once a part: the thing's own
+    // parts, and what lies clear of the reach (by the margin again, so that rounding cannot
+    // leave out a piece that one part's own test would take).
     near_.clear();
-    queryNear(group, reach, [this](Collider* b) { near_.push_back(b); });
+    queryNear(group, reach, [this, mover, &reach](Collider* b) {
+      if (b->mover_ != mover && takesPart(*b) && overlaps(reach, b->box_, kContactMargin))
+        near_.push_back(b);
+    });
     for (std::size_t i = first; i < last; ++i) {
       Collider* a = byMover_[i];
       if (!takesPart(*a)) continue;
@@ -108,11 +114,12 @@ void PhysicsWorld::findCandidates() {
 }
 
 void PhysicsWorld::addCandidate(Collider& a, Collider& b) {
+  // Most of what the broad phase finds lies clear of the box: that is tested first.
+  if (!overlaps(a.box_, b.box_, kContactMargin)) return;
   if (&a == &b || a.mover_ == b.mover_) return;  // parts of one moving thing
   // Two moving colliders: found from the side that joined first only.
   if (b.mover_ && b.id_ < a.id_) return;
   if (!takesPart(b)) return;
-  if (!overlaps(a.box_, b.box_, kContactMargin)) return;
   if (a.id_ < b.id_) {
     candidates_.emplace_back(&a, &b);
   } else {
