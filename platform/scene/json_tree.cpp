@@ -519,7 +519,9 @@ class JsonTreeMaker {
     for (;;) {
       while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
         ++p_;
-        skipSpaces();
+        // A run of spaces is a line's indentation; the one space after a colon or a comma
+        // is not worth a scan.
+        if (p_ != end_ && *p_ == ' ') skipSpaces();
       }
       if (p_ == end_ || *p_ != '/') return true;
       if (end_ - p_ < 2) return false;
