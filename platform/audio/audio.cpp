@@ -68,17 +68,16 @@ double Audio::clock() const {
 
 void Audio::drainRequests(std::vector<AudioRequest>& into) {
   into.clear();
-  std::swap(into, queue_);
+  // Room for a full queue at once, so the front end's list never grows again.
+  if (into.capacity() < kMaxQueued) into.reserve(kMaxQueued);
+  for (const AudioRequest& r : queue_) into.push_back(r);
+  queue_.clear();
 }
 
 void Audio::submit(AudioRequest request) {
   request.frame = engine().time().frameCount;
-  // Room for a full queue at once: the front end swaps its own list in each frame, and both
-  // then keep the room, so later frames never grow them.
-  if (queue_.capacity() < kMaxQueued) queue_.reserve(kMaxQueued);
-  if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin());
   history_.push(request);
-  queue_.push_back(std::move(request));
+  queue_.push(request);
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // The front end calls drainRequests() once per frame, after Engine::step, and plays, stops or
 // pauses its voices accordingly; requests name the source they concern by its id so that a stop
 // can find that source's voices. A headless run may never drain: the queue then keeps only the
-// newest kMaxQueued requests. history() keeps the newest requests too, for tests and bots.
+// newest kMaxQueued requests, each new one replacing the oldest in place. history() keeps the
+// newest requests too, for tests and bots.
 //
 // Playback time is real time (it goes on while the time scale is 0, as sound does on a paused
 // game) and stands still while all audio is paused.
@@ -109,7 +110,7 @@ class Audio : public EngineModule {
   std::uint64_t newSourceId() { return ++lastSourceId_; }
 
  private:
-  std::vector<AudioRequest> queue_;
+  RequestRing<AudioRequest> queue_{kMaxQueued};
   RequestRing<AudioRequest> history_{kDefaultHistory};
   std::uint64_t lastSourceId_ = 0;
   double pausedAt_ = 0;

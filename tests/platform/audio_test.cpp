@@ -71,6 +71,22 @@ TEST_F(AudioTest, PlayOneShotAndAtPointAreRecordedForTheFrontEnd) {
   EXPECT_EQ(audio().history().size(), 3u) << "draining leaves the record";
 }
 
+TEST_F(AudioTest, AnUndrainedQueueKeepsTheNewestRequestsOldestFirst) {
+  // A headless run never drains: the queue holds the newest requests and the front end, were
+  // it to drain later, gets them in the order they were made.
+  const std::size_t made = Audio::kMaxQueued + 300;
+  for (std::size_t i = 0; i < made; ++i) audio().playClip(shot, static_cast<float>(i) / made);
+  std::vector<AudioRequest> drained;
+  audio().drainRequests(drained);
+  ASSERT_EQ(drained.size(), Audio::kMaxQueued);
+  for (std::size_t i = 0; i < drained.size(); ++i)
+    ASSERT_FLOAT_EQ(drained[i].volume, static_cast<float>(i + 300) / made) << "request " << i;
+  audio().playClip(click);
+  audio().drainRequests(drained);
+  ASSERT_EQ(drained.size(), 1u) << "a drain empties the queue";
+  EXPECT_EQ(drained[0].clip, click);
+}
+
 TEST_F(AudioTest, VolumesReachTheFrontEndWithinZeroToOneEvenFromANaN) {
   // A falloff worked out at zero distance gives 0/0: the mixer must still get a number.
   const float nan = std::numeric_limits<float>::quiet_NaN();
