@@ -423,6 +423,7 @@ void Engine::destroy(GameObject& object, double delay) {
 void Engine::destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  hierarchyChanged();
   componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -487,6 +488,7 @@ void Engine::removeObjectTree(GameObject& root) {
   for (std::size_t i = 0; i < root.components_.size(); ++i) {
     Component& c = *root.components_[i];
     callDisable(c);
+    hierarchyChanged();
     if (c.created_ && !c.destroyed_) {
       c.destroyed_ = true;
       guarded(c, "onDestroy", [&c] { c.onDestroy(); });

@@ -130,6 +130,10 @@ class Engine {
   RoutineRunner& routines() { return routines_; }
   // The transforms changed since the physics world last looked.
   TransformChanges& transformChanges() { return transformChanges_; }
+  // Grows with every change that can change what a lookup up or down the hierarchy finds: a
+  // component added to an object or destroyed, a transform given another parent. What such a
+  // lookup found holds for as long as this stands still.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // ---- Objects --------------------------------------------------------------------------------
   // A new object, active, under `parent` if given. Outside a build it is alive at once.
@@ -215,8 +219,11 @@ class Engine {
  private:
   friend class Scenes;
   friend class GameObject;
+  friend class Transform;
   friend class Component;
   friend class ComponentHooks;
+
+  void hierarchyChanged() { ++hierarchyVersion_; }
 
   // Told by GameObject and Component of the changes the pass lists follow; hooks run through
   // guarded() from them too.
@@ -281,6 +288,7 @@ class Engine {
   TemplateLibrary templates_;
   Scenes scenes_;
   TransformChanges transformChanges_;  // outlives the objects, which leave it as they go
+  std::uint64_t hierarchyVersion_ = 1;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // brought to life, in that order; nullptr once removed

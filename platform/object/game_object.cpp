@@ -117,6 +117,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     parent_->children_.push_back(this);
     if (collidersBelow_ != 0) parent_->countColliders(collidersBelow_);
   }
+  owner_.engine().hierarchyChanged();
   touched();
   if (keepWorld) {
     setPosition(worldPos);
@@ -131,6 +132,7 @@ void Transform::detach() {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   if (collidersBelow_ != 0) parent_->countColliders(-collidersBelow_);
   parent_ = nullptr;
+  owner_.engine().hierarchyChanged();
   touched();
 }
 
@@ -190,6 +192,7 @@ GameObject* GameObject::parentObject() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));
+  engine_.hierarchyChanged();
   engine_.onComponentAttached(*components_.back());
 }
 

@@ -23,7 +23,12 @@ int Collider::layer() const { return gameObject().layer(); }
 bool Collider::isGone() const { return isDestroyed() || gameObject().isDestroyed(); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  return gameObject().getComponentInParent<Rigidbody>();
+  const std::uint64_t now = engine().hierarchyVersion();
+  if (attachedVersion_ != now) {
+    attachedBody_ = gameObject().getComponentInParent<Rigidbody>();
+    attachedVersion_ = now;
+  }
+  return attachedBody_;
 }
 
 void Collider::onEnable() { engine().module<PhysicsWorld>().addCollider(*this); }

@@ -35,7 +35,8 @@ class Collider : public Component {
   void setCenter(Vec3 center);
   int layer() const;
 
-  // The nearest rigid body on this object or one of its parents, or nullptr.
+  // The nearest rigid body on this object or one of its parents, or nullptr. Looked for again
+  // only after the hierarchy changed.
   Rigidbody* attachedRigidbody() const;
   // The shape where the transforms place it now.
   WorldShape worldShape() const { return worldShape(worldPose(transform())); }
@@ -65,6 +66,9 @@ class Collider : public Component {
 
   bool isTrigger_ = false;
   Vec3 center_;
+  // attachedRigidbody's answer, as of the engine's hierarchy version it was found at.
+  mutable Rigidbody* attachedBody_ = nullptr;
+  mutable std::uint64_t attachedVersion_ = 0;
 
   // Bookkeeping of the physics world while the collider is in it.
   PhysicsWorld* world_ = nullptr;

@@ -220,6 +220,34 @@ TEST_F(RaycastTest, HitsReportTheRigidBodyOfAChildCollider) {
   EXPECT_EQ(hit.hitObject(), &car);
 }
 
+// The body a hit reports is the nearest one as the hierarchy stands at the time of the cast.
+TEST_F(RaycastTest, HitsReportTheRigidBodyTheHierarchyHasNow) {
+  GameObject& car = object("Car", {0, 0, 10});
+  GameObject& truck = object("Truck", {0, 0, 30});
+  GameObject& door = object("Door", {0, 0, 9}, &car.transform());
+  door.addComponent<BoxCollider>();
+  auto bodyHit = [&] {
+    RaycastHit hit;
+    EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+    return hit.rigidbody;
+  };
+  EXPECT_EQ(bodyHit(), nullptr);
+  Rigidbody& carBody = car.addComponent<Rigidbody>();
+  carBody.setKinematic(true);
+  EXPECT_EQ(bodyHit(), &carBody);
+  Rigidbody& truckBody = truck.addComponent<Rigidbody>();
+  truckBody.setKinematic(true);
+  door.transform().setParent(&truck.transform());
+  EXPECT_EQ(bodyHit(), &truckBody);
+  Rigidbody& own = door.addComponent<Rigidbody>();
+  own.setKinematic(true);
+  EXPECT_EQ(bodyHit(), &own);
+  engine.destroy(own);
+  EXPECT_EQ(bodyHit(), &truckBody);
+  door.transform().setParent(nullptr);
+  EXPECT_EQ(bodyHit(), nullptr);
+}
+
 TEST_F(RaycastTest, AFarRayGrazingARoundShapeMeetsItWhereItsSurfaceIs) {
   // 800 m out and passing 0.98 m from the middle of a ball and of a pillar of radius 1: where
   // the entry point is lost to rounding, a sniper's shot at a distant head lands centimetres off.
