@@ -44,14 +44,6 @@ void PassList::begin() {
   next_ = 0;
 }
 
-Component* PassList::next() {
-  while (next_ < items_.size()) {
-    Component* c = items_[next_++].item;
-    if (c) return c;
-  }
-  return nullptr;
-}
-
 void PassList::eraseLast() {
   PLATFORM_ASSERT(next_ > 0 && items_[next_ - 1].item,
                   "a walk has visited a component before it removes it");

@@ -27,7 +27,13 @@ class PassList {
 
   // Walking: begin(), then next() until it gives nullptr.
   void begin();
-  Component* next();
+  Component* next() {
+    while (next_ < items_.size()) {
+      Component* c = items_[next_++].item;
+      if (c) return c;
+    }
+    return nullptr;
+  }
   // Removes the component next() gave last.
   void eraseLast();
 

@@ -69,28 +69,47 @@ void Input::snapshot() {
   previousKeys_ = frame_.keys;
   frame_.keys = live_.keys;
   frame_.pointer = live_.pointer;
-  // Copy values in place so that a steady frame does not allocate map nodes.
-  for (auto& [name, value] : live_.axes) {
-    auto it = frame_.axes.find(name);
-    if (it == frame_.axes.end()) frame_.axes.emplace(name, value);
-    else it->second = value;
-  }
+  // Axes are never dropped, so once the frame knows as many names as the live state, it knows
+  // the same ones in the same order and the values are copied side by side, with no search by
+  // name and no map node made in a steady frame.
+  if (frame_.axes.size() != live_.axes.size()) takeNewAxes();
+  auto to = frame_.axes.begin();
+  for (const auto& from : live_.axes) (to++)->second = from.second;
   frameClicks_.swap(pendingClicks_);
   pendingClicks_.clear();
   noteDevice();
+}
+
+void Input::takeNewAxes() {
+  for (const auto& [name, value] : live_.axes)
+    if (!frame_.axes.contains(name)) frame_.axes.emplace(name, value);
+  axisDevices_.clear();
+  for (const auto& entry : frame_.axes) {
+    std::string_view name = entry.first;
+    AxisDevice d = AxisDevice::None;
+    if (name == "LookX" || name == "LookY" || name == "MoveX" || name == "MoveY")
+      d = AxisDevice::Pad;
+    else if (name == "MX" || name == "MY" || name == "Wheel") d = AxisDevice::Desk;
+    axisDevices_.push_back(d);
+  }
 }
 
 // A resting stick reads 0 after its dead zone, so only a deliberate push counts as the pad;
 // a pointer that merely stays put says nothing.
 void Input::noteDevice() {
   bool pad = false, desk = !frameClicks_.empty() || frame_.pointer != previousPointer_;
-  for (std::size_t i = 0; i < frame_.keys.size(); ++i) {
-    if (!frame_.keys[i] || previousKeys_[i]) continue;
-    (isPadKey(static_cast<Key>(i)) ? pad : desk) = true;
+  if (frame_.keys != previousKeys_) {
+    for (std::size_t i = 0; i < frame_.keys.size(); ++i) {
+      if (!frame_.keys[i] || previousKeys_[i]) continue;
+      (isPadKey(static_cast<Key>(i)) ? pad : desk) = true;
+    }
   }
-  for (std::string_view name : {"LookX", "LookY", "MoveX", "MoveY"})
-    if (axis(name) != 0) pad = true;
-  if (axis("MX") != 0 || axis("MY") != 0 || axis("Wheel") != 0) desk = true;
+  auto d = axisDevices_.begin();
+  for (const auto& entry : frame_.axes) {
+    AxisDevice device = *d++;
+    if (device == AxisDevice::None || entry.second == 0) continue;
+    (device == AxisDevice::Pad ? pad : desk) = true;
+  }
   previousPointer_ = frame_.pointer;
   // Both in one frame: the pad wins only when the desk did nothing new.
   if (desk) lastDevice_ = InputDevice::KeyboardMouse;

@@ -157,6 +157,10 @@ class Input {
   Vec2 previousPointer_;
   std::vector<PointerClick> pendingClicks_;
   std::vector<PointerClick> frameClicks_;
+  // Which device each axis of the frame speaks for, in the order of frame_.axes.
+  enum class AxisDevice : std::uint8_t { None, Pad, Desk };
+  std::vector<AxisDevice> axisDevices_;
+  void takeNewAxes();
   void noteDevice();
 
   Vec2 screenSize_{1280, 720};

@@ -89,23 +89,6 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
   return normalized(q);
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
-}
-
-Quat normalized(Quat q) {
-  float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (len < 1e-12f) return Quat::identity();
-  return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
 Quat slerp(Quat a, Quat b, float t) {
   t = clamp01(t);
   float c = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;

@@ -84,13 +84,26 @@ struct Quat {
   static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
   Vec3 eulerAngles() const;  // degrees, each in [0, 360)
   Quat inverse() const { return {-x, -y, -z, w}; }
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;
+  // Products and normalized() are defined here rather than out of line: the transforms and the
+  // physics world call them hundreds of times a frame, and the call costs as much as the sum.
+  constexpr Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  constexpr Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * w + cross(u, t);
+  }
   constexpr bool operator==(const Quat&) const = default;
 };
 
 Quat slerp(Quat a, Quat b, float t);
-Quat normalized(Quat q);
+inline Quat normalized(Quat q) {
+  float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (len < 1e-12f) return Quat::identity();
+  return {q.x / len, q.y / len, q.z / len, q.w / len};
+}
 float angleBetween(Quat a, Quat b);  // degrees
 
 // Linear RGBA in 0..1.

@@ -64,21 +64,6 @@ void Transform::refreshWorld() const {
   worldStale_ = false;
 }
 
-Vec3 Transform::position() const {
-  refreshWorld();
-  return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-  refreshWorld();
-  return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  refreshWorld();
-  return worldScale_;
-}
-
 void Transform::setPosition(Vec3 world) {
   assign(localPosition_, parent_ ? parent_->inverseTransformPoint(world) : world);
 }

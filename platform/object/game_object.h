@@ -35,9 +35,20 @@ class Transform {
   void setLocalScale(Vec3 s) { assign(localScale_, s); }
   void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, Quat::euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // The world pose is kept between reads, so a read of a transform that has not moved is a
+  // check and a copy.
+  Vec3 position() const {
+    if (worldStale_) refreshWorld();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (worldStale_) refreshWorld();
+    return worldRotation_;
+  }
+  Vec3 lossyScale() const {
+    if (worldStale_) refreshWorld();
+    return worldScale_;
+  }
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }

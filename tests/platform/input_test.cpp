@@ -35,6 +35,30 @@ TEST(InputDevice, FollowsTheLatestPressMotionOrClick) {
   EXPECT_EQ(frame([&] { in.click({10, 20}); }), D::KeyboardMouse) << "a click where it was";
 }
 
+TEST(InputAxes, AFrameReadsTheValuesOfItsSnapshotAsNewNamesArrive) {
+  Input in;
+  in.setAxis("MY", 2);
+  in.snapshot();
+  in.setAxis("MY", 3);
+  EXPECT_EQ(in.axis("MY"), 2) << "a change waits for the next frame";
+  // A name that sorts before the known ones, then one after them, then only changed values.
+  in.setAxis("LookX", -1);
+  in.snapshot();
+  EXPECT_EQ(in.axis("LookX"), -1);
+  EXPECT_EQ(in.axis("MY"), 3);
+  in.setAxis("Wheel", 5);
+  in.setAxis("MY", 4);
+  in.snapshot();
+  in.setAxis("LookX", 0.5f);
+  in.setAxis("Wheel", 0);
+  in.snapshot();
+  EXPECT_EQ(in.axis("LookX"), 0.5f);
+  EXPECT_EQ(in.axis("MY"), 4);
+  EXPECT_EQ(in.axis("Wheel"), 0);
+  EXPECT_EQ(in.axis("MoveX"), 0) << "an axis never set";
+  EXPECT_EQ(in.axes().size(), 3u);
+}
+
 TEST(InputDevice, PadKeysHaveNamesForScriptsAndReplays) {
   for (Key k : {Key::PadA, Key::PadStart, Key::PadRightTrigger, Key::PadRight}) {
     EXPECT_TRUE(isPadKey(k));
