@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -72,23 +73,45 @@ std::string_view keyHintLabel(Key key) {
 
 namespace {
 
-// Into `out`'s own storage: a hint writes its label every frame.
-void writeLabel(std::string& out, std::string_view action, const PlayerController& p,
-                platform::InputDevice device) {
-  out.clear();
-  const bool pad = device == platform::InputDevice::Pad;
+// What a hint shows for an action on the device: nothing for an action it does not know, one key,
+// or for Zoom two (zoom out first).
+struct HintKeys {
+  bool known = false;
+  bool pair = false;
+  Key first = Key::Count;
+  Key second = Key::Count;
+};
+
+HintKeys hintKeys(std::string_view action, const PlayerController& p, bool pad) {
+  HintKeys k;
   const Settings& keys = p.engine().module<GameSettings>().current();
   if (action == "Zoom") {
-    Key zoomOut = pad ? p.ZoomOutPad : keys.key(Action::ZoomOut);
-    Key zoomIn = pad ? p.ZoomInPad : keys.key(Action::ZoomIn);
-    out.append(keyHintLabel(zoomOut)).append(" / ").append(keyHintLabel(zoomIn));
-    return;
+    k.first = pad ? p.ZoomOutPad : keys.key(Action::ZoomOut);
+    k.second = pad ? p.ZoomInPad : keys.key(Action::ZoomIn);
+    k.known = k.pair = true;
+    return k;
   }
-  if (!isHintAction(action)) return;
+  if (!isHintAction(action)) return k;
   const std::optional<sniper::Action> a = actionFromName(action);
-  if (!a) return;
+  if (!a) return k;
   // The keyboard's key as the player bound it in the settings.
-  out.append(keyHintLabel(pad ? padOf(*a, p) : keys.key(*a)));
+  k.first = pad ? padOf(*a, p) : keys.key(*a);
+  k.known = true;
+  return k;
+}
+
+// The hint keys in one number, never 0 (the number of a label not yet written).
+std::uint32_t packed(const HintKeys& k) {
+  return 1u << 24 | (k.known ? 1u << 17 : 0u) | (k.pair ? 1u << 16 : 0u) |
+         static_cast<std::uint32_t>(k.first) << 8 | static_cast<std::uint32_t>(k.second);
+}
+
+// Into `out`'s own storage: a hint writes its label whenever its keys change.
+void writeLabel(std::string& out, const HintKeys& k) {
+  out.clear();
+  if (!k.known) return;
+  out.append(keyHintLabel(k.first));
+  if (k.pair) out.append(" / ").append(keyHintLabel(k.second));
 }
 
 }  // namespace
@@ -96,7 +119,7 @@ void writeLabel(std::string& out, std::string_view action, const PlayerControlle
 std::string ControlHint::labelFor(std::string_view action, const PlayerController& p,
                                   platform::InputDevice device) {
   std::string label;
-  writeLabel(label, action, p, device);
+  writeLabel(label, hintKeys(action, p, device == platform::InputDevice::Pad));
   return label;
 }
 
@@ -107,7 +130,13 @@ void ControlHint::onUpdate() {
   }
   platform::Text* text = text_.get(gameObject());
   if (!player_ || !text) return;
-  writeLabel(label_, Action, *player_, engine().input().lastDevice());
+  const bool pad = engine().input().lastDevice() == platform::InputDevice::Pad;
+  const HintKeys keys = hintKeys(Action, *player_, pad);
+  const std::uint32_t shown = packed(keys);
+  if (shown != labelKeys_) {
+    writeLabel(label_, keys);
+    labelKeys_ = shown;
+  }
   text->assignText(label_);
 }
 

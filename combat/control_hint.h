@@ -8,6 +8,7 @@
 // label.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,10 @@ class ControlHint : public platform::Component {
  private:
   platform::Ref<PlayerController> player_;
   platform::ComponentCache<platform::Text> text_;
-  // The label of the last frame, rebuilt in place so that a steady hint allocates nothing.
+  // The label of the last frame, rebuilt in place (so that a hint allocates nothing) and only
+  // when the keys it names have changed.
   std::string label_;
+  std::uint32_t labelKeys_ = 0;  // the keys it names, packed; 0 before the first
 };
 
 // The short name a hint shows for a key: "LMB", "Shift", "Esc", "RT", "LB", "A", ...

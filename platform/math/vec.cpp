@@ -38,10 +38,22 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// angleAxis about one of the unit axes, to the bit: normalizing a unit axis leaves it as it is,
+// and the sine of a zero half angle is that zero (its sign kept) and its cosine is 1. Poses set
+// by euler angles every frame mostly leave one or two of them at zero.
+Quat turnAboutUnitAxis(float degrees, Vec3 n) {
+  float half = degrees * kDegToRad * 0.5f;
+  if (half == 0) return {n.x * half, n.y * half, n.z * half, 1.0f};
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+}  // namespace
+
 Quat Quat::euler(Vec3 d) {
   // Roll about z first, then pitch about x, then yaw about y.
-  return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) *
-         angleAxis(d.z, Vec3::forward());
+  return turnAboutUnitAxis(d.y, Vec3::up()) * turnAboutUnitAxis(d.x, Vec3::right()) *
+         turnAboutUnitAxis(d.z, Vec3::forward());
 }
 
 Vec3 Quat::eulerAngles() const {

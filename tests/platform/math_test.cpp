@@ -2,7 +2,10 @@
 // and its inverse, look rotations, interpolation and the small vector helpers' edge cases.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/math/vec.h"
 
@@ -38,6 +41,21 @@ TEST(Euler, TurnsRollThenPitchThenYawInTheLeftHandedWorld) {
   };
   for (const auto& c : cases)
     EXPECT_TRUE(near(Quat::euler(c.degrees) * c.vector, c.turned)) << c.what;
+}
+
+// Saved poses and replays depend on every bit of a rotation, zeros' signs included.
+TEST(Euler, GivesTheBitsOfTheThreeAxisTurnsItIsMadeOf) {
+  const Vec3 angles[] = {{0, 0, 0},       {-0.0f, 0, -0.0f}, {0, 37.5f, 0},
+                         {-12, -0.0f, 0}, {10, 20, 30},      {0, 0, -90},
+                         {1e-30f, 0, 0},  {-30, 200, 5},     {0, 720.25f, 0}};
+  for (Vec3 d : angles) {
+    SCOPED_TRACE(::testing::Message() << d.x << ", " << d.y << ", " << d.z);
+    Quat want = Quat::angleAxis(d.y, Vec3::up()) * Quat::angleAxis(d.x, Vec3::right()) *
+                Quat::angleAxis(d.z, Vec3::forward());
+    Quat got = Quat::euler(d);
+    using Bits = std::array<std::uint32_t, 4>;
+    EXPECT_EQ(std::bit_cast<Bits>(got), std::bit_cast<Bits>(want));
+  }
 }
 
 TEST(Euler, AnglesReadBackFromTheRotationTheyMake) {
