@@ -32,6 +32,10 @@ constexpr int kPassHookCount = 4;
 
 class Component : public EngineObject {
  public:
+  // A component's destructor only gives memory back: anything others must see when it leaves
+  // (a file, a sound, another object's list) belongs in onDisable or onDestroy, which every
+  // teardown runs. The program's own run skips the destructors of its last scene at exit
+  // (EngineOptions::endsWithProcess).
   ~Component() override = default;
 
   GameObject& gameObject() const { return *object_; }
