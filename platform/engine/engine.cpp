@@ -508,7 +508,14 @@ void Engine::freeObject(GameObject& o) {
     }
   }
   o.transform_.detach();
-  for (Transform* t : o.transform_.children_) t->parent_ = nullptr;
+  // Children left by now were put under the object by its own teardown hooks: they outlive it
+  // as roots, so their kept world poses and the bodies their colliders found are worked out
+  // again.
+  for (Transform* t : o.transform_.children_) {
+    t->parent_ = nullptr;
+    t->touched();
+    hierarchyChanged();
+  }
   o.transform_.children_.clear();
   // The slot is erased after the removal pass.
   if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) letGo(objects_[o.slot_]);

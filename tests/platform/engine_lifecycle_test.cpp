@@ -581,6 +581,31 @@ TEST_F(LifecycleTest, ChildTakenOffADestroyedParentInTheSameFrameIsStillDestroye
   EXPECT_THAT(events, ElementsAre()) << "nothing of the destroyed gun runs on";
 }
 
+TEST_F(LifecycleTest, AChildMadeByATeardownHookOutlivesItsParentAsARoot) {
+  struct Spawner : Component {
+    GameObject** late = nullptr;
+    void onDestroy() override {
+      *late = &engine().createObject("Late", &transform());
+      (*late)->transform().setLocalPosition({1, 0, 0});
+      (void)(*late)->transform().position();  // read under its parent: 11 along x
+    }
+  };
+  GameObject* lateObject = nullptr;
+  GameObject* base = nullptr;
+  engine.build([&] {
+    base = &engine.createObject("Base");
+    base->transform().setPosition({10, 0, 0});
+  });
+  base->addComponent<Spawner>().late = &lateObject;
+  engine.step(kFrame);
+  engine.destroy(*base);
+  engine.step(kFrame);
+  ASSERT_NE(lateObject, nullptr);
+  Transform& late = lateObject->transform();
+  EXPECT_EQ(late.parent(), nullptr);
+  EXPECT_EQ(late.position(), (Vec3{1, 0, 0})) << "a root's world place is its own";
+}
+
 // Teardown hooks that destroy and move other objects while a tree is torn down: a child moved
 // into a subtree torn down before its turn goes with that subtree, one destroyed again is torn
 // down once, and an object outside the tree goes in the same removal.
