@@ -162,12 +162,16 @@ void PhysicsWorld::resolveBodies() {
     if (!body->isKinematic()) body->settle();
 }
 
+std::uint64_t PhysicsWorld::pairKey(const Collider& lower, const Collider& higher) {
+  return (static_cast<std::uint64_t>(lower.id_) << 32) | higher.id_;
+}
+
 bool PhysicsWorld::pairOf(Collider& first, Collider& second, const Pair* before, Pair& out) const {
   Collider* a = first.id_ < second.id_ ? &first : &second;
   Collider* b = a == &first ? &second : &first;
   out.a = a;
   out.b = b;
-  out.key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
+  out.key = pairKey(*a, *b);
   out.trigger = a->isTrigger() || b->isTrigger();
   if (out.trigger)
     return shapeContact(a->shape_, b->shape_, 0, out.contact) && out.contact.separation <= 0;
@@ -189,7 +193,7 @@ void PhysicsWorld::updateContacts() {
   // any, is found by walking along beside them.
   std::size_t old = 0;
   for (auto [a, b] : candidates_) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
+    const std::uint64_t key = pairKey(*a, *b);
     while (old < contacts_.size() && contacts_[old].key < key) ++old;
     const bool was = old < contacts_.size() && contacts_[old].key == key;
     if (pairOf(*a, *b, was ? &contacts_[old] : nullptr, p)) nextContacts_.push_back(p);

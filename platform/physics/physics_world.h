@@ -209,8 +209,12 @@ class PhysicsWorld : public EngineModule {
     Collider* a;  // the lower id
     Collider* b;
     bool trigger;
-    ShapeContact contact;  // normal towards a
+    // Normal towards a. A collision that goes on keeps the point it first met at (only the
+    // enter event reads it): a later reader of an ongoing pair's point must find it afresh.
+    ShapeContact contact;
   };
+  // A pair's place in the contacts' order: by the lower id, then the higher.
+  static std::uint64_t pairKey(const Collider& lower, const Collider& higher);
   enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
   struct Event {
     EventKind kind;
