@@ -359,37 +359,55 @@ class JsonTreeMaker {
   }
   static constexpr bool kWordAtATime = std::endian::native == std::endian::little;
 
+  // Moves on by whole blocks of 16 bytes while `stops` (a bit for each byte to stop at) marks
+  // none, and stops at the first marked byte; true if it stopped there.
+#if defined(__SSE2__)
+  template <class Stops>
+  bool skipBlocks16(Stops stops) {
+    while (end_ - p_ >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      if (const auto mask = static_cast<unsigned>(stops(b))) {
+        p_ += std::countr_zero(mask);
+        return true;
+      }
+      p_ += 16;
+    }
+    return false;
+  }
+#endif
+  // The same by words of 8 bytes, `stops` marking the high bit of each byte to stop at.
+  template <class Stops>
+  void skipWords(Stops stops) {
+    if constexpr (kWordAtATime) {
+      while (end_ - p_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p_, 8);
+        if (const std::uint64_t mask = stops(w)) {
+          p_ += std::countr_zero(mask) / 8;
+          return;
+        }
+        p_ += 8;
+      }
+    }
+  }
+
   // Inside a string: past the bytes that stand for themselves (printable ASCII other than the
   // quote and the backslash), up to the next byte that needs a look.
   void skipPlainBytes() {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
     const __m128i below = _mm_set1_epi8(0x20);  // signed: bytes of 0x80 and up are below too
-    while (end_ - p_ >= 16) {
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-      const __m128i special =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)),
-                       _mm_cmplt_epi8(b, below));
-      if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special))) {
-        p_ += std::countr_zero(mask);
-        return;
-      }
-      p_ += 16;
-    }
+    if (skipBlocks16([&](__m128i b) {
+          return _mm_movemask_epi8(
+              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)),
+                           _mm_cmplt_epi8(b, below)));
+        }))
+      return;
 #endif
-    if constexpr (kWordAtATime) {
-      while (end_ - p_ >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p_, 8);
-        const std::uint64_t special = zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\')) |
-                                      bytesBelow(w, 0x20) | (w & kHighs);
-        if (special) {
-          p_ += std::countr_zero(special) / 8;
-          return;
-        }
-        p_ += 8;
-      }
-    }
+    skipWords([](std::uint64_t w) {
+      return zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\')) | bytesBelow(w, 0x20) |
+             (w & kHighs);
+    });
   }
 
   // After the opening quote: the string up to its closing quote.
@@ -491,27 +509,12 @@ class JsonTreeMaker {
   void skipSpaces() {
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
-    while (end_ - p_ >= 16) {
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-      const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, space)));
-      if (spaces != 0xFFFF) {
-        p_ += std::countr_zero(~spaces);
-        return;
-      }
-      p_ += 16;
-    }
+    if (skipBlocks16([&](__m128i b) {
+          return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, space))) & 0xFFFFu;
+        }))
+      return;
 #endif
-    if constexpr (kWordAtATime) {
-      while (end_ - p_ >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p_, 8);
-        if (const std::uint64_t other = nonZeroBytes(w ^ (kOnes * ' '))) {
-          p_ += std::countr_zero(other) / 8;
-          return;
-        }
-        p_ += 8;
-      }
-    }
+    skipWords([](std::uint64_t w) { return nonZeroBytes(w ^ (kOnes * ' ')); });
   }
 
   // Whitespace and comments; false at a broken comment.
