@@ -6,10 +6,12 @@
 #include "app/cli.h"
 #include "app/game_scenes.h"
 #include "app/headless_runner.h"
+#include "app/process_heap.h"
 #include "app/replay/replay_command.h"
 #include "app/window.h"
 
 int main(int argc, char** argv) {
+  sniper::prepareProcessHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   sniper::ParseResult parsed = sniper::parseCommandLine(args);
   if (!parsed.commandLine) {
