@@ -42,24 +42,26 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 }
 
 // Most moving things move a few centimetres a step, and the scenery stands still: what lies
-// near one is asked of the scenery's grid again only once it leaves the room round its reach
-// it was last asked for. Each piece found is tested against the reach itself in addCandidate,
-// so the candidates are those of asking every step; they are sorted afterwards, so the order
-// the grids give them in does not matter here.
+// near one is asked of the scenery (its grid, or its tree while it has none) again only once it
+// leaves the room round its reach it was last asked for, or the scenery changed. Each piece
+// found is tested against the reach itself in addCandidate, so the candidates are those of
+// asking every step; they are sorted afterwards, so the order the grids and the tree give them
+// in does not matter here.
 template <class F>
 void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, F&& visit) {
   constexpr float kRoom = 0.3f;  // metres: a few steps of a running character
-  if (!sceneryLive_) {
-    queryBoxes(reach, visit);
-    return;
-  }
   if (group >= nearScenery_.size()) nearScenery_.resize(group + 1);
   NearScenery& near = nearScenery_[group];
   if (near.epoch != sceneryEpoch_ || !box_math::contains(near.room, reach)) {
     near.room = box_math::widened(reach, kRoom);
     near.epoch = sceneryEpoch_;
     near.pieces.clear();
-    sceneryGrid_.queryAnyOrder(near.room, [&near](Collider* c) { near.pieces.push_back(c); });
+    auto keep = [&near](Collider* c) { near.pieces.push_back(c); };
+    if (sceneryLive_) {
+      sceneryGrid_.queryAnyOrder(near.room, keep);
+    } else {
+      tree_.query(near.room, keep);
+    }
   }
   for (Collider* c : near.pieces) visit(c);
   movingGrid_.queryAnyOrder(reach, visit);

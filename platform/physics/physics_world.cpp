@@ -150,8 +150,10 @@ void PhysicsWorld::place(Collider& c) {
     if (c.sceneSlot_ < 0 || !sceneryGrid_.covers(c.sceneSlot_, b)) sceneryChanged();
     if (c.leaf_ == AabbTree::kNone) {
       c.leaf_ = tree_.insert(b, &c);
-    } else {
+      ++sceneryEpoch_;
+    } else if (!box_math::contains(tree_.box(c.leaf_), b)) {
       tree_.move(c.leaf_, b);
+      ++sceneryEpoch_;
     }
     return;
   }
@@ -160,6 +162,7 @@ void PhysicsWorld::place(Collider& c) {
   if (c.leaf_ != AabbTree::kNone) {
     tree_.remove(c.leaf_);
     c.leaf_ = AabbTree::kNone;
+    ++sceneryEpoch_;
   }
   if (!c.outside_) {
     outside_.push_back(&c);
@@ -168,7 +171,10 @@ void PhysicsWorld::place(Collider& c) {
 }
 
 void PhysicsWorld::unplace(Collider& c) {
-  if (c.leaf_ != AabbTree::kNone) tree_.remove(c.leaf_);
+  if (c.leaf_ != AabbTree::kNone) {
+    tree_.remove(c.leaf_);
+    ++sceneryEpoch_;
+  }
   c.leaf_ = AabbTree::kNone;
   leaveMoving(c);
   leaveScenery(c);
@@ -269,6 +275,7 @@ void PhysicsWorld::rebuildMoving() {
     if (c->leaf_ != AabbTree::kNone) {
       tree_.remove(c->leaf_);
       c->leaf_ = AabbTree::kNone;
+      ++sceneryEpoch_;
       leaveScenery(*c);
     }
     movingTree_.add(c->box_, c);

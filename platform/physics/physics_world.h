@@ -238,6 +238,7 @@ class PhysicsWorld : public EngineModule {
   void leaveMoving(Collider& collider);
   // The scenery's grid answers box queries once the scenery has stood still for a while.
   void sceneryChanged() {
+    if (sceneryLive_) ++sceneryEpoch_;
     sceneryLive_ = false;
     sceneryQuiet_ = 0;
   }
@@ -306,11 +307,13 @@ class PhysicsWorld : public EngineModule {
   BoxGrid sceneryGrid_;             // the colliders of tree_, when sceneryLive_
   bool sceneryLive_ = false;
   int sceneryQuiet_ = 0;  // steps since the scenery last changed
-  // Counts the changes to the scenery's grid while it answers: filed afresh, or a piece gone. (A
-  // piece moving off its slot, or a new one, takes the scenery back to its tree.)
+  // Counts the changes to what answers for the scenery: its grid filed afresh or a piece gone
+  // from it, the tree taking over again (a piece moving off its slot, or a new one), and every
+  // change to the tree's leaves.
   std::uint64_t sceneryEpoch_ = 1;
-  // The pieces of the grid whose slots meet `room`, a box round a moving thing's reach with
-  // room to move, as of `epoch`: while the reach stays inside, they are all it can meet.
+  // The pieces of the grid or the tree whose boxes meet `room`, a box round a moving thing's
+  // reach with room to move, as of `epoch`: while the reach stays inside, they are all it can
+  // meet.
   struct NearScenery {
     Aabb room;
     std::uint64_t epoch = 0;

@@ -225,9 +225,15 @@ TEST_F(ContactTest, AKinematicBodyOnAStaticColliderSaysNothing) {
 
 }  // namespace
 
-TEST_F(ContactTest, ContactsWithSettledSceneryFollowEveryChangeOfIt) {
+// How many steps the scenery is left alone between its changes: long enough to settle into its
+// grid, or so short that its tree answers throughout.
+class SceneryChanges : public ContactTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(SettledOrNot, SceneryChanges, ::testing::Values(40, 2));
+
+TEST_P(SceneryChanges, ContactsWithNearbySceneryFollowEveryChangeOfIt) {
   // A thing that stands still or creeps along does not look for scenery every step: what it
   // finds must still follow pieces that come, go and move while it waits.
+  const int quiet = GetParam();
   GameObject& b = ball("Ball", {-3, 0, 0});
   GameObject& z = zone("Zone", {0, 0, 0});
   box("Wall", {-3, 0, 3}, {8, 3, 0.2f});
@@ -244,12 +250,12 @@ TEST_F(ContactTest, ContactsWithSettledSceneryFollowEveryChangeOfIt) {
   z.transform().setPosition({10, 0, 0});
   frames(1);
   EXPECT_THAT(log, ElementsAre("Ball.exit:Zone", "Zone.exit:Ball"));
-  frames(40);
+  frames(quiet);
   z.transform().setPosition({0, 0, 0});
   frames(1);
   EXPECT_THAT(
       log, ElementsAre("Ball.exit:Zone", "Zone.exit:Ball", "Ball.enter:Zone", "Zone.enter:Ball"));
-  frames(40);
+  frames(quiet);
   log.clear();
   engine.destroy(z);
   frames(2);
