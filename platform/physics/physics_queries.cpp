@@ -20,16 +20,16 @@ bool PhysicsWorld::queryable(const Collider& c, int layerMask, TriggerInteractio
 
 bool PhysicsWorld::castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
                             RaycastHit& hit) const {
-  // Most colliders are far off the ray: a bounding sphere turns them away cheaply.
-  const Vec3 m = origin - c.reachCenter_;
-  const float r = c.reach_;
-  // A NaN pose fails every test below in the direction of a hit at distance 0: such a shape is
+  // Most colliders are far off the ray: a bounding sphere turns them away cheaply. A NaN pose
+  // fails it too, where the tests of the shape would find a hit at distance 0: such a shape is
   // nowhere, and must not stop every ray.
-  if (!finite(m) || !std::isfinite(r)) return false;
-  const float along = dot(m, dir), gap = dot(m, m) - r * r;
-  if (gap > 0 && along > 0) return false;
-  const float disc = along * along - gap;
-  if (disc < 0 || -along - std::sqrt(disc) > maxDistance) return false;
+  float entry = 0;
+  if (!sphereEntry(c, origin, dir, entry) || entry > maxDistance) return false;
+  return castShape(c, origin, dir, maxDistance, hit);
+}
+
+bool PhysicsWorld::castShape(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
+                             RaycastHit& hit) {
   RayShapeHit h;
   if (!rayShape(c.shape_, origin, dir, maxDistance, h)) return false;
   hit.point = h.point;
@@ -82,6 +82,20 @@ bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 d
   return found;
 }
 
+// Where the ray enters the bounding sphere of the collider's kept shape, or false when it misses
+// the sphere or the pose is not finite: the cheap first test of castKept, apart from the limit.
+bool PhysicsWorld::sphereEntry(const Collider& c, Vec3 origin, Vec3 dir, float& entry) {
+  const Vec3 m = origin - c.reachCenter_;
+  const float r = c.reach_;
+  if (!finite(m) || !std::isfinite(r)) return false;
+  const float along = dot(m, dir), gap = dot(m, m) - r * r;
+  if (gap > 0 && along > 0) return false;
+  const float disc = along * along - gap;
+  if (disc < 0) return false;
+  entry = -along - std::sqrt(disc);
+  return true;
+}
+
 void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const {
   for (RayQuery& q : queries) q.found = false;
   Vec3 dir = unitDirection(direction);
@@ -98,14 +112,35 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
   const float limit = farthest();
   if (!(limit >= 0)) return;
   catchUp();
-  RaycastHit h;
+  // Each collider's shape is cast once, to the farthest reach of the queries that take it. A
+  // shape's nearest entry within a shorter reach is that same hit whenever the hit lies short of
+  // that reach; one exactly at it is cast again, since the rounding of the distance may hide a
+  // hit just beyond.
+  RaycastHit h, alone;
   auto visit = [&](const Collider* c) {
+    float entry = 0;
+    if (c->isGone() || !sphereEntry(*c, origin, dir, entry)) return farthest();
+    const int bit = layerBit(c->layer());
+    const bool trigger = c->isTrigger();
+    auto takes = [&](const RayQuery& q) {
+      return asked(q) && !(trigger && q.triggers == TriggerInteraction::Ignore) &&
+             (bit & q.layerMask) != 0 && !(entry > reachOf(q));
+    };
+    float reach = -kInfinity;
+    for (const RayQuery& q : queries)
+      if (takes(q)) reach = std::max(reach, reachOf(q));
+    if (!(reach >= 0) || !castShape(*c, origin, dir, reach, h)) return farthest();
     for (RayQuery& q : queries) {
-      if (!asked(q) || !queryable(*c, q.layerMask, q.triggers) ||
-          !castKept(*c, origin, dir, reachOf(q), h))
-        continue;
-      if (q.found && !nearer(h, q.hit, c->id_, q.hit.collider->id_)) continue;
-      q.hit = h;
+      if (!takes(q)) continue;
+      const float own = reachOf(q);
+      const RaycastHit* got = &h;
+      if (h.distance > own) continue;
+      if (h.distance == own && own != reach) {
+        if (!castShape(*c, origin, dir, own, alone)) continue;
+        got = &alone;
+      }
+      if (q.found && !nearer(*got, q.hit, c->id_, q.hit.collider->id_)) continue;
+      q.hit = *got;
       q.found = true;
     }
     return farthest();

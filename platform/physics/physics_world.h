@@ -286,6 +286,10 @@ class PhysicsWorld : public EngineModule {
   bool queryable(const Collider& c, int layerMask, TriggerInteraction triggers) const;
   // From the kept shape.
   bool castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit) const;
+  static bool sphereEntry(const Collider& c, Vec3 origin, Vec3 dir, float& entry);
+  // The kept shape alone, without the bounding sphere.
+  static bool castShape(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
+                        RaycastHit& hit);
   // From the transforms now.
   bool castOne(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit) const;
   static int keepDeepest(std::span<ShapeContact> out, int count, const ShapeContact& k);

@@ -89,6 +89,26 @@ TEST_P(ShapeRay, TheDistanceLimitIsInclusive) {
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, hit, 8.99f));
 }
 
+TEST_P(ShapeRay, CastsInOneWalkEachKeepTheirOwnLimit) {
+  // One cast of the shape serves every query: the shorter reaches must still end where a cast of
+  // their own would, the surface exactly at a limit counting.
+  shape();
+  const float limits[] = {20.0f, 9.0f, 8.99f, -1.0f, 9.0f};
+  std::array<PhysicsWorld::RayQuery, std::size(limits)> each{};
+  for (std::size_t i = 0; i < each.size(); ++i) each[i].maxDistance = limits[i];
+  world.raycastEach({0, 0, 0}, {0, 0, 1}, each);
+  for (std::size_t i = 0; i < each.size(); ++i) {
+    SCOPED_TRACE("limit " + std::to_string(limits[i]));
+    RaycastHit alone;
+    const bool hits = limits[i] >= 0 && world.raycast({0, 0, 0}, {0, 0, 1}, alone, limits[i]);
+    EXPECT_EQ(each[i].found, hits);
+    EXPECT_EQ(each[i].found, limits[i] >= 9.0f);
+    if (hits) {
+      EXPECT_EQ(each[i].hit.distance, alone.distance);
+    }
+  }
+}
+
 TEST_P(ShapeRay, MissesFromInsideAndBehindAndBeside) {
   shape();
   RaycastHit hit;
@@ -115,6 +135,10 @@ TEST_P(ShapeRay, AShapeWithANaNPoseStopsNoShots) {
     ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject->name(), "Backstop");
     EXPECT_EQ(world.raycastAll({0, 0, 0}, {0, 0, 1}, all), 1);
+    std::array<PhysicsWorld::RayQuery, 1> each{};
+    world.raycastEach({0, 0, 0}, {0, 0, 1}, each);
+    ASSERT_TRUE(each[0].found);
+    EXPECT_EQ(each[0].hit.gameObject->name(), "Backstop");
     pose(c.transform(), 1);
   }
 }
