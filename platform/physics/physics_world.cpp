@@ -391,7 +391,8 @@ void PhysicsWorld::refreshShape(Collider& c) {
   const Pose pose = worldPose(c.transform());
   c.shape_ = c.worldShape(pose);
   c.box_ = boundsOf(c.shape_);
-  c.reachCenter_ = c.worldCenter(pose);
+  // Every kind of shape is centred on the collider's world centre.
+  c.reachCenter_ = c.shape_.center;
   c.reach_ = c.reach(pose.scale);
   if (c.world_ == this) place(c);
 }
