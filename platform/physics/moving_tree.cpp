@@ -1,6 +1,7 @@
 #include "platform/physics/moving_tree.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -15,22 +16,34 @@ constexpr float kMargin = 0.15f;
 // With room for float rounding in the ray tests, which grows with the distance from the origin.
 Aabb widened(const Aabb& b) { return box_math::widened(b, kMargin + 1e-3f); }
 
-// Spreads the low 10 bits of v to every third bit.
-std::uint32_t spread(std::uint32_t v) {
-  v &= 0x3ff;
-  v = (v | (v << 16)) & 0x030000ff;
-  v = (v | (v << 8)) & 0x0300f00f;
-  v = (v | (v << 4)) & 0x030c30c3;
-  v = (v | (v << 2)) & 0x09249249;
-  return v;
-}
+// Spreads the low 10 bits of v to every third bit, five bits at a time from a table.
+constexpr std::array<std::uint32_t, 32> kSpread = [] {
+  std::array<std::uint32_t, 32> t{};
+  for (std::uint32_t v = 0; v < 32; ++v)
+    for (int bit = 0; bit < 5; ++bit) t[v] |= ((v >> bit) & 1u) << (3 * bit);
+  return t;
+}();
+std::uint32_t spread(std::uint32_t v) { return kSpread[v & 31] | kSpread[(v >> 5) & 31] << 15; }
 
-// A cell of a 1024-wide grid over [lo, hi].
-std::uint32_t cell(float v, float lo, float hi) {
-  if (!(hi > lo)) return 0;
-  const float t = (v - lo) / (hi - lo) * 1023.0f;
-  return static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1023.0f));
-}
+// A 1024-wide grid over [lo, hi] on each axis, its widths worked out once for every box.
+struct CurveGrid {
+  CurveGrid(Vec3 l, Vec3 h) : lo(l), width(h - l), flat{!(h.x > l.x), !(h.y > l.y), !(h.z > l.z)} {}
+  static std::uint32_t cell(float v, float low, float w, bool isFlat) {
+    if (isFlat) return 0;
+    const float t = (v - low) / w * 1023.0f;
+    return static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1023.0f));
+  }
+  // The place on the curve of the `i`-th box added, then the order of adding.
+  std::uint64_t key(const Aabb& b, std::size_t i) const {
+    const Vec3 c = (b.min + b.max) * 0.5f;
+    const std::uint32_t code = spread(cell(c.x, lo.x, width.x, flat[0])) |
+                               spread(cell(c.y, lo.y, width.y, flat[1])) << 1 |
+                               spread(cell(c.z, lo.z, width.z, flat[2])) << 2;
+    return static_cast<std::uint64_t>(code) << 32 | i;
+  }
+  Vec3 lo, width;
+  bool flat[3];
+};
 
 // The corners of the box round the centres of the boxes, which the curve is laid over.
 template <class Range, class BoxOf>
@@ -42,14 +55,6 @@ void centreBounds(const Range& range, BoxOf boxOf, Vec3& lo, Vec3& hi) {
     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
     hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
   }
-}
-
-// The place on the curve of the `i`-th box added, then the order of adding.
-std::uint64_t curveKey(const Aabb& b, Vec3 lo, Vec3 hi, std::size_t i) {
-  const Vec3 c = (b.min + b.max) * 0.5f;
-  const std::uint32_t code = spread(cell(c.x, lo.x, hi.x)) | spread(cell(c.y, lo.y, hi.y)) << 1 |
-                             spread(cell(c.z, lo.z, hi.z)) << 2;
-  return static_cast<std::uint64_t>(code) << 32 | i;
 }
 
 }  // namespace
@@ -73,8 +78,8 @@ void MovingTree::build() {
   Vec3 lo, hi;
   centreBounds(
       staged_, [](const Staged& s) -> const Aabb& { return s.box; }, lo, hi);
-  for (std::size_t i = 0; i < staged_.size(); ++i)
-    staged_[i].key = curveKey(staged_[i].box, lo, hi, i);
+  const CurveGrid grid(lo, hi);
+  for (std::size_t i = 0; i < staged_.size(); ++i) staged_[i].key = grid.key(staged_[i].box, i);
   std::sort(staged_.begin(), staged_.end(),
             [](const Staged& p, const Staged& q) { return p.key < q.key; });
   const std::size_t count = staged_.size();
@@ -115,9 +120,10 @@ bool MovingTree::refit(std::span<const Aabb> boxes, std::span<const int> leafOf)
       boxes, [](const Aabb& b) -> const Aabb& { return b; }, lo, hi);
   keys_.resize(boxes.size());
   boxes_.resize(boxes.size());
+  const CurveGrid grid(lo, hi);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const auto leaf = static_cast<std::size_t>(leafOf[i]);
-    keys_[leaf] = curveKey(boxes[i], lo, hi, i);
+    keys_[leaf] = grid.key(boxes[i], i);
     boxes_[leaf] = boxes[i];
   }
   for (std::size_t leaf = 1; leaf < keys_.size(); ++leaf)
