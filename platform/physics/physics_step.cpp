@@ -175,12 +175,18 @@ bool PhysicsWorld::pairOf(Collider& first, Collider& second, const Pair* before,
   out.b = b;
   out.key = pairKey(*a, *b);
   out.trigger = a->isTrigger() || b->isTrigger();
-  if (out.trigger)
+  // A pair that goes on reports nothing, so its contact point is not needed: a quick look that
+  // finds the two still touching (overlapping, for a trigger) is enough, and the pair keeps the
+  // point it first met at.
+  if (out.trigger) {
+    if (before && before->trigger && surelyTouching(a->shape_, b->shape_, 0)) {
+      out.contact = before->contact;
+      return true;
+    }
     return shapeContact(a->shape_, b->shape_, 0, out.contact) && out.contact.separation <= 0;
+  }
   auto drives = [](const Collider& c) { return c.driven_ || (c.body_ && !c.body_->isKinematic()); };
   if (!drives(*a) && !drives(*b)) return false;
-  // A collision that goes on reports nothing, so its contact point is not needed: a quick look
-  // that finds the two still touching is enough, and the pair keeps the point it first met at.
   if (before && !before->trigger && surelyTouching(a->shape_, b->shape_, kContactMargin)) {
     out.contact = before->contact;
     return true;

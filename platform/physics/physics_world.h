@@ -209,7 +209,7 @@ class PhysicsWorld : public EngineModule {
     Collider* a;  // the lower id
     Collider* b;
     bool trigger;
-    // Normal towards a. A collision that goes on keeps the point it first met at (only the
+    // Normal towards a. A pair that goes on keeps the point it first met at (only a collision's
     // enter event reads it): a later reader of an ongoing pair's point must find it afresh.
     ShapeContact contact;
   };

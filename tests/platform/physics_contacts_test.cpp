@@ -82,6 +82,28 @@ TEST_F(ContactTest, TriggerEnterAndLeaveOncePerCrossingOnBothSides) {
   (void)z;
 }
 
+TEST_F(ContactTest, ATriggerStayedInLeavesAtTheFirstStepClearOfIt) {
+  // The zone's face is at x = 1 and the ball's radius 0.5: a centimetre in, then a centimetre
+  // out, then in again, while deep inside and lingering at the edge say nothing more.
+  zone("Zone", {0, 0, 0});
+  GameObject& b = ball("Ball", {0, 0, 0});
+  const std::vector<std::pair<float, std::vector<std::string>>> steps = {
+      {0.0f, {"Zone.enter:Ball", "Ball.enter:Zone"}},
+      {1.49f, {}},
+      {1.49f, {}},
+      {1.51f, {"Zone.exit:Ball", "Ball.exit:Zone"}},
+      {1.51f, {}},
+      {1.49f, {"Zone.enter:Ball", "Ball.enter:Zone"}},
+  };
+  for (const auto& [x, heard] : steps) {
+    SCOPED_TRACE(x);
+    log.clear();
+    b.transform().setPosition({x, 0, 0});
+    frames(1);
+    EXPECT_EQ(log, heard);
+  }
+}
+
 TEST_F(ContactTest, StaticCollidersNeverReport) {
   zone("Zone", {0, 0, 0});
   sphere("Rock", {0, 0, 0}).gameObject().addComponent<Listener>(log);
