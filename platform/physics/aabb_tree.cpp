@@ -218,7 +218,7 @@ void AabbTree::copyPacked() const {
   auto copy = [this](int from, int to) {
     const Node& n = nodes_[static_cast<std::size_t>(from)];
     PackedNode& p = packed_[static_cast<std::size_t>(to)];
-    p = {n.box.min, kNone, n.box.max, kNone};
+    p = PackedNode::of(n.box);
     if (n.isLeaf()) {
       p.item = static_cast<std::int32_t>(packedItems_.size());
       packedItems_.push_back(n.item);
@@ -272,7 +272,7 @@ void AabbTree::buildPacked() const {
       centres = unite(centres, {c, c});
     }
     PackedNode& node = packed_[static_cast<std::size_t>(task.node)];
-    node = {box.min, kNone, box.max, kNone};
+    node = PackedNode::of(box);
     if (task.end - task.begin == 1) {
       node.item = static_cast<std::int32_t>(packedItems_.size());
       packedItems_.push_back(begin->second);

@@ -67,7 +67,7 @@ class AabbTree {
     if (root_ == kNone) return;
     ++castsSincePack_;
     if (packedStale_ || (!packedBuilt_ && castsSincePack_ > packedItems_.size())) pack();
-    const box_math::RaySlabs ray(origin, unitDir);
+    const CornerRay ray(origin, unitDir);
     // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
     // in registers and on the call stack, where the pushes cost least.
     if (packedDepth_ + 2 <= InlineStack::kCapacity) {
@@ -93,12 +93,39 @@ class AabbTree {
   // A node of the packed copy. An inner node's children are packed_[first] and
   // packed_[first + 1]; a leaf has first == kNone and its collider in packedItems_[item].
   struct PackedNode {
-    Vec3 min;
+    float bound[6];  // the low corner's x, y and z, then the high one's
     std::int32_t first;
-    Vec3 max;
     std::int32_t item;
+    static PackedNode of(const Aabb& b) {
+      return {{b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z}, kNone, kNone};
+    }
   };
   static_assert(sizeof(PackedNode) == 32);
+  // The slab test of box_math::RaySlabs on a packed node, the bound each slab is entered and
+  // left at looked up by the side the ray comes from: choosing between the two at every node
+  // cost the walk more than the test itself.
+  struct CornerRay {
+    CornerRay(Vec3 o, Vec3 unitDir)
+        : origin{o.x, o.y, o.z}, inv{1 / unitDir.x, 1 / unitDir.y, 1 / unitDir.z} {
+      for (std::size_t i = 0; i < 3; ++i) {
+        enterAt[i] = inv[i] < 0 ? 3 + i : i;
+        leaveAt[i] = inv[i] < 0 ? i : 3 + i;
+      }
+    }
+    float origin[3], inv[3];
+    std::size_t enterAt[3], leaveAt[3];
+    bool enters(const PackedNode& b, float far, float& enter) const {
+      float near = 0;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const float in = (b.bound[enterAt[i]] - origin[i]) * inv[i];
+        const float out = (b.bound[leaveAt[i]] - origin[i]) * inv[i];
+        near = in > near ? in : near;
+        far = out < far ? out : far;
+      }
+      enter = near;
+      return !(near > far);
+    }
+  };
   struct RayEntry {
     int node;
     float enter;
@@ -114,9 +141,9 @@ class AabbTree {
   };
 
   template <class Stack, class F>
-  void walkRay(const box_math::RaySlabs& ray, float limit, Stack& stack, F& visit) const {
+  void walkRay(const CornerRay& ray, float limit, Stack& stack, F& visit) const {
     auto enters = [&ray](const PackedNode& b, float far, float& enter) {
-      return ray.enters(b.min, b.max, far, enter);
+      return ray.enters(b, far, enter);
     };
     float far = box_math::slack(limit), enter = 0;
     if (!enters(packed_[0], far, enter)) return;
