@@ -70,9 +70,8 @@ void armFamily(platform::PrefStore& prefs, int s, const char* k1, const char* k2
 platform::TextureRef scopeRing(platform::Engine& engine) {
   auto& textures = engine.module<platform::Textures>();
   if (auto found = textures.find("Scope Ring")) return found;
-  std::vector<std::uint8_t> pixels = scopeRingPixels();
   auto ring = std::make_shared<platform::Texture>("Scope Ring", kScopeRingSize, kScopeRingSize,
-                                                  std::move(pixels));
+                                                  platform::Texture::PixelMaker(scopeRingPixels));
   textures.add(ring);
   return ring;
 }

@@ -1,5 +1,5 @@
 // The picture of the scope's ring: black outside a circle that touches the picture's edges,
-// clear inside, with a soft rim. Made once, when the gameplay scene starts.
+// clear inside, with a soft rim. Made once, when the window first draws it.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio/mapped_pages.h"
+
 namespace platform {
 
 template <typename T>
@@ -68,7 +70,7 @@ class RequestRing {
   const_iterator end() const { return {this, size()}; }
 
  private:
-  std::vector<T> ring_;  // its size is the count kept
+  std::vector<T, MappedPages<T>> ring_;  // its size is the count kept
   std::size_t capacity_;
   std::size_t start_ = 0;  // the oldest entry once the ring is full
 };

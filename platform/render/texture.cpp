@@ -38,8 +38,26 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
   }
 }
 
+Texture::Texture(std::string name, int width, int height, PixelMaker makePixels)
+    : id_(nextTextureId()), name_(std::move(name)) {
+  if (width > 0 && height > 0 && makePixels) {
+    width_ = width;
+    height_ = height;
+    makePixels_ = std::move(makePixels);
+  }
+}
+
+void Texture::makeNow() const {
+  PixelMaker make = std::move(makePixels_);
+  makePixels_ = nullptr;
+  pixels_ = make();
+  if (!sizeMatches(width_, height_, pixels_.size()))
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
 bool Texture::assign(int width, int height, std::vector<std::uint8_t> pixels) {
   ++version_;
+  makePixels_ = nullptr;
   if (!sizeMatches(width, height, pixels.size())) {
     width_ = height_ = 0;
     pixels_.clear();
