@@ -113,8 +113,11 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 
 void Transform::detach() {
   if (!parent_) return;
+  // A transform is on its parent's list once; a teardown frees children first to last, so the
+  // one leaving is found at the front and the rest of the list is not read.
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it != siblings.end()) siblings.erase(it);
   if (collidersBelow_ != 0) parent_->countColliders(-collidersBelow_);
   parent_ = nullptr;
   owner_.engine().hierarchyChanged();

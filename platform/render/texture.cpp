@@ -79,13 +79,17 @@ TextureRef makeSolidTexture(std::string name, Color color, int size) {
 TextureRef makeCheckerTexture(std::string name, Color a, Color b, int size, int cells) {
   size = std::clamp(size, 1, 4096);
   cells = std::clamp(cells, 1, size);
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      bool odd = ((x * cells / size) + (y * cells / size)) % 2 != 0;
-      put(px, (static_cast<std::size_t>(y) * size + x) * 4, odd ? b : a);
-    }
-  return std::make_shared<Texture>(std::move(name), size, size, std::move(px));
+  // Every engine has one, and only a window draws it.
+  auto make = [a, b, size, cells] {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        bool odd = ((x * cells / size) + (y * cells / size)) % 2 != 0;
+        put(px, (static_cast<std::size_t>(y) * size + x) * 4, odd ? b : a);
+      }
+    return px;
+  };
+  return std::make_shared<Texture>(std::move(name), size, size, Texture::PixelMaker(make));
 }
 
 }  // namespace platform
