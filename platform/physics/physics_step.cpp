@@ -115,13 +115,23 @@ void PhysicsWorld::findCandidates() {
   });
 }
 
+bool PhysicsWorld::drives(const Collider& c) {
+  return c.driven_ || (c.body_ && !c.body_->isKinematic());
+}
+
+// Whether the pair can report or push at all: two solid colliders of which neither drives (a
+// kinematic body's parts against the scenery) never do, and are no candidates.
+bool PhysicsWorld::mayReport(const Collider& a, const Collider& b) {
+  return a.isTrigger() || b.isTrigger() || drives(a) || drives(b);
+}
+
 void PhysicsWorld::addCandidate(Collider& a, Collider& b) {
   // Most of what the broad phase finds lies clear of the box: that is tested first.
   if (!overlaps(a.box_, b.box_, kContactMargin)) return;
   if (&a == &b || a.mover_ == b.mover_) return;  // parts of one moving thing
   // Two moving colliders: found from the side that joined first only.
   if (b.mover_ && b.id_ < a.id_) return;
-  if (!takesPart(b)) return;
+  if (!mayReport(a, b) || !takesPart(b)) return;
   if (a.id_ < b.id_) {
     candidates_.emplace_back(&a, &b);
   } else {
@@ -185,7 +195,6 @@ bool PhysicsWorld::pairOf(Collider& first, Collider& second, const Pair* before,
     }
     return shapeContact(a->shape_, b->shape_, 0, out.contact) && out.contact.separation <= 0;
   }
-  auto drives = [](const Collider& c) { return c.driven_ || (c.body_ && !c.body_->isKinematic()); };
   if (!drives(*a) && !drives(*b)) return false;
   if (before && !before->trigger && surelyTouching(a->shape_, b->shape_, kContactMargin)) {
     out.contact = before->contact;

@@ -272,6 +272,8 @@ class PhysicsWorld : public EngineModule {
   // that still holds.
   template <class F>
   void queryNear(std::size_t group, const Aabb& reach, F&& visit);
+  static bool drives(const Collider& c);
+  static bool mayReport(const Collider& a, const Collider& b);
   void addCandidate(Collider& a, Collider& b);
   void findCandidates();
   void integrateBodies(float dt);

@@ -104,6 +104,24 @@ TEST_F(ContactTest, ATriggerStayedInLeavesAtTheFirstStepClearOfIt) {
   }
 }
 
+TEST_F(ContactTest, ATriggerCarriedByAKinematicBodyMeetsWhatStandsStill) {
+  // Neither side drives the pair, but one is a trigger: a sensor carried into a static wall and
+  // into a kinematic ball that is not moving.
+  GameObject& sensor = ball("Sensor", {-5, 0, 0});
+  sensor.getComponent<SphereCollider>()->setTrigger(true);
+  box("Wall", {0, 0, 0}).gameObject().addComponent<Listener>(log);
+  ball("Ball", {0, 0, 4});
+  for (const auto& [at, heard] : std::vector<std::pair<Vec3, std::vector<std::string>>>{
+           {{0, 0, 0}, {"Sensor.enter:Wall", "Wall.enter:Sensor"}},
+           {{0, 0, 4},
+            {"Sensor.exit:Wall", "Wall.exit:Sensor", "Sensor.enter:Ball", "Ball.enter:Sensor"}}}) {
+    log.clear();
+    sensor.transform().setPosition(at);
+    frames(1);
+    EXPECT_EQ(log, heard);
+  }
+}
+
 TEST_F(ContactTest, StaticCollidersNeverReport) {
   zone("Zone", {0, 0, 0});
   sphere("Rock", {0, 0, 0}).gameObject().addComponent<Listener>(log);
