@@ -198,11 +198,11 @@ int AabbTree::balance(int a) {
 }
 
 void AabbTree::pack() const {
-  const bool paidFor = !packedItems_.empty() && castsSincePack_ > packedItems_.size();
+  const bool build = paidFor();
   packedStale_ = false;
   castsSincePack_ = 0;
-  packedBuilt_ = paidFor;
-  if (paidFor) {
+  packedBuilt_ = build;
+  if (build) {
     buildPacked();
   } else {
     copyPacked();

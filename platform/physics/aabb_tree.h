@@ -8,8 +8,8 @@
 // Ray casts walk a packed tree of the same leaves: 32 bytes a node with both children side by
 // side, in the order a walk goes down, where scattered 56-byte nodes cost a cache miss each.
 // After the tree changes, the first cast copies it in its own shape; once the casts since have
-// paid for it, the packed tree is built afresh by the surface area heuristic, which a tree
-// grown one insertion at a time is far from.
+// paid for it (see paidFor), the packed tree is built afresh by the surface area heuristic,
+// which a tree grown one insertion at a time is far from.
 #pragma once
 
 #include <algorithm>
@@ -66,7 +66,7 @@ class AabbTree {
   void raycast(Vec3 origin, Vec3 unitDir, float limit, F&& visit) const {
     if (root_ == kNone) return;
     ++castsSincePack_;
-    if (packedStale_ || (!packedBuilt_ && castsSincePack_ > packedItems_.size())) pack();
+    if (packedStale_ || (!packedBuilt_ && paidFor())) pack();
     const CornerRay ray(origin, unitDir);
     // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
     // in registers and on the call stack, where the pushes cost least.
@@ -172,6 +172,13 @@ class AabbTree {
     }
   }
 
+  // A build by the heuristic costs some two thousand instructions a leaf, and spares a cast a
+  // small part of its walk: only a tree that has served a few casts for every leaf since it last
+  // changed is likely to stand long enough to pay for one. (A level whose scenery spawns and
+  // leaves every few seconds never does.)
+  bool paidFor() const {
+    return !packedItems_.empty() && castsSincePack_ > 4 * packedItems_.size() + 1024;
+  }
   int allocate();
   void release(int node);
   void insertLeaf(int leaf);
