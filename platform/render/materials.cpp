@@ -6,13 +6,14 @@ namespace platform {
 
 void Materials::add(MaterialRef material) {
   if (!material) return;
-  std::string name = material->name();
-  byName_[std::move(name)] = std::move(material);
+  auto [it, added] = byName_.try_emplace(material->name());
+  it->second = std::move(material);
+  if (added) index_.emplace(it->first, &it->second);
 }
 
 MaterialRef Materials::find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : *it->second;
 }
 
 MaterialRef Materials::getOrCreate(std::string_view name) {
