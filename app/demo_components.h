@@ -20,7 +20,7 @@ class Text;
 
 namespace sniper {
 
-class DemoControls : public platform::Component {
+class DemoControls final : public platform::Component {
  public:
   platform::Ref<platform::Camera> mainCamera;
   platform::Ref<platform::Camera> overviewCamera;
@@ -44,7 +44,7 @@ class DemoControls : public platform::Component {
 };
 
 // Turns its object at a steady rate, in degrees per second of scaled time about each axis.
-class DemoSpin : public platform::Component {
+class DemoSpin final : public platform::Component {
  public:
   platform::Vec3 degreesPerSecond{0, 45, 0};
 
@@ -53,7 +53,7 @@ class DemoSpin : public platform::Component {
 };
 
 // Scrolls the texture of its object's renderer, in texture repeats per second.
-class DemoScroll : public platform::Component {
+class DemoScroll final : public platform::Component {
  public:
   platform::Vec2 repeatsPerSecond{0.1f, 0};
 

@@ -23,7 +23,7 @@ std::string seconds(double s) {
   return buf;
 }
 
-class DemoTarget : public Component {
+class DemoTarget final : public Component {
  public:
   int health = kTargetHealth;
 
@@ -42,7 +42,7 @@ class DemoTarget : public Component {
   }
 };
 
-class DemoShooter : public Component {
+class DemoShooter final : public Component {
  protected:
   void onStart() override {
     engine().log().debug("Demo started with " + std::to_string(kTargets) + " targets");

@@ -25,7 +25,7 @@ namespace sniper {
 
 class CharacterMotor;
 
-class AIController : public platform::Component {
+class AIController final : public platform::Component {
  public:
   // ---- Settings --------------------------------------------------------------------------
   // Seconds before a newly perceived player is engaged; also how often the aim is re-sampled.

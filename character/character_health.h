@@ -18,7 +18,7 @@ namespace sniper {
 
 struct HitRecord;
 
-class CharacterHealth : public platform::Component {
+class CharacterHealth final : public platform::Component {
  public:
   // The player's pair is overwritten with the mission's value when play starts; other
   // characters keep what the scene gives them.

@@ -37,7 +37,7 @@ namespace sniper {
 
 class Gun;
 
-class CharacterMotor : public platform::Component {
+class CharacterMotor final : public platform::Component {
  public:
   // ---- Scene fields --------------------------------------------------------------------
   // True while the character lives.

@@ -20,7 +20,7 @@ class Transform;
 
 namespace sniper {
 
-class CharacterPose : public platform::Component {
+class CharacterPose final : public platform::Component {
  public:
   // Steps of the walk per second, and seconds a fall takes.
   float StepRate = 1.6f;

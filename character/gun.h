@@ -28,7 +28,7 @@ class Registry;
 
 namespace sniper {
 
-class Gun : public platform::Component {
+class Gun final : public platform::Component {
  public:
   WeaponRecord Weapon;
   // Where AI shots start; the gun's own object when empty.

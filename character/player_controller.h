@@ -36,7 +36,7 @@ namespace sniper {
 class CharacterMotor;
 struct Settings;
 
-class PlayerController : public platform::Component {
+class PlayerController final : public platform::Component {
  public:
   platform::Key FirePad = platform::Key::PadRightTrigger;
   platform::Key ScopePad = platform::Key::PadLeftTrigger;

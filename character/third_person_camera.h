@@ -46,7 +46,7 @@ struct CameraState {
   float FieldOfView = 60;
 };
 
-class ThirdPersonCamera : public platform::Component {
+class ThirdPersonCamera final : public platform::Component {
  public:
   // The running aiming camera, set when it first runs; empty once its scene is gone.
   static inline platform::Ref<ThirdPersonCamera> thirdpersoncam;

@@ -17,7 +17,7 @@ namespace sniper {
 
 class Slow_Motion_Eft;
 
-class AS_rotation : public platform::Component {
+class AS_rotation final : public platform::Component {
  public:
   // Units per second of game time. The scene checker refuses a bullet too slow to cross the
   // scope's 40-unit sensing range within a few seconds.

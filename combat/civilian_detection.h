@@ -12,7 +12,7 @@ namespace sniper {
 
 struct HitRecord;
 
-class Civilian_Detection : public platform::Component {
+class Civilian_Detection final : public platform::Component {
  public:
   void OnHit(const HitRecord& hit);
 
@@ -20,7 +20,7 @@ class Civilian_Detection : public platform::Component {
   bool onMessage(std::string_view name, const platform::MessageArg& arg) override;
 };
 
-class Animal_Detection : public platform::Component {
+class Animal_Detection final : public platform::Component {
  public:
   void OnHit(const HitRecord& hit);
 

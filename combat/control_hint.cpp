@@ -82,20 +82,32 @@ struct HintKeys {
   Key second = Key::Count;
 };
 
-HintKeys hintKeys(std::string_view action, const PlayerController& p, bool pad) {
+HintAction hintActionOf(std::string_view action) {
+  HintAction h;
+  if (action == "Zoom") {
+    h.known = h.zoom = true;
+    return h;
+  }
+  if (!isHintAction(action)) return h;
+  const std::optional<sniper::Action> a = actionFromName(action);
+  if (!a) return h;
+  h.known = true;
+  h.action = *a;
+  return h;
+}
+
+HintKeys hintKeys(const HintAction& h, const PlayerController& p, bool pad) {
   HintKeys k;
   const Settings& keys = p.engine().module<GameSettings>().current();
-  if (action == "Zoom") {
+  if (!h.known) return k;
+  if (h.zoom) {
     k.first = pad ? p.ZoomOutPad : keys.key(Action::ZoomOut);
     k.second = pad ? p.ZoomInPad : keys.key(Action::ZoomIn);
     k.known = k.pair = true;
     return k;
   }
-  if (!isHintAction(action)) return k;
-  const std::optional<sniper::Action> a = actionFromName(action);
-  if (!a) return k;
   // The keyboard's key as the player bound it in the settings.
-  k.first = pad ? padOf(*a, p) : keys.key(*a);
+  k.first = pad ? padOf(h.action, p) : keys.key(h.action);
   k.known = true;
   return k;
 }
@@ -119,7 +131,7 @@ void writeLabel(std::string& out, const HintKeys& k) {
 std::string ControlHint::labelFor(std::string_view action, const PlayerController& p,
                                   platform::InputDevice device) {
   std::string label;
-  writeLabel(label, hintKeys(action, p, device == platform::InputDevice::Pad));
+  writeLabel(label, hintKeys(hintActionOf(action), p, device == platform::InputDevice::Pad));
   return label;
 }
 
@@ -130,8 +142,12 @@ void ControlHint::onUpdate() {
   }
   platform::Text* text = text_.get(gameObject());
   if (!player_ || !text) return;
+  if (Action != parsedAction_) {
+    parsedAction_ = Action;
+    action_ = hintActionOf(Action);
+  }
   const bool pad = engine().input().lastDevice() == platform::InputDevice::Pad;
-  const HintKeys keys = hintKeys(Action, *player_, pad);
+  const HintKeys keys = hintKeys(action_, *player_, pad);
   const std::uint32_t shown = packed(keys);
   if (shown != labelKeys_) {
     writeLabel(label_, keys);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
 #include "platform/input/input.h"
 #include "platform/object/component.h"
 #include "platform/object/component_cache.h"
@@ -26,7 +27,15 @@ namespace sniper {
 
 class PlayerController;
 
-class ControlHint : public platform::Component {
+// What a hint's action names, worked out from its name: the Zoom pair, one action, or nothing
+// known.
+struct HintAction {
+  bool known = false;
+  bool zoom = false;
+  Action action = Action::Fire;
+};
+
+class ControlHint final : public platform::Component {
  public:
   std::string Action = "Fire";
 
@@ -44,6 +53,9 @@ class ControlHint : public platform::Component {
   // when the keys it names have changed.
   std::string label_;
   std::uint32_t labelKeys_ = 0;  // the keys it names, packed; 0 before the first
+  // `Action` as last read, and what it names: the name is looked up again only when it changes.
+  std::string parsedAction_;
+  HintAction action_;
 };
 
 // The short name a hint shows for a key: "LMB", "Shift", "Esc", "RT", "LB", "A", ...

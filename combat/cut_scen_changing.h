@@ -18,7 +18,7 @@ class Registry;
 
 namespace sniper {
 
-class Cut_scen_changing : public platform::Component {
+class Cut_scen_changing final : public platform::Component {
  public:
   // The running cut-scene, set when it first runs; empty once its scene is gone.
   static platform::Ref<Cut_scen_changing> instance;

@@ -19,7 +19,7 @@ class Registry;
 
 namespace sniper {
 
-class DamageManager : public platform::Component {
+class DamageManager final : public platform::Component {
  public:
   static constexpr int kPlayerPool = 8000;
   // The player's hit-point pool, shared by every prop tagged "Player".

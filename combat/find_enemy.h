@@ -16,7 +16,7 @@ class Transform;
 
 namespace sniper {
 
-class FindEnemy : public platform::Component {
+class FindEnemy final : public platform::Component {
  public:
   // The enemy walked to.
   platform::Ref<platform::GameObject> target;

@@ -32,7 +32,7 @@ struct ShownNumber {
   bool written = false;
 };
 
-class GamePlay_Handler : public platform::Component {
+class GamePlay_Handler final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

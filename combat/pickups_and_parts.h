@@ -11,12 +11,12 @@ class Registry;
 namespace sniper {
 
 // The player walking into its trigger volume gains 200 health; the pick-up is then gone.
-class POWERUPS : public platform::Component {
+class POWERUPS final : public platform::Component {
  protected:
   void onTriggerEnter(platform::Collider& other) override;
 };
 
-class BodyDetection_S : public platform::Component {
+class BodyDetection_S final : public platform::Component {
  protected:
   bool onMessage(std::string_view name, const platform::MessageArg& arg) override;
 };

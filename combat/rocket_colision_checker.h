@@ -18,7 +18,7 @@ class Registry;
 
 namespace sniper {
 
-class RocketColisionChecker : public platform::Component {
+class RocketColisionChecker final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

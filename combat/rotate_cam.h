@@ -24,7 +24,7 @@ class Transform;
 
 namespace sniper {
 
-class RotateCam : public platform::Component {
+class RotateCam final : public platform::Component {
  public:
   // A kill camera is moving in: the player takes no damage.
   static bool rot_cam_on;

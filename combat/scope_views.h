@@ -12,7 +12,7 @@ class Registry;
 
 namespace sniper {
 
-class ThermalCamView : public platform::Component {
+class ThermalCamView final : public platform::Component {
  public:
   platform::Ref<platform::Camera> NormalCam;
 
@@ -20,7 +20,7 @@ class ThermalCamView : public platform::Component {
   void onUpdate() override;
 };
 
-class CrossHair_Dis : public platform::Component {
+class CrossHair_Dis final : public platform::Component {
  protected:
   void onEnable() override;
   void onDisable() override;

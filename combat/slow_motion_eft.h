@@ -35,7 +35,7 @@ namespace sniper {
 
 class CharacterMotor;
 
-class Slow_Motion_Eft : public platform::Component {
+class Slow_Motion_Eft final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

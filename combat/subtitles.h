@@ -17,7 +17,7 @@ class Text;
 
 namespace sniper {
 
-class Subtitles : public platform::Component {
+class Subtitles final : public platform::Component {
  public:
   // The label the words go into, and the panel behind it (shown and hidden with it; optional).
   platform::Ref<platform::Text> Line;

@@ -11,7 +11,7 @@ class Registry;
 
 namespace sniper {
 
-class TimeManager : public platform::Component {
+class TimeManager final : public platform::Component {
  public:
   // The last slow-motion factor asked for.
   float slowDownFactor = 0.05f;

@@ -15,7 +15,7 @@ class Registry;
 
 namespace sniper {
 
-class Voice_Alert : public platform::Component {
+class Voice_Alert final : public platform::Component {
  public:
   // The alert message shown to the player.
   platform::Ref<platform::GameObject> AlertText;

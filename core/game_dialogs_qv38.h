@@ -18,7 +18,7 @@ class Registry;
 
 namespace sniper {
 
-class GameDialogs_QV38 : public platform::Component {
+class GameDialogs_QV38 final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -28,7 +28,7 @@ class Text;
 
 namespace sniper {
 
-class GameManager_QV38 : public platform::Component {
+class GameManager_QV38 final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -25,7 +25,7 @@ struct CamDummyEntry {
   float delay = 0;
 };
 
-class LevelIntro : public platform::Component {
+class LevelIntro final : public platform::Component {
  public:
   platform::Ref<platform::Camera> Cam;
   platform::Ref<SmoothFollow> CamScript;

@@ -12,7 +12,7 @@ class Registry;
 
 namespace sniper {
 
-class SmoothFollow : public platform::Component {
+class SmoothFollow final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> target;
   // Per second of scaled time: with 3, about 95 % of the gap is closed in one second.

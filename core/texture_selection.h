@@ -15,7 +15,7 @@ class SkinnedMeshRenderer;
 
 namespace sniper {
 
-class TextureSelection : public platform::Component {
+class TextureSelection final : public platform::Component {
  public:
   platform::Ref<platform::SkinnedMeshRenderer> Mesh;
   // Of equal length: entry i of each belongs to skin i.

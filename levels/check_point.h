@@ -9,7 +9,7 @@ class Registry;
 
 namespace sniper {
 
-class CheckPoint : public platform::Component {
+class CheckPoint final : public platform::Component {
  protected:
   // Only the player counts: the objective moves on and the marker disappears.
   void onCollisionEnter(const platform::Collision& collision) override;

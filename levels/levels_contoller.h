@@ -32,7 +32,7 @@ int environmentForMission(int mission, int randomDraw);
 // above it, else the first free one below it; -1 when every spot is taken or `draw` is outside.
 int pickFreeSpot(const std::vector<int>& isallocated, int draw);
 
-class LevelsContoller : public platform::Component {
+class LevelsContoller final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
   using PathRef = platform::Ref<platform::WaypointPath>;

@@ -16,7 +16,7 @@ class Registry;
 
 namespace sniper {
 
-class MissionController : public platform::Component {
+class MissionController final : public platform::Component {
  public:
   // The scene's mission controller, from its creation; empty once its scene is gone.
   static inline platform::Ref<MissionController> instance;

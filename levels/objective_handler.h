@@ -26,7 +26,7 @@ class Transform;
 
 namespace sniper {
 
-class ObjectiveHandler : public platform::Component {
+class ObjectiveHandler final : public platform::Component {
  public:
   // The scene's objective handler, from its creation; empty once its scene is gone.
   static inline platform::Ref<ObjectiveHandler> instance;

@@ -15,7 +15,7 @@ class Registry;
 
 namespace sniper {
 
-class TextReading : public platform::Component {
+class TextReading final : public platform::Component {
  public:
   TextReading();
 

@@ -16,7 +16,7 @@ class Registry;
 
 namespace sniper {
 
-class TextReading_Success : public platform::Component {
+class TextReading_Success final : public platform::Component {
  public:
   TextReading_Success();
 

@@ -22,7 +22,7 @@ struct CountdownLabels {
 };
 CountdownLabels formatCountdown(float time);
 
-class Timer : public platform::Component {
+class Timer final : public platform::Component {
  public:
   // The scene's countdown, from its creation; the objective handler sets `time` through it.
   static inline platform::Ref<Timer> timemanager;

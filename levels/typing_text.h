@@ -16,7 +16,7 @@ class Registry;
 
 namespace sniper {
 
-class TypingText : public platform::Component {
+class TypingText final : public platform::Component {
  public:
   // Seconds of scaled time after each character.
   float TimePause = 0.0001f;

@@ -20,7 +20,7 @@ class GameObject;
 
 namespace sniper {
 
-class AdsConsentFirstController : public platform::Component {
+class AdsConsentFirstController final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> UserSplash;
   platform::Ref<platform::GameObject> consentad_untickpanel;

@@ -15,7 +15,7 @@ class Text;
 
 namespace sniper {
 
-class ConsentSetting : public platform::Component {
+class ConsentSetting final : public platform::Component {
  public:
   platform::Ref<platform::Text> label;
   std::string agreedText = "Personalised ads: ON";

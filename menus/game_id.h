@@ -13,7 +13,7 @@ class Registry;
 
 namespace sniper {
 
-class GameId : public platform::Component {
+class GameId final : public platform::Component {
  public:
   std::string gameid;
 

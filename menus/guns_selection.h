@@ -16,7 +16,7 @@ class Text;
 
 namespace sniper {
 
-class Guns_Selection : public platform::Component {
+class Guns_Selection final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

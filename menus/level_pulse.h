@@ -11,7 +11,7 @@ class Registry;
 
 namespace sniper {
 
-class LevelPulse : public platform::Component {
+class LevelPulse final : public platform::Component {
  public:
   // Breaths per second of real time, so the glow moves in a paused or slowed menu too.
   float rate = 0.8f;

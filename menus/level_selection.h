@@ -15,7 +15,7 @@ class Registry;
 
 namespace sniper {
 
-class LevelSelection : public platform::Component {
+class LevelSelection final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -13,7 +13,7 @@ class Registry;
 
 namespace sniper {
 
-class LinkButton : public platform::Component {
+class LinkButton final : public platform::Component {
  public:
   std::string url;
 

@@ -19,7 +19,7 @@ class Text;
 
 namespace sniper {
 
-class MainScene_QV38 : public platform::Component {
+class MainScene_QV38 final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -13,7 +13,7 @@ class Registry;
 
 namespace sniper {
 
-class MenuManager : public platform::Component {
+class MenuManager final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

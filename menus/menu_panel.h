@@ -11,7 +11,7 @@ class Registry;
 
 namespace sniper {
 
-class MenuPanel : public platform::Component {
+class MenuPanel final : public platform::Component {
  public:
   void Show();
   void Hide();

@@ -14,7 +14,7 @@ class Registry;
 
 namespace sniper {
 
-class playerSelection : public platform::Component {
+class playerSelection final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -16,7 +16,7 @@ class Text;
 
 namespace sniper {
 
-class PrivacyText : public platform::Component {
+class PrivacyText final : public platform::Component {
  public:
   platform::Ref<platform::Text> body;
   // Below the assets folder, '/'-separated, no "." or ".." parts.

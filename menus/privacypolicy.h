@@ -11,7 +11,7 @@ class Registry;
 
 namespace sniper {
 
-class privacypolicy : public platform::Component {
+class privacypolicy final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -17,7 +17,7 @@ class GameObject;
 
 namespace sniper {
 
-class ScreenshotKey : public platform::Component {
+class ScreenshotKey final : public platform::Component {
  public:
   static platform::Ref<ScreenshotKey> _instance;
 

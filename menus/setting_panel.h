@@ -12,7 +12,7 @@ class Slider;
 
 namespace sniper {
 
-class SettingPanel : public platform::Component {
+class SettingPanel final : public platform::Component {
  public:
   // True while the sound switch has paused all audio; false at launch.
   static bool issound;

@@ -42,7 +42,7 @@ struct KeyRow {
   platform::Ref<platform::Text> Value;  // the key's name
 };
 
-class SettingsScreen : public platform::Component {
+class SettingsScreen final : public platform::Component {
  public:
   // The screen waiting for a key: the player controller leaves the keys alone meanwhile, so the
   // key being bound does not also act (Esc would resume the paused game).

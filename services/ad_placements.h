@@ -16,7 +16,7 @@ class Button;
 namespace sniper {
 
 // Only a banner on the first showing of a run; an interstitial and a banner after that.
-class BackToMainMenuAd : public platform::Component {
+class BackToMainMenuAd final : public platform::Component {
  public:
   int sceneIndex = 0;
   static bool isBack;
@@ -25,7 +25,7 @@ class BackToMainMenuAd : public platform::Component {
   void onEnable() override;
 };
 
-class SelectionSceneAds : public platform::Component {
+class SelectionSceneAds final : public platform::Component {
  public:
   int sceneIndex = 0;
 
@@ -33,7 +33,7 @@ class SelectionSceneAds : public platform::Component {
   void onEnable() override;
 };
 
-class PanelAds : public platform::Component {
+class PanelAds final : public platform::Component {
  public:
   int PanelAdsIndex = 0;
   int SmartBannerIndex = 0;
@@ -43,7 +43,7 @@ class PanelAds : public platform::Component {
   void onDisable() override;
 };
 
-class LoadingAd : public platform::Component {
+class LoadingAd final : public platform::Component {
  public:
   int sceneIndex = 0;
 
@@ -54,7 +54,7 @@ class LoadingAd : public platform::Component {
 };
 
 // Hides the banner while the privacy text is read; 0 is not a placement here.
-class PrivacyPolicyAd : public platform::Component {
+class PrivacyPolicyAd final : public platform::Component {
  public:
   int sceneIndex = 0;
 
@@ -63,7 +63,7 @@ class PrivacyPolicyAd : public platform::Component {
   void onDisable() override;
 };
 
-class ShowSmartBanner : public platform::Component {
+class ShowSmartBanner final : public platform::Component {
  public:
   int sceneIndex = 0;
 
@@ -72,7 +72,7 @@ class ShowSmartBanner : public platform::Component {
 };
 
 // An icon ad on its own object, replaced every 8.5 seconds while shown.
-class ZorvaneIconAd : public platform::Component {
+class ZorvaneIconAd final : public platform::Component {
  public:
   int sceneIndex = 0;
 
@@ -86,7 +86,7 @@ class ZorvaneIconAd : public platform::Component {
   platform::RoutineId refresh_;
 };
 
-class ZorvaneNativeAd : public platform::Component {
+class ZorvaneNativeAd final : public platform::Component {
  public:
   int sceneIndex = 0;
 
@@ -95,7 +95,7 @@ class ZorvaneNativeAd : public platform::Component {
   void onDisable() override;
 };
 
-class AdIcon_Handler : public platform::Component {
+class AdIcon_Handler final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> zorvaneIconAd;
 
@@ -104,7 +104,7 @@ class AdIcon_Handler : public platform::Component {
   void onDisable() override;
 };
 
-class RateUS : public platform::Component {
+class RateUS final : public platform::Component {
  public:
   platform::Ref<platform::Button> RateUSButton;
 
@@ -112,7 +112,7 @@ class RateUS : public platform::Component {
   void onStart() override;
 };
 
-class MoreGames : public platform::Component {
+class MoreGames final : public platform::Component {
  public:
   platform::Ref<platform::Button> MoreAppsButton;
 

@@ -19,7 +19,7 @@ class Registry;
 
 namespace sniper {
 
-class FPSReader : public platform::Component {
+class FPSReader final : public platform::Component {
  public:
   static platform::Ref<FPSReader> _Instance;
 

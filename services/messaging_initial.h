@@ -16,7 +16,7 @@ namespace sniper {
 
 struct PushMessage;
 
-class MessagingInitial : public platform::Component {
+class MessagingInitial final : public platform::Component {
  public:
   // Links opened for one tapped notification; the rest are logged and left.
   static constexpr int kMaxLinksPerMessage = 3;

@@ -18,7 +18,7 @@ namespace sniper {
 
 class AdProvider;
 
-class ZorvaneAds : public platform::Component {
+class ZorvaneAds final : public platform::Component {
  public:
   // The scene's flag; the player's own choice must agree as well.
   bool userConsent = true;

@@ -12,7 +12,7 @@ class GameObject;
 
 namespace sniper {
 
-class camcontroller : public platform::Component {
+class camcontroller final : public platform::Component {
  public:
   int currentLevel = 0;
   // Scene data the component keeps for the scene's other parts; it reads none of them.

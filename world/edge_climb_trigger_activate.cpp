@@ -1,5 +1,6 @@
 #include "world/edge_climb_trigger_activate.h"
 
+#include "platform/object/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/registry.h"
 

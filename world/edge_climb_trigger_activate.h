@@ -12,7 +12,7 @@ class Collider;
 
 namespace sniper {
 
-class EdgeClimbTriggerActivate : public platform::Component {
+class EdgeClimbTriggerActivate final : public platform::Component {
  public:
   platform::Ref<platform::BoxCollider> triggerToActivate;
 

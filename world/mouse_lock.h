@@ -11,7 +11,7 @@ class Registry;
 
 namespace sniper {
 
-class MouseLock : public platform::Component {
+class MouseLock final : public platform::Component {
  public:
   // Whether a mission is being played right now, with no dialog open.
   static bool playing();

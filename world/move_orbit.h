@@ -11,7 +11,7 @@ class GameObject;
 
 namespace sniper {
 
-class MoveOrbit : public platform::Component {
+class MoveOrbit final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> Target;
   float speed = 0.5f;

@@ -13,7 +13,7 @@ class GameObject;
 
 namespace sniper {
 
-class MovementCamera : public platform::Component {
+class MovementCamera final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> target;
   float speedMove = 1;

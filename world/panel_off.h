@@ -11,7 +11,7 @@ class GameObject;
 
 namespace sniper {
 
-class PanelOff : public platform::Component {
+class PanelOff final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> EmptyPanel;
 

@@ -10,8 +10,11 @@ namespace sniper {
 inline void rotateAround(platform::Transform& t, platform::Vec3 point, platform::Vec3 axis,
                          float degrees) {
   platform::Quat turn = platform::Quat::angleAxis(degrees, axis);
+  // The world rotation does not hang on the position: read before the move, it is the same
+  // figure, and the pose the move leaves stale is not worked out an extra time for it.
+  platform::Quat rotation = t.rotation();
   t.setPosition(point + turn * (t.position() - point));
-  t.setRotation(turn * t.rotation());
+  t.setRotation(turn * rotation);
 }
 
 }  // namespace sniper

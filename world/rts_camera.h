@@ -10,7 +10,7 @@ class Registry;
 
 namespace sniper {
 
-class RTSCamera : public platform::Component {
+class RTSCamera final : public platform::Component {
  public:
   float PanSpeed = 10;
 

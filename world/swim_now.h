@@ -13,7 +13,7 @@ class Collider;
 
 namespace sniper {
 
-class Swim_now : public platform::Component {
+class Swim_now final : public platform::Component {
  public:
   platform::Ref<platform::Animator> anim2_with_Swim;
   platform::Ref<platform::Animator> anim2_with_Run;

@@ -13,7 +13,7 @@ class GameObject;
 
 namespace sniper {
 
-class ToEnableDisable : public platform::Component {
+class ToEnableDisable final : public platform::Component {
  public:
   std::vector<platform::Ref<platform::GameObject>> ToEnable;
   std::vector<platform::Ref<platform::GameObject>> ToDisable;

@@ -18,7 +18,7 @@ class Collider;
 
 namespace sniper {
 
-class triggerscript : public platform::Component {
+class triggerscript final : public platform::Component {
  public:
   using ObjectRef = platform::Ref<platform::GameObject>;
   ObjectRef bridgeAnimator;

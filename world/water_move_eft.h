@@ -12,7 +12,7 @@ class Renderer;
 
 namespace sniper {
 
-class Water_Move_eft : public platform::Component {
+class Water_Move_eft final : public platform::Component {
  public:
   platform::Ref<platform::Renderer> rend;
 

@@ -27,7 +27,7 @@ class GameManager_QV38;
 class ObjectiveHandler;
 struct Objective;
 
-class AutoplayBot : public platform::Component {
+class AutoplayBot final : public platform::Component {
  public:
   // Seconds of game time: before the play control is pressed, and a breath after each kill
   // before the next target is picked.

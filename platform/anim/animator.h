@@ -16,7 +16,7 @@ namespace platform {
 
 class Registry;
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   friend void registerAnimComponents(Registry& reg);
 

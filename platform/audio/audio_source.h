@@ -17,7 +17,7 @@ namespace platform {
 
 class Registry;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   friend void registerAudioComponents(Registry& reg);
 

@@ -164,7 +164,7 @@ class Engine {
     for (const auto& o : objects_)
       if (o && findable(*o, includeInactive))
         for (const auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+          if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
     return out;
   }
   // Every object that exists, including inactive and not yet live ones, in creation order.

@@ -60,9 +60,25 @@ void Input::setAxis(std::string_view name, float value) {
 
 void Input::click(Vec2 position) { pendingClicks_.push_back(PointerClick{position}); }
 
+namespace {
+
+std::uint64_t headOf(std::string_view name) {
+  std::uint64_t head = 0;
+  const std::size_t n = std::min<std::size_t>(name.size(), 8);
+  for (std::size_t i = 0; i < n; ++i)
+    head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  return head;
+}
+
+}  // namespace
+
 float Input::axis(std::string_view name) const {
-  auto it = frame_.axes.find(name);
-  return it == frame_.axes.end() ? 0.0f : it->second;
+  const std::uint64_t head = headOf(name);
+  for (const AxisSlot& slot : axisSlots_)
+    if (slot.head == head && slot.name.size() == name.size() &&
+        (name.size() <= 8 || slot.name == name))
+      return slot.value;
+  return 0.0f;
 }
 
 void Input::snapshot() {
@@ -74,7 +90,11 @@ void Input::snapshot() {
   // name and no map node made in a steady frame.
   if (frame_.axes.size() != live_.axes.size()) takeNewAxes();
   auto to = frame_.axes.begin();
-  for (const auto& from : live_.axes) (to++)->second = from.second;
+  auto slot = axisSlots_.begin();
+  for (const auto& from : live_.axes) {
+    (to++)->second = from.second;
+    (slot++)->value = from.second;
+  }
   frameClicks_.swap(pendingClicks_);
   pendingClicks_.clear();
   noteDevice();
@@ -84,7 +104,9 @@ void Input::takeNewAxes() {
   for (const auto& [name, value] : live_.axes)
     if (!frame_.axes.contains(name)) frame_.axes.emplace(name, value);
   axisDevices_.clear();
+  axisSlots_.clear();
   for (const auto& entry : frame_.axes) {
+    axisSlots_.push_back(AxisSlot{entry.first, headOf(entry.first), entry.second});
     std::string_view name = entry.first;
     AxisDevice d = AxisDevice::None;
     if (name == "LookX" || name == "LookY" || name == "MoveX" || name == "MoveY")

@@ -160,6 +160,15 @@ class Input {
   // Which device each axis of the frame speaks for, in the order of frame_.axes.
   enum class AxisDevice : std::uint8_t { None, Pad, Desk };
   std::vector<AxisDevice> axisDevices_;
+  // The frame's axes side by side, in the order of frame_.axes: the scripts read a handful of
+  // short names many times a frame, and a scan comparing their heads and lengths as numbers
+  // finds them sooner than a walk of the tree comparing every name on the way.
+  struct AxisSlot {
+    std::string name;
+    std::uint64_t head = 0;  // the name's first eight bytes: most names are all head
+    float value = 0;
+  };
+  std::vector<AxisSlot> axisSlots_;
   void takeNewAxes();
   void noteDevice();
 

@@ -15,7 +15,7 @@ class Registry;
 
 class GameObject;
 
-class MinimapMarker : public Component {
+class MinimapMarker final : public Component {
  public:
   friend void registerMinimapComponents(Registry& reg);
 
@@ -38,7 +38,7 @@ class MinimapMarker : public Component {
   bool hidden_ = false;
 };
 
-class Minimap : public Component {
+class Minimap final : public Component {
  public:
   friend void registerMinimapComponents(Registry& reg);
 

@@ -16,7 +16,7 @@ namespace platform {
 class Registry;
 void registerNavComponents(Registry& reg);
 
-class NavAgent : public Component {
+class NavAgent final : public Component {
  public:
   friend void registerNavComponents(Registry& reg);
   // Metres per second; 3.5 by default.

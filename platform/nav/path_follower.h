@@ -16,7 +16,7 @@ namespace platform {
 class Registry;
 void registerNavComponents(Registry& reg);
 
-class PathFollower : public Component {
+class PathFollower final : public Component {
  public:
   friend void registerNavComponents(Registry& reg);
   // Assigning a path (or the same one again) starts over from its first waypoint.

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class WaypointPath : public Component {
+class WaypointPath final : public Component {
  public:
   int waypointCount() const;
   // nullptr when the index is out of range.

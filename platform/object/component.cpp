@@ -21,9 +21,6 @@ void throwMissingReference(const char* typeName) {
                          (status == 0 && demangled ? demangled.get() : typeName));
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
-
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/object/message.h"
 #include "platform/object/ref.h"
@@ -39,8 +41,9 @@ class Component : public EngineObject {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *object_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  // Inline, in platform/object/game_object.h.
+  inline Transform& transform() const;
+  inline Engine& engine() const;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -105,6 +108,15 @@ class Component : public EngineObject {
   unsigned char emptyHooks_ = 0;  // bits of hookBit
   std::size_t liveIndex_ = static_cast<std::size_t>(-1);  // slot in the engine's pass order
 };
+
+// The component as a T, or nullptr. A final type has no subclasses, so its exact type says it
+// all: comparing type identities answers what dynamic_cast finds by walking the class tree, at
+// a fraction of the cost, for the lookups scripts make by type.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
 
 // Builds the one-line error for a failure inside a component's code.
 std::string describeFailure(const Component* component, const char* where, const char* what);

@@ -190,7 +190,7 @@ class GameObject : public EngineObject {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) return t;
     return nullptr;
   }
   // This object first, then each parent in turn.
@@ -215,7 +215,7 @@ class GameObject : public EngineObject {
     std::vector<T*> out;
     visit(includeInactive, [&](const GameObject& o) {
       for (const auto& c : o.components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
       return true;
     });
     return out;
@@ -250,5 +250,10 @@ class GameObject : public EngineObject {
   std::size_t slot_ = 0;  // where the engine keeps it, so that freeing it needs no search
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Here rather than beside Component, which cannot see a GameObject: scripts ask for these
+// many times a frame, and a call each time costs more than the read.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline Engine& Component::engine() const { return object_->engine(); }
 
 }  // namespace platform

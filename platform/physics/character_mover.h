@@ -14,7 +14,7 @@ namespace platform {
 class Registry;
 void registerPhysicsComponents(Registry& reg);
 
-class CharacterMover : public CapsuleCollider {
+class CharacterMover final : public CapsuleCollider {
  public:
   friend void registerPhysicsComponents(Registry& reg);
   CharacterMover();

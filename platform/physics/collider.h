@@ -96,7 +96,7 @@ class Collider : public Component {
   bool driven_ = false;  // moved by a mover component rather than only a kinematic body
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   friend void registerPhysicsComponents(Registry& reg);
   // Edge lengths, local units; 1 x 1 x 1 by default.
@@ -110,7 +110,7 @@ class BoxCollider : public Collider {
   Vec3 size_ = Vec3::one();
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   friend void registerPhysicsComponents(Registry& reg);
   float radius() const { return radius_; }

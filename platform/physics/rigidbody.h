@@ -25,7 +25,7 @@ enum class ForceMode {
   VelocityChange  // metres per second, at once, ignoring mass
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   friend void registerPhysicsComponents(Registry& reg);
   // Kilograms; a value that is not above zero is refused with a warning.

@@ -23,7 +23,7 @@ struct ViewRay {
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 

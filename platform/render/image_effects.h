@@ -11,7 +11,7 @@ namespace platform {
 
 class Registry;
 
-class BlurEffect : public Component {
+class BlurEffect final : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 
@@ -25,7 +25,7 @@ class BlurEffect : public Component {
   int iterations_ = 2;
 };
 
-class GrayscaleEffect : public Component {
+class GrayscaleEffect final : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 
@@ -39,7 +39,7 @@ class GrayscaleEffect : public Component {
   Color tint_ = Color::white();
 };
 
-class VignetteEffect : public Component {
+class VignetteEffect final : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 

@@ -12,7 +12,7 @@ class Registry;
 // Directional lights shine along the object's forward axis; point lights from its position.
 enum class LightType { Directional, Point };
 
-class Light : public Component {
+class Light final : public Component {
  public:
   friend void registerRenderComponents(Registry& reg);
 

@@ -44,10 +44,10 @@ class Renderer : public Component {
   bool castShadows_ = true;
 };
 
-class MeshRenderer : public Renderer {};
+class MeshRenderer final : public Renderer {};
 
 // A character's body. Drawn as its primitive for now; the animator on the object (if any) says
 // which pose it would show.
-class SkinnedMeshRenderer : public Renderer {};
+class SkinnedMeshRenderer final : public Renderer {};
 
 }  // namespace platform

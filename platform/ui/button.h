@@ -11,7 +11,7 @@ namespace platform {
 
 class Registry;
 
-class Button : public Selectable {
+class Button final : public Selectable {
  public:
   friend void registerUiComponents(Registry& reg);
 

@@ -17,7 +17,7 @@ class GameObject;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   friend void registerUiComponents(Registry& reg);
 

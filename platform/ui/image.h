@@ -13,7 +13,7 @@ enum class ImageType { Simple, Filled };
 // Horizontal fills from the left, Vertical from the bottom, Radial360 clockwise from the top.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
  public:
   friend void registerUiComponents(Registry& reg);
 

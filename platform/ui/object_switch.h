@@ -14,7 +14,7 @@ namespace platform {
 class GameObject;
 class Registry;
 
-class ObjectSwitch : public Component {
+class ObjectSwitch final : public Component {
  public:
   friend void registerUiComponents(Registry& reg);
 

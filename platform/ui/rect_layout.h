@@ -20,7 +20,7 @@ class Registry;
 
 class GameObject;
 
-class RectLayout : public Component {
+class RectLayout final : public Component {
  public:
   friend void registerUiComponents(Registry& reg);
 

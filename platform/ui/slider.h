@@ -14,7 +14,7 @@ class Registry;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable {
+class Slider final : public Selectable {
  public:
   friend void registerUiComponents(Registry& reg);
 

@@ -25,7 +25,7 @@ enum class TextAlignment {
   LowerRight,
 };
 
-class Text : public Graphic {
+class Text final : public Graphic {
  public:
   friend void registerUiComponents(Registry& reg);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -57,6 +59,18 @@ TEST(InputAxes, AFrameReadsTheValuesOfItsSnapshotAsNewNamesArrive) {
   EXPECT_EQ(in.axis("Wheel"), 0);
   EXPECT_EQ(in.axis("MoveX"), 0) << "an axis never set";
   EXPECT_EQ(in.axes().size(), 3u);
+}
+
+TEST(InputAxes, NamesAreToldApartByEveryByteAndTheirLength) {
+  Input in;
+  // Names alike in their first eight bytes, a name that begins another, and an empty one.
+  const std::pair<const char*, float> set[] = {
+      {"Throttle", 1}, {"ThrottleLeft", 2}, {"ThrottleRight", 3}, {"Thr", 4}, {"", 5}};
+  for (auto [name, value] : set) in.setAxis(name, value);
+  in.snapshot();
+  for (auto [name, value] : set) EXPECT_EQ(in.axis(name), value) << '"' << name << '"';
+  for (const char* unknown : {"Throttl", "ThrottleLeftX", "ThrottleRigh", "throttle", "T"})
+    EXPECT_EQ(in.axis(unknown), 0) << unknown;
 }
 
 TEST(InputDevice, PadKeysHaveNamesForScriptsAndReplays) {
