@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -82,8 +83,21 @@ float ThirdPersonCamera::stateFieldOfView() const {
   return camera_ ? camera_->fieldOfView() : 60;
 }
 
+namespace {
+
+std::uint64_t anglesKey(float a, float b = 0) {
+  return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(a)) << 32 |
+         std::bit_cast<std::uint32_t>(b);
+}
+
+}  // namespace
+
 float ThirdPersonCamera::unscopedFieldOfView() const {
-  return verticalFieldOfView(engine().module<GameSettings>().current().fieldOfView);
+  const float setting = engine().module<GameSettings>().current().fieldOfView;
+  const std::uint64_t key = anglesKey(setting);
+  if (!verticalFov_.known || verticalFov_.angles != key)
+    verticalFov_ = {true, key, verticalFieldOfView(setting)};
+  return verticalFov_.value;
 }
 
 CharacterMotor* ThirdPersonCamera::motor() const {
@@ -120,8 +134,14 @@ void ThirdPersonCamera::onLateUpdate() {
 
 platform::Vec2 ThirdPersonCamera::degreesPerAimUnit(float timeScale) const {
   // The same hand movement crosses the same share of the screen at every zoom.
-  const float zoom =
-      camera_ ? scopedSensitivity(1, unscopedFieldOfView(), camera_->fieldOfView()) : 1.0f;
+  float zoom = 1.0f;
+  if (camera_) {
+    const float wide = unscopedFieldOfView(), now = camera_->fieldOfView();
+    const std::uint64_t key = anglesKey(wide, now);
+    if (!aimZoom_.known || aimZoom_.angles != key)
+      aimZoom_ = {true, key, scopedSensitivity(1, wide, now)};
+    zoom = aimZoom_.value;
+  }
   return {HorizontalRotateSpeed * timeScale * zoom, VerticalRotateSpeed * timeScale * zoom};
 }
 

@@ -18,6 +18,7 @@
 // the settings' reduced motion.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,15 @@ class ThirdPersonCamera final : public platform::Component {
   mutable const platform::GameObject* motorOf_ = nullptr;
   platform::ComponentCache<platform::RectLayout> crosshairRect_;
   std::vector<platform::ComponentCache<platform::Image>> scopeLineImages_;
+  // A figure kept with the exact bits of the angles it was worked out from: the aim's
+  // tangents are worked out again only when an angle changes, which is seldom.
+  struct KeptAngleFigure {
+    bool known = false;
+    std::uint64_t angles = 0;
+    float value = 0;
+  };
+  mutable KeptAngleFigure verticalFov_;  // from the settings' field of view
+  mutable KeptAngleFigure aimZoom_;      // from the unscoped and the current field of view
 };
 
 void registerThirdPersonCameraComponents(platform::Registry& reg);
