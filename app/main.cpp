@@ -11,7 +11,6 @@
 #include "app/window.h"
 
 int main(int argc, char** argv) {
-  sniper::prepareProcessHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   sniper::ParseResult parsed = sniper::parseCommandLine(args);
   if (!parsed.commandLine) {
@@ -20,6 +19,10 @@ int main(int argc, char** argv) {
   }
   sniper::CommandLine& cl = *parsed.commandLine;
   cl.run.endsProcess = true;
+  // Only the commands that build scenes fill megabytes; the first touch of a huge page would
+  // cost the others more than all their memory.
+  if (cl.command != sniper::Command::Help && cl.command != sniper::Command::Version)
+    sniper::prepareProcessHeap();
   switch (cl.command) {
     case sniper::Command::Help: std::cout << sniper::helpText(cl.helpFor); return 0;
     case sniper::Command::Version: std::cout << sniper::versionText(); return 0;

@@ -10,9 +10,9 @@
 namespace sniper {
 
 // Lays the main heap's next megabytes on 2 MiB boundaries and asks the kernel for huge pages
-// there; every block, large ones too, comes from that range while it has room. Call first thing
-// in main, once. Does nothing under the sanitizers' allocator; on a kernel without huge pages the
-// range is plain heap.
+// there; every block, large ones too, comes from that range while it has room. Call once, early
+// in main, before the work that fills the heap. Does nothing under the sanitizers' allocator; on a
+// kernel without huge pages the range is plain heap.
 void prepareProcessHeap();
 
 // The plan for a heap whose free top starts at `top` (16-byte aligned), to put `range` bytes on
