@@ -67,6 +67,25 @@ void BM_RaycastAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAll)->Arg(100)->Arg(1000);
 
+// The sniper camera's sensing each frame: two casts within 40 m and one out to 2 km along the
+// same line, answered in one walk.
+void BM_CameraSenseCasts(benchmark::State& state) {
+  Engine engine;
+  buildLevel(engine, static_cast<int>(state.range(0)));
+  PhysicsWorld& world = engine.module<PhysicsWorld>();
+  std::array<PhysicsWorld::RayQuery, 3> rays{};
+  int i = 0, hits = 0;
+  for (auto _ : state) {
+    rays[0].maxDistance = rays[1].maxDistance = 40;
+    rays[2].maxDistance = 2000;
+    world.raycastEach({0, 1.5f, 0}, aim(i++), rays);
+    hits += rays[2].found ? 1 : 0;
+    benchmark::DoNotOptimize(rays);
+  }
+  state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CameraSenseCasts)->Arg(100)->Arg(1000);
+
 // Walks in a circle, a little each physics step, with gravity as its caller would add it.
 class Walker : public Component {
  public:
