@@ -95,11 +95,16 @@ void PhysicsWorld::findCandidates() {
       continue;
     }
     // What cannot pair with any part is left out once rather than once a part: the thing's own
-    // parts, and what lies clear of the reach (by the margin again, so that rounding cannot
-    // leave out a piece that one part's own test would take).
+    // parts, what lies clear of the reach (by the margin again, so that rounding cannot leave
+    // out a piece that one part's own test would take), and, for a thing none of whose parts
+    // is a trigger or drives (a kinematic body's hit boxes), what is neither either.
+    bool passive = true;
+    for (std::size_t i = first; i < last && passive; ++i)
+      passive = !byMover_[i]->isTrigger() && !drives(*byMover_[i]);
     near_.clear();
-    queryNear(group, reach, [this, mover, &reach](Collider* b) {
-      if (b->mover_ != mover && takesPart(*b) && overlaps(reach, b->box_, kContactMargin))
+    queryNear(group, reach, [this, mover, passive, &reach](Collider* b) {
+      if (b->mover_ != mover && takesPart(*b) && overlaps(reach, b->box_, kContactMargin) &&
+          (!passive || b->isTrigger() || drives(*b)))
         near_.push_back(b);
     });
     for (std::size_t i = first; i < last; ++i) {

@@ -122,6 +122,18 @@ TEST_F(ContactTest, ATriggerCarriedByAKinematicBodyMeetsWhatStandsStill) {
   }
 }
 
+TEST_F(ContactTest, AFallingBodyLandsOnAKinematicBodyOfSeveralParts) {
+  // The cart joined first, so the pair is found from its side, where no part drives.
+  GameObject& cart = ball("Cart", {0, 0, 0});
+  object("Bed", {0, 0.6f, 0}, &cart.transform()).addComponent<BoxCollider>().setSize({2, 0.2f, 2});
+  SphereCollider& rock = sphere("Rock", {0, 3, 0});
+  rock.gameObject().addComponent<Rigidbody>();
+  rock.gameObject().addComponent<Listener>(log);
+  frames(60);
+  EXPECT_THAT(log, ElementsAre("Cart.hit:Rock", "Rock.hit:Bed"));
+  EXPECT_GT(rock.transform().position().y, 1.1f);
+}
+
 TEST_F(ContactTest, StaticCollidersNeverReport) {
   zone("Zone", {0, 0, 0});
   sphere("Rock", {0, 0, 0}).gameObject().addComponent<Listener>(log);
