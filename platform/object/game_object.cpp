@@ -42,41 +42,47 @@ void TransformChanges::unlist(Transform& t) { t.changeSlot_ = kNotListed; }
 
 // ---- Transform ------------------------------------------------------------------------------
 
-void Transform::markWorldStale() {
-  if (worldStale_) return;
-  worldStale_ = true;
-  for (Transform* c : children_) c->markWorldStale();
+void Transform::markWorldStale(std::uint8_t stale) {
+  if ((worldStale_ & stale) == stale) return;
+  worldStale_ |= stale;
+  const auto below =
+      static_cast<std::uint8_t>(kPositionStale | (stale & (kRotationStale | kScaleStale)));
+  for (Transform* c : children_) c->markWorldStale(below);
 }
 
-void Transform::refreshWorld() const {
-  if (!worldStale_) return;
+void Transform::refreshPosition() const {
   if (parent_) {
-    parent_->refreshWorld();
     const Transform& p = *parent_;
-    worldPosition_ = p.worldPosition_ + p.worldRotation_ * scale(p.worldScale_, localPosition_);
-    worldRotation_ = p.worldRotation_ * localRotation_;
-    worldScale_ = scale(p.worldScale_, localScale_);
+    worldPosition_ = p.position() + p.rotation() * scale(p.lossyScale(), localPosition_);
   } else {
     worldPosition_ = localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
   }
-  worldStale_ = false;
+  worldStale_ &= static_cast<std::uint8_t>(~kPositionStale);
+}
+
+void Transform::refreshRotation() const {
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  worldStale_ &= static_cast<std::uint8_t>(~kRotationStale);
+}
+
+void Transform::refreshScale() const {
+  worldScale_ = parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+  worldStale_ &= static_cast<std::uint8_t>(~kScaleStale);
 }
 
 void Transform::setPosition(Vec3 world) {
-  assign(localPosition_, parent_ ? parent_->inverseTransformPoint(world) : world);
+  assign(localPosition_, parent_ ? parent_->inverseTransformPoint(world) : world, kPositionStale);
 }
 
 void Transform::setRotation(Quat world) {
-  assign(localRotation_, normalized(parent_ ? parent_->rotation().inverse() * world : world));
+  assign(localRotation_, normalized(parent_ ? parent_->rotation().inverse() * world : world),
+         kRotationStale);
 }
 
 void Transform::noteChange() { owner_.engine().transformChanges().add(*this); }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  refreshWorld();
-  return worldPosition_ + worldRotation_ * scale(worldScale_, local);
+  return position() + rotation() * scale(lossyScale(), local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

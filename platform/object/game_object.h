@@ -30,23 +30,25 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { assign(localPosition_, p); }
-  void setLocalRotation(Quat q) { assign(localRotation_, normalized(q)); }
-  void setLocalScale(Vec3 s) { assign(localScale_, s); }
-  void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, Quat::euler(degrees)); }
+  void setLocalPosition(Vec3 p) { assign(localPosition_, p, kPositionStale); }
+  void setLocalRotation(Quat q) { assign(localRotation_, normalized(q), kRotationStale); }
+  void setLocalScale(Vec3 s) { assign(localScale_, s, kScaleStale); }
+  void setLocalEulerAngles(Vec3 degrees) {
+    assign(localRotation_, Quat::euler(degrees), kRotationStale);
+  }
 
   // The world pose is kept between reads, so a read of a transform that has not moved is a
   // check and a copy.
   Vec3 position() const {
-    if (worldStale_) refreshWorld();
+    if (worldStale_ & kPositionStale) refreshPosition();
     return worldPosition_;
   }
   Quat rotation() const {
-    if (worldStale_) refreshWorld();
+    if (worldStale_ & kRotationStale) refreshRotation();
     return worldRotation_;
   }
   Vec3 lossyScale() const {
-    if (worldStale_) refreshWorld();
+    if (worldStale_ & kScaleStale) refreshScale();
     return worldScale_;
   }
   void setPosition(Vec3 world);
@@ -97,25 +99,38 @@ class Transform {
     for (Transform* t = this; t; t = t->parent_) t->collidersBelow_ += delta;
   }
   void detach();
+  // The parts of the kept world pose that are out of date. A transform's own world position
+  // hangs on its parent's pose and its own local position only, so a turn leaves it as it is;
+  // the transforms under it have their positions stale after any change, and their rotations
+  // or scales after a turn or a scaling.
+  enum : std::uint8_t {
+    kPositionStale = 1,
+    kRotationStale = 2,
+    kScaleStale = 4,
+    kAllStale = kPositionStale | kRotationStale | kScaleStale
+  };
   // Writing the value it already has is no change: a follow camera that sets its place every
   // frame does not make the physics world look again.
   template <class V>
-  void assign(V& field, const V& value) {
+  void assign(V& field, const V& value, std::uint8_t stale) {
     if (field == value) return;
     field = value;
-    touched();
+    touched(stale);
   }
-  void touched() {
-    markWorldStale();
+  void touched(std::uint8_t stale = kAllStale) {
+    markWorldStale(stale);
     if (changeSlot_ == TransformChanges::kNotListed) noteChange();
   }
   void noteChange();
-  // A stale transform has every transform under it stale too, so marking stops at the first
-  // one already marked.
-  void markWorldStale();
-  // Brings the kept world pose up to date from the parent's, by the same arithmetic as
-  // composing the chain from the root each time, so the figures are the same to the bit.
-  void refreshWorld() const;
+  // A transform with a part stale has what hangs on it stale in every transform under it, so
+  // marking stops at the first one that already has the parts marked.
+  void markWorldStale(std::uint8_t stale);
+  // Each brings one part of the kept world pose up to date from the parent's, by the same
+  // arithmetic as composing the chain from the root each time, so the figures are the same to
+  // the bit.
+  void refreshPosition() const;
+  void refreshRotation() const;
+  void refreshScale() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -133,7 +148,7 @@ class Transform {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::one();
-  mutable bool worldStale_ = true;
+  mutable std::uint8_t worldStale_ = kAllStale;
 };
 
 class GameObject : public EngineObject {

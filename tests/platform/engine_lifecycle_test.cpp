@@ -436,14 +436,40 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
          other.transform().setPosition({1, 0, 1});
        }},
       {"arm taken to the top", [&] { arm.transform().setParent(nullptr, false); }},
+      {"arm moved",
+       [&] {
+         arm.transform().setLocalPosition({2, -1, 0.5f});
+       }},
+      {"hand turned",
+       [&] {
+         hand.transform().setLocalEulerAngles({0, -40, 20});
+       }},
+      {"hand scaled",
+       [&] {
+         hand.transform().setLocalScale({0.5f, 1, 3});
+       }},
+      {"arm scaled",
+       [&] {
+         arm.transform().setLocalScale({1, 0.25f, 2});
+       }},
+      {"arm put back", [&] { arm.transform().setParent(&root.transform()); }},
   };
-  for (const auto& [what, change] : changes) {
-    (void)hand.transform().position();  // the pose is kept from here on
-    change();
-    Composed want = composeFromRoot(hand.transform());
-    EXPECT_EQ(hand.transform().position(), want.position) << what;
-    EXPECT_EQ(hand.transform().rotation(), want.rotation) << what;
-    EXPECT_EQ(hand.transform().lossyScale(), want.scale) << what;
+  // The parts of the pose are kept apart: a read of one before the change leaves the others as
+  // they were, up to date or not.
+  const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+      {"position read before", [&] { (void)hand.transform().position(); }},
+      {"rotation read before", [&] { (void)hand.transform().rotation(); }},
+      {"scale read before", [&] { (void)hand.transform().lossyScale(); }},
+  };
+  for (const auto& [read, keep] : reads) {
+    for (const auto& [what, change] : changes) {
+      keep();
+      change();
+      Composed want = composeFromRoot(hand.transform());
+      EXPECT_EQ(hand.transform().position(), want.position) << what << ", " << read;
+      EXPECT_EQ(hand.transform().rotation(), want.rotation) << what << ", " << read;
+      EXPECT_EQ(hand.transform().lossyScale(), want.scale) << what << ", " << read;
+    }
   }
 }
 
