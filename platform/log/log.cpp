@@ -192,12 +192,38 @@ void Log::flushAllAtExit() noexcept {
 
 void Log::write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
+  if (holding_ && std::this_thread::get_id() == holder_) {
+    held_.emplace_back(level, std::string(text));
+    return;
+  }
   if (capturing_) {
     captureLines_.push_back({level, captureText_.size(), text.size()});
     captureText_ += text;
   }
   if (terminal_) writeTerminalLine(level, text);
   writeToFile(level, text);
+}
+
+void Log::holdLines() {
+  std::lock_guard lock(mutex_);
+  holding_ = true;
+  holder_ = std::this_thread::get_id();
+}
+
+void Log::keepHeldLines() {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+    lines.swap(held_);
+  }
+  for (const auto& [level, text] : lines) write(level, text);
+}
+
+void Log::dropHeldLines() {
+  std::lock_guard lock(mutex_);
+  holding_ = false;
+  held_.clear();
 }
 
 void Log::fileOnly(std::string_view text) {

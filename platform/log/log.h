@@ -28,6 +28,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -119,6 +121,13 @@ class Log {
   // True when a captured line of any level holds `fragment`.
   bool capturedContains(std::string_view fragment) const;
 
+  // Lines this thread writes from holdLines() on are kept aside, for work that may be thrown
+  // away and done again (a scene load's quick first attempt): keepHeldLines() writes them in
+  // order, dropHeldLines() forgets them; either ends the hold. Other threads write as ever.
+  void holdLines();
+  void keepHeldLines();
+  void dropHeldLines();
+
  private:
   struct CapturedLine {
     LogLevel level;
@@ -148,6 +157,9 @@ class Log {
   bool reported_ = false;
   std::string captureText_;
   std::vector<CapturedLine> captureLines_;
+  bool holding_ = false;
+  std::thread::id holder_;
+  std::vector<std::pair<LogLevel, std::string>> held_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "platform/engine/engine.h"
@@ -19,9 +20,8 @@ const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",   
 const char* const kInstanceKeys[] = {"template", "name",     "tag",      "layer", "active",
                                      "keep",     "position", "rotation", "scale", "overrides"};
 
-template <std::size_t N>
 void checkKeys(LoadContext& ctx, const JsonValue& node, const Where& w,
-               const char* const (&keys)[N], const char* what) {
+               std::span<const char* const> keys, const char* what) {
   for (const auto& [key, value] : node.members()) {
     bool known = false;
     for (const char* k : keys) known = known || key == k;
@@ -34,46 +34,36 @@ void checkKeys(LoadContext& ctx, const JsonValue& node, const Where& w,
   }
 }
 
-// The values an object or template copy node holds, found in one pass over its keys (each
-// lookup by name would compare the key text again).
-struct NodeValues {
-  const JsonValue* name = nullptr;
-  const JsonValue* templateName = nullptr;
-  const JsonValue* tag = nullptr;
-  const JsonValue* layer = nullptr;
-  const JsonValue* active = nullptr;
-  const JsonValue* keep = nullptr;
-  const JsonValue* position = nullptr;
-  const JsonValue* rotation = nullptr;
-  const JsonValue* scale = nullptr;
-  const JsonValue* components = nullptr;
-  const JsonValue* children = nullptr;
-  const JsonValue* overrides = nullptr;
-  bool other = false;  // a key that neither an object nor a template copy has
+}  // namespace
 
-  explicit NodeValues(const JsonValue& node) {
-    using namespace std::string_view_literals;
-    for (const auto& [key, value] : node.members()) {
-      const JsonValue* v = &value;
-      if (key == "name"sv) name = v;
-      else if (key == "template"sv) templateName = v;
-      else if (key == "tag"sv) tag = v;
-      else if (key == "layer"sv) layer = v;
-      else if (key == "active"sv) active = v;
-      else if (key == "keep"sv) keep = v;
-      else if (key == "position"sv) position = v;
-      else if (key == "rotation"sv) rotation = v;
-      else if (key == "scale"sv) scale = v;
-      else if (key == "components"sv) components = v;
-      else if (key == "children"sv) children = v;
-      else if (key == "overrides"sv) overrides = v;
-      else other = true;
-    }
+void checkObjectKeys(LoadContext& ctx, const JsonValue& node, const Where& w) {
+  checkKeys(ctx, node, w, kObjectKeys, "an object");
+}
+
+void checkInstanceKeys(LoadContext& ctx, const JsonValue& node, const Where& w) {
+  checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
+}
+
+NodeValues::NodeValues(const JsonValue& node) {
+  using namespace std::string_view_literals;
+  for (const auto& [key, value] : node.members()) {
+    const JsonValue* v = &value;
+    if (key == "name"sv) name = v;
+    else if (key == "template"sv) templateName = v;
+    else if (key == "tag"sv) tag = v;
+    else if (key == "layer"sv) layer = v;
+    else if (key == "active"sv) active = v;
+    else if (key == "keep"sv) keep = v;
+    else if (key == "position"sv) position = v;
+    else if (key == "rotation"sv) rotation = v;
+    else if (key == "scale"sv) scale = v;
+    else if (key == "components"sv) components = v;
+    else if (key == "children"sv) children = v;
+    else if (key == "overrides"sv) overrides = v;
+    else other = true;
   }
-};
+}
 
-// The path of an object named `name` under the object at `parentPath`, spelled out in
-// `scratch` when it is more than the name.
 std::string_view childPath(std::string& scratch, std::string_view parentPath, std::string_view name,
                            bool templateScope) {
   if (parentPath.empty()) return templateScope ? "." : name;
@@ -83,6 +73,43 @@ std::string_view childPath(std::string& scratch, std::string_view parentPath, st
   scratch += name;
   return scratch;
 }
+
+void readCommon(LoadContext& ctx, const NodeValues& node, CommonValues& values, const Where& w,
+                bool isRoot) {
+  using scene_detail::Tag;
+  using scene_detail::valueType;
+  static const ValueType& kString = valueType(Tag<std::string>{});
+  static const ValueType& kInt = valueType(Tag<int>{});
+  static const ValueType& kBool = valueType(Tag<bool>{});
+  static const ValueType& kVec3 = valueType(Tag<Vec3>{});
+  static const ValueType& kRotation = valueType(Tag<Quat>{});
+  auto get = [&](const JsonValue* value, const char* key, const ValueType& t, void* slot) {
+    if (value) readValue(ctx, *value, t, slot, w.at(key), nullptr);
+  };
+  if (node.tag) {
+    if (!values.tag) values.tag.emplace();
+    get(node.tag, "tag", kString, &*values.tag);
+  }
+  get(node.layer, "layer", kInt, &values.layer);
+  get(node.active, "active", kBool, &values.active);
+  get(node.keep, "keep", kBool, &values.keep);
+  get(node.position, "position", kVec3, &values.position);
+  get(node.rotation, "rotation", kRotation, &values.rotation);
+  get(node.scale, "scale", kVec3, &values.scale);
+  if (values.layer < 0 || values.layer > 31)
+    ctx.problem(w.at("layer"), "expected a layer in 0..31");
+  if (values.keep && !isRoot)
+    ctx.problem(w.at("keep"), "only a root object of a scene can be kept across loads");
+}
+
+bool countObject(LoadContext& ctx, const Where& w) {
+  if (++ctx.objects <= ctx.options.limits.maxObjects) return true;
+  if (ctx.objects == ctx.options.limits.maxObjects + 1)
+    ctx.problem(w, "more than " + std::to_string(ctx.options.limits.maxObjects) + " objects");
+  return false;
+}
+
+namespace {
 
 void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, const Where& w,
                     Scope& scope) {
@@ -128,50 +155,28 @@ void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, cons
   }
 }
 
-// Name, tag, layer, transform and the active flag, shared by objects and template copies.
-void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const Where& w,
-                bool isRoot) {
-  using scene_detail::Tag;
-  using scene_detail::valueType;
-  static const ValueType& kString = valueType(Tag<std::string>{});
-  static const ValueType& kInt = valueType(Tag<int>{});
-  static const ValueType& kBool = valueType(Tag<bool>{});
-  static const ValueType& kVec3 = valueType(Tag<Vec3>{});
-  static const ValueType& kRotation = valueType(Tag<Quat>{});
-  auto get = [&](const JsonValue* value, const char* key, const ValueType& t, void* slot) {
-    if (value) readValue(ctx, *value, t, slot, w.at(key), nullptr);
-  };
-  if (node.tag) {  // most objects keep the default tag: no copy of it for them
-    std::string tag = o.tag();
-    get(node.tag, "tag", kString, &tag);
-    o.setTag(std::move(tag));
-  }
-  int layer = o.layer();
-  bool active = o.activeSelf(), keep = false;
-  Vec3 position = o.transform().localPosition(), scale = o.transform().localScale();
-  Quat rotation = o.transform().localRotation();
-  get(node.layer, "layer", kInt, &layer);
-  get(node.active, "active", kBool, &active);
-  get(node.keep, "keep", kBool, &keep);
-  get(node.position, "position", kVec3, &position);
-  get(node.rotation, "rotation", kRotation, &rotation);
-  get(node.scale, "scale", kVec3, &scale);
-  if (layer < 0 || layer > 31) ctx.problem(w.at("layer"), "expected a layer in 0..31");
-  o.setLayer(layer);
-  o.transform().setLocalPosition(position);
-  o.transform().setLocalRotation(rotation);
-  o.transform().setLocalScale(scale);
-  if (keep && !isRoot)
-    ctx.problem(w.at("keep"), "only a root object of a scene can be kept across loads");
-  if (keep && isRoot) ctx.engine.keepAcrossLoads(o);
-  o.setActive(active);
+// Puts what readCommon read on the object.
+void applyCommon(LoadContext& ctx, CommonValues& values, GameObject& o, bool isRoot) {
+  if (values.tag) o.setTag(std::move(*values.tag));
+  o.setLayer(values.layer);
+  o.transform().setLocalPosition(values.position);
+  o.transform().setLocalRotation(values.rotation);
+  o.transform().setLocalScale(values.scale);
+  if (values.keep && isRoot) ctx.engine.keepAcrossLoads(o);
+  o.setActive(values.active);
 }
 
-bool countObject(LoadContext& ctx, const Where& w) {
-  if (++ctx.objects <= ctx.options.limits.maxObjects) return true;
-  if (ctx.objects == ctx.options.limits.maxObjects + 1)
-    ctx.problem(w, "more than " + std::to_string(ctx.options.limits.maxObjects) + " objects");
-  return false;
+void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const Where& w,
+                bool isRoot) {
+  CommonValues values;
+  if (node.tag) values.tag = o.tag();  // most objects keep the default tag: no copy of it for them
+  values.layer = o.layer();
+  values.active = o.activeSelf();
+  values.position = o.transform().localPosition();
+  values.scale = o.transform().localScale();
+  values.rotation = o.transform().localRotation();
+  readCommon(ctx, node, values, w, isRoot);
+  applyCommon(ctx, values, o, isRoot);
 }
 
 // `o` under `path` and its objects under theirs; `path` is spelled out in place for each.
@@ -288,7 +293,7 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
     w.objectPath = ctx.names.keep(w.objectPath);
     return buildInstance(ctx, node, values, w, parent, scope, name, templateScope, levels);
   }
-  if (values.other || values.overrides) checkKeys(ctx, node, w, kObjectKeys, "an object");
+  if (values.other || values.overrides) checkObjectKeys(ctx, node, w);
   GameObject& o = ctx.engine.createObject(std::string(name), parent);
   // The scope's own copy of the path outlives this call, as the places of references must.
   w.objectPath = scope.byPath.add(w.objectPath, &o);
@@ -346,8 +351,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
 GameObject* buildInstance(LoadContext& ctx, const JsonValue& node, const NodeValues& values,
                           const Where& w, Transform* parent, Scope& scope, std::string_view name,
                           bool templateScope, int* levels) {
-  if (values.other || values.components || values.children)
-    checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
+  if (values.other || values.components || values.children) checkInstanceKeys(ctx, node, w);
   if (!values.templateName->isString()) {
     ctx.problem(w.at("template"),
                 "expected a template name, got " + describe(*values.templateName));

@@ -44,7 +44,7 @@ namespace {
 std::uint64_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
 }  // namespace
 
-std::size_t PathTable::indexOf(std::string_view path, std::uint64_t hash) const {
+std::size_t PathIndex::indexOf(std::string_view path, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
@@ -52,7 +52,7 @@ std::size_t PathTable::indexOf(std::string_view path, std::uint64_t hash) const 
   }
 }
 
-std::string_view PathTable::add(std::string_view path, GameObject* o) {
+std::string_view PathIndex::add(std::string_view path, void* o) {
   if (2 * (count_ + 1) > slots_.size()) grow();
   const std::uint64_t hash = hashOf(path);
   Slot& s = slots_[indexOf(path, hash)];
@@ -62,11 +62,11 @@ std::string_view PathTable::add(std::string_view path, GameObject* o) {
   return s.path;
 }
 
-GameObject* PathTable::find(std::string_view path) const {
+void* PathIndex::find(std::string_view path) const {
   return count_ ? slots_[indexOf(path, hashOf(path))].object : nullptr;
 }
 
-PathTable& PathTable::operator=(PathTable&& other) noexcept {
+PathIndex& PathIndex::operator=(PathIndex&& other) noexcept {
   slots_ = std::move(other.slots_);
   count_ = std::exchange(other.count_, 0);
   text_ = std::move(other.text_);
@@ -74,13 +74,13 @@ PathTable& PathTable::operator=(PathTable&& other) noexcept {
   return *this;
 }
 
-void PathTable::clear() {
+void PathIndex::clear() {
   slots_.clear();
   count_ = 0;
   text_.clear();
 }
 
-void PathTable::grow() {
+void PathIndex::grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
   const std::size_t mask = slots_.size() - 1;

@@ -1,6 +1,7 @@
 // Resolving the object paths a file names, once every object of the load exists.
 #include "platform/object/game_object.h"
 #include "platform/scene/internal/load_context.h"
+#include "platform/scene/internal/template_check.h"
 #include "platform/scene/internal/type_tables.h"
 #include "platform/scene/internal/value_types.h"
 
@@ -42,12 +43,28 @@ void bindCall(LoadContext& ctx, Pending& p, GameObject& target) {
   else *static_cast<std::function<void()>*>(p.slot) = std::move(p.binding.call);
 }
 
+// The check of a template without objects only asks whether the reference would resolve.
+void resolveDry(LoadContext& ctx, const Pending& p) {
+  const DryObject* o = p.scope->dryPaths.find(p.path);
+  bool found = o && p.type->kind == FieldKind::Object;
+  for (std::size_t i = 0; o && !found && i < o->components.size(); ++i) {
+    Component& sample = ctx.dry->sample(*o->components[i]);
+    found = p.type->kind == FieldKind::Component ? p.type->accepts(sample)
+                                                 : p.target->self(sample) != nullptr;
+  }
+  if (!found) ctx.problem(p.where, "the reference does not resolve");
+}
+
 }  // namespace
 
 void resolvePending(LoadContext& ctx, std::size_t from) {
   for (std::size_t next = from; next < ctx.pending.size(); ++next) {
     Pending& p = ctx.pending[next];
     if (ctx.full()) return;
+    if (ctx.dry) {
+      resolveDry(ctx, p);
+      continue;
+    }
     GameObject* o = findObject(ctx, p);
     if (!o) continue;
     switch (p.type->kind) {

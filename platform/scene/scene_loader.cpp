@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/object/game_object.h"
 #include "platform/scene/internal/object_builder.h"
+#include "platform/scene/internal/template_check.h"
 #include "platform/scene/internal/type_tables.h"
 #include "platform/scene/internal/value_types.h"
 
@@ -90,6 +91,10 @@ struct TemplateLoader {
   std::vector<std::filesystem::path> stack;
   std::map<std::filesystem::path, std::filesystem::path> folders;  // as given -> resolved
   std::vector<std::shared_ptr<SpareCopy>> spares;
+  DryCheck dry;
+  // A load's quick attempt: each template is checked without a build, and one that this
+  // check cannot vouch for fails the attempt.
+  bool quick = false;
 
   // A load that fails frees the copies it held back.
   ~TemplateLoader() {
@@ -206,9 +211,14 @@ struct TemplateLoader {
     if (problems.size() != before) return nullptr;
     parsed->root = root;
     parsed->parsed = std::move(whole);
+    auto t = std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg}});
+    if (quick) {
+      if (!dry.check(engine, reg, options, *t)) problems.push_back({file, "", "", "", "", ""});
+      return problems.size() == before ? t : nullptr;
+    }
+    // A copy is built to find and word the problems, and held back for the first copy.
     auto spare = std::make_shared<SpareCopy>();
-    auto t =
-        std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg, spare}});
+    t->build.target<FileTemplateBuild>()->spare = spare;
     trialBuild(engine, reg, options, *t, problems, *spare);
     spares.push_back(std::move(spare));
     return problems.size() == before ? t : nullptr;
@@ -303,13 +313,14 @@ GameObject* FileTemplateBuild::operator()(Engine& engine) const {
 
 namespace {
 
-SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc,
-                       const std::string& file, const std::filesystem::path& folder,
-                       const LoadOptions& options, SceneLoad out) {
+SceneLoad loadSceneDocOnce(Engine& engine, const Registry& reg, const JsonValue& doc,
+                           const std::string& file, const std::filesystem::path& folder,
+                           const LoadOptions& options, bool quick) {
+  SceneLoad out;
   if (!checkTopKeys(doc, file, {"format", "templates", "settings", "objects", "bindings"},
                     "sniper-scene", out.problems))
     return out;
-  TemplateLoader templates{engine, reg, options, out.problems, {}, {}, {}, {}};
+  TemplateLoader templates{engine, reg, options, out.problems, {}, {}, {}, {}, {}, quick};
   TemplateMap imports = templates.imports(doc, file, folder);
   if (!out.problems.empty()) return out;
 
@@ -345,6 +356,35 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
   return out;
 }
 
+// A load is tried the quick way first: the templates it lists are checked without building
+// them (most are copied later or never), and every copy is a fresh build. A quick attempt
+// that finds anything amiss is thrown away with what it made and logged, and the load is done
+// again the thorough way, each template checked by a build of a copy that the first copy of it
+// then takes: its problems and log lines are the ones given. (The checker goes that way at
+// once: the component types' own checks look at built objects.)
+SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc,
+                       const std::string& file, const std::filesystem::path& folder,
+                       const LoadOptions& options) {
+  if (!options.runChecks && engine.isBuilding()) {
+    SceneLoad quick;
+    engine.log().holdLines();
+    const bool ok = engine.buildOrDiscard([&] {
+      try {
+        quick = loadSceneDocOnce(engine, reg, doc, file, folder, options, true);
+      } catch (const std::exception&) {
+        return false;
+      }
+      return quick.ok();
+    });
+    if (ok) {
+      engine.log().keepHeldLines();
+      return quick;
+    }
+    engine.log().dropHeldLines();
+  }
+  return loadSceneDocOnce(engine, reg, doc, file, folder, options, false);
+}
+
 }  // namespace
 
 SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& text,
@@ -353,7 +393,7 @@ SceneLoad loadSceneText(Engine& engine, const Registry& reg, const std::string& 
   SceneLoad out;
   std::shared_ptr<const JsonTree> doc = parseJsonTree(text, file, options.limits, out.problems);
   if (!doc) return out;
-  return loadSceneDoc(engine, reg, doc->root(), file, folder, options, std::move(out));
+  return loadSceneDoc(engine, reg, doc->root(), file, folder, options);
 }
 
 SceneLoad loadScene(Engine& engine, const Registry& reg, const std::filesystem::path& file,
@@ -365,7 +405,7 @@ SceneLoad loadScene(Engine& engine, const Registry& reg, const std::filesystem::
   std::shared_ptr<const JsonTree> doc =
       parseFileTree(name, std::move(text), name, options.limits, out.problems);
   if (!doc) return out;
-  return loadSceneDoc(engine, reg, doc->root(), name, file.parent_path(), options, std::move(out));
+  return loadSceneDoc(engine, reg, doc->root(), name, file.parent_path(), options);
 }
 
 SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {
@@ -379,8 +419,24 @@ SceneBuilder sceneFileBuilder(const Registry& reg, std::filesystem::path file) {
 
 TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesystem::path& file,
                           const LoadOptions& options) {
+  // Tried the quick way first, as a scene load is.
+  if (!options.runChecks) {
+    TemplateLoad quick;
+    engine.log().holdLines();
+    try {
+      TemplateLoader loader{engine, reg, options, quick.problems, {}, {}, {}, {}, {}, true};
+      quick.tmpl = loader.load(file, file.string(), "");
+    } catch (const std::exception&) {
+      quick.tmpl = nullptr;
+    }
+    if (quick.tmpl && quick.problems.empty()) {
+      engine.log().keepHeldLines();
+      return quick;
+    }
+    engine.log().dropHeldLines();
+  }
   TemplateLoad out;
-  TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}, {}};
+  TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}, {}, {}};
   out.tmpl = loader.load(file, file.string(), "");
   if (!out.problems.empty()) out.tmpl = nullptr;
   else loader.keepSpares(engine.templates().version());

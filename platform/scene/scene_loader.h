@@ -90,8 +90,8 @@ struct TemplateLoad {
   std::vector<SceneProblem> problems;
 };
 
-// Reads a template file (and the templates it lists) and builds it once in a discarded build to
-// check it whole. The template builds a fresh copy each time engine.instantiate copies it.
+// Reads a template file (and the templates it lists) and checks it whole, as a build of it
+// would. The template builds a fresh copy each time engine.instantiate copies it.
 // `reg` must outlive the template.
 TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesystem::path& file,
                           const LoadOptions& options = {});

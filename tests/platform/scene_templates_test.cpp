@@ -192,8 +192,9 @@ TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
 
 }  // namespace
 
-// The first copy of a template is the one its check built; it must still look like a fresh
-// build to the checks, the limits and the engine.
+// Where a load checks a template by building a copy of it (the checker's loads, a load whose
+// quick attempt fails), the first copy of it is that one; it must still look like a fresh build
+// to the checks, the limits and the engine, as the copies of a load that built none do.
 TEST_F(SceneTemplates, TheFirstCopyActsAsAFreshBuild) {
   files.write("templates/unused.template.json",
               R"({"root": {"name": "Unused", "children": [{"name": "Part"}]}})");
@@ -237,7 +238,7 @@ TEST_F(SceneTemplates, TheFirstCopyActsAsAFreshBuild) {
     EXPECT_TRUE(e->isLiveAndActive());
     EXPECT_EQ(e->getComponent<Probe>()->target.get(), engine.find(std::string(name) + "/Head"));
   }
-  // The game's copies of a listed template the scene did not copy: the first is the held one.
+  // The game's copies of a listed template the scene did not copy.
   TemplateRef unused = engine.templates().get("unused");
   ASSERT_NE(unused, nullptr);
   GameObject* a = engine.instantiate(*unused, {1, 0, 0}, Quat::identity());

@@ -119,6 +119,7 @@ struct TemplateDoc {
 struct Scope {
   const std::string* templateName = nullptr;  // the template's own; null for the scene
   PathTable byPath;
+  DryPathTable dryPaths;  // in a check that builds no objects
   // "scene" or "template 'Enemy'", for messages.
   std::string label() const {
     return templateName ? "template '" + *templateName + "'" : std::string("scene");
@@ -136,6 +137,8 @@ struct Pending {
   const ComponentInfo* target = nullptr;
 };
 
+struct DryCheck;
+
 struct LoadContext {
   LoadContext(Engine& e, const Registry& r, const LoadOptions& o, std::vector<SceneProblem>& p)
       : engine(e), registry(r), options(o), problems(p) {}
@@ -145,6 +148,8 @@ struct LoadContext {
   const LoadOptions& options;
   std::vector<SceneProblem>& problems;
   const TemplateMap* imports = nullptr;
+  // Set while a template is checked without building its objects (see template_check.h).
+  DryCheck* dry = nullptr;
   std::size_t objects = 0;
   int nesting = 0;
   std::deque<Scope> scopes;

@@ -17,6 +17,8 @@ class GameObject;
 
 namespace platform::scene_internal {
 
+struct DryObject;
+
 // Text that stays where it was put until the arena goes, moves of the arena included.
 class TextArena {
  public:
@@ -34,25 +36,27 @@ class TextArena {
   std::size_t nextBlock_ = 1024;
 };
 
-// Objects by path, the first object put under a path keeping it.
-class PathTable {
+// Entries by path, the first entry put under a path keeping it; PathTableOf gives it a type.
+class PathIndex {
  public:
-  PathTable() = default;
-  PathTable(PathTable&& other) noexcept { *this = std::move(other); }
-  PathTable& operator=(PathTable&& other) noexcept;
-  // Puts `o` under `path` unless an object is there; either way the table's own copy of the
-  // path, which lasts as long as the table.
-  std::string_view add(std::string_view path, GameObject* o);
-  // The object under `path`, or null.
-  GameObject* find(std::string_view path) const;
+  PathIndex() = default;
+  PathIndex(PathIndex&& other) noexcept { *this = std::move(other); }
+  PathIndex& operator=(PathIndex&& other) noexcept;
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
   void clear();
 
+ protected:
+  // Puts `o` under `path` unless an entry is there; either way the table's own copy of the
+  // path, which lasts as long as the table.
+  std::string_view add(std::string_view path, void* o);
+  // The entry under `path`, or null.
+  void* find(std::string_view path) const;
+
  private:
   struct Slot {
     std::string_view path;
-    GameObject* object = nullptr;  // null: an empty slot
+    void* object = nullptr;  // null: an empty slot
     std::uint64_t hash = 0;
   };
   // The slot holding `path`, or the empty one where it would go.
@@ -63,5 +67,16 @@ class PathTable {
   std::size_t count_ = 0;
   TextArena text_;
 };
+
+template <class T>
+class PathTableOf : public PathIndex {
+ public:
+  std::string_view add(std::string_view path, T* o) { return PathIndex::add(path, o); }
+  T* find(std::string_view path) const { return static_cast<T*>(PathIndex::find(path)); }
+};
+
+// The objects of a build by path, and those of a check that builds none.
+using PathTable = PathTableOf<GameObject>;
+using DryPathTable = PathTableOf<DryObject>;
 
 }  // namespace platform::scene_internal

@@ -55,6 +55,7 @@ struct ValueType {
   void (*setEnum)(void*, std::int64_t) = nullptr;     // Enum
   Component* (*getComponent)(const void*) = nullptr;  // Component
   bool (*setComponent)(void*, Component*) = nullptr;  // Component; false: not that type
+  bool (*accepts)(const Component&) = nullptr;        // Component: whether it is of that type
 };
 
 namespace scene_detail {
@@ -108,7 +109,8 @@ const ValueType& valueType(Tag<Ref<C>>) {
         C* typed = c ? dynamic_cast<C*>(c) : nullptr;
         *static_cast<Ref<C>*>(p) = Ref<C>(typed);
         return typed != nullptr || c == nullptr;
-      }};
+      },
+      [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }};
   return t;
 }
 
