@@ -202,6 +202,12 @@ void AabbTree::pack() const {
   packedStale_ = false;
   castsSincePack_ = 0;
   packedBuilt_ = build;
+  // Both ways of packing keep room for the whole tree: the first build after a run of copies
+  // comes long into play, and must not grow its buffers there. A stack of either walk holds fewer
+  // entries than the tree has nodes.
+  packLeaves_.reserve(nodes_.size());
+  packTasks_.reserve(nodes_.size());
+  packStack_.reserve(nodes_.size());
   if (build) {
     buildPacked();
   } else {
