@@ -41,11 +41,12 @@ HeapPlan planHeap(std::uintptr_t top, std::size_t boundary, std::size_t range) {
   return plan;
 }
 
-void prepareProcessHeap() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  // The range is laid by one block, which must come from the heap rather than a map of its own;
-  // and the heap keeps its free top instead of giving it back and faulting it in again.
-  if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 || mallopt(M_TRIM_THRESHOLD, 256 << 20) != 1) return;
+namespace {
+
+// Grows the heap over the range and asks for huge pages there; gives up, leaving plain heap,
+// when the heap is not where glibc's own figures say.
+void layHugeRange() {
   growAndRelease(1);  // the heap exists from the first block on
   const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const struct mallinfo2 info = mallinfo2();
@@ -57,7 +58,19 @@ void prepareProcessHeap() {
   if (reinterpret_cast<std::uintptr_t>(sbrk(0)) < plan.hugeStart + kHugeRange) return;
   madvise(reinterpret_cast<void*>(plan.hugeStart), kHugeRange, MADV_HUGEPAGE);
   if (plan.fillerRequest > 0) heapFiller = malloc(plan.fillerRequest);
-  // Blocks of this size or more get maps of their own again once the range is used up.
+}
+
+}  // namespace
+#endif
+
+void prepareProcessHeap() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  // The range is laid by one block, which must come from the heap rather than a map of its own;
+  // and the heap keeps its free top instead of giving it back and faulting it in again.
+  if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1)
+    layHugeRange();
+  // Blocks of this size or more get maps of their own again once the range is used up, and also
+  // when it could not be laid.
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
 }

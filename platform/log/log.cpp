@@ -192,7 +192,7 @@ void Log::flushAllAtExit() noexcept {
 
 void Log::write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (holding_ && std::this_thread::get_id() == holder_) {
+  if (!holdMarks_.empty() && std::this_thread::get_id() == holder_) {
     held_.emplace_back(level, std::string(text));
     return;
   }
@@ -206,15 +206,17 @@ void Log::write(LogLevel level, std::string_view text) {
 
 void Log::holdLines() {
   std::lock_guard lock(mutex_);
-  holding_ = true;
-  holder_ = std::this_thread::get_id();
+  if (holdMarks_.empty()) holder_ = std::this_thread::get_id();
+  holdMarks_.push_back(held_.size());
 }
 
 void Log::keepHeldLines() {
   std::vector<std::pair<LogLevel, std::string>> lines;
   {
     std::lock_guard lock(mutex_);
-    holding_ = false;
+    if (holdMarks_.empty()) return;
+    holdMarks_.pop_back();
+    if (!holdMarks_.empty()) return;
     lines.swap(held_);
   }
   for (const auto& [level, text] : lines) write(level, text);
@@ -222,8 +224,9 @@ void Log::keepHeldLines() {
 
 void Log::dropHeldLines() {
   std::lock_guard lock(mutex_);
-  holding_ = false;
-  held_.clear();
+  if (holdMarks_.empty()) return;
+  held_.resize(holdMarks_.back());
+  holdMarks_.pop_back();
 }
 
 void Log::fileOnly(std::string_view text) {

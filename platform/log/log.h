@@ -123,10 +123,31 @@ class Log {
 
   // Lines this thread writes from holdLines() on are kept aside, for work that may be thrown
   // away and done again (a scene load's quick first attempt): keepHeldLines() writes them in
-  // order, dropHeldLines() forgets them; either ends the hold. Other threads write as ever.
+  // order, dropHeldLines() forgets them; either ends the hold. Holds nest: an inner hold's kept
+  // lines stay held for the outer one, its dropped lines go. One thread holds at a time; other
+  // threads write as ever.
   void holdLines();
   void keepHeldLines();
   void dropHeldLines();
+  // A hold for a scope: its lines are dropped unless keep() was called, also when the work
+  // throws, so that a failed attempt never leaves the log holding.
+  class HeldLines {
+   public:
+    explicit HeldLines(Log& log) : log_(log) { log_.holdLines(); }
+    ~HeldLines() {
+      if (!ended_) log_.dropHeldLines();
+    }
+    HeldLines(const HeldLines&) = delete;
+    HeldLines& operator=(const HeldLines&) = delete;
+    void keep() {
+      ended_ = true;
+      log_.keepHeldLines();
+    }
+
+   private:
+    Log& log_;
+    bool ended_ = false;
+  };
 
  private:
   struct CapturedLine {
@@ -157,7 +178,8 @@ class Log {
   bool reported_ = false;
   std::string captureText_;
   std::vector<CapturedLine> captureLines_;
-  bool holding_ = false;
+  // Where each open hold began in held_, outermost first; empty when nothing is held.
+  std::vector<std::size_t> holdMarks_;
   std::thread::id holder_;
   std::vector<std::pair<LogLevel, std::string>> held_;
 };

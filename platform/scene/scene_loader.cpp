@@ -367,7 +367,7 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
                        const LoadOptions& options) {
   if (!options.runChecks && engine.isBuilding()) {
     SceneLoad quick;
-    engine.log().holdLines();
+    Log::HeldLines held(engine.log());
     const bool ok = engine.buildOrDiscard([&] {
       try {
         quick = loadSceneDocOnce(engine, reg, doc, file, folder, options, true);
@@ -377,10 +377,9 @@ SceneLoad loadSceneDoc(Engine& engine, const Registry& reg, const JsonValue& doc
       return quick.ok();
     });
     if (ok) {
-      engine.log().keepHeldLines();
+      held.keep();
       return quick;
     }
-    engine.log().dropHeldLines();
   }
   return loadSceneDocOnce(engine, reg, doc, file, folder, options, false);
 }
@@ -422,7 +421,7 @@ TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesy
   // Tried the quick way first, as a scene load is.
   if (!options.runChecks) {
     TemplateLoad quick;
-    engine.log().holdLines();
+    Log::HeldLines held(engine.log());
     try {
       TemplateLoader loader{engine, reg, options, quick.problems, {}, {}, {}, {}, {}, true};
       quick.tmpl = loader.load(file, file.string(), "");
@@ -430,10 +429,9 @@ TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesy
       quick.tmpl = nullptr;
     }
     if (quick.tmpl && quick.problems.empty()) {
-      engine.log().keepHeldLines();
+      held.keep();
       return quick;
     }
-    engine.log().dropHeldLines();
   }
   TemplateLoad out;
   TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}, {}, {}};

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include "support/temp_folder.h"
 
@@ -71,6 +72,35 @@ TEST(LogTest, CapturesTheExactTextAndLevel) {
   log.stopCapture();
   log.debug("after stop");
   EXPECT_TRUE(log.captured().empty());
+}
+
+TEST(LogTest, HeldLinesNestAndAHoldLeftByAThrowDropsItsOwnLines) {
+  Log log;
+  log.startCapture();
+  {
+    Log::HeldLines outer(log);
+    log.debug("outer");
+    {
+      Log::HeldLines kept(log);
+      log.debug("kept inner");
+      kept.keep();
+    }
+    try {
+      Log::HeldLines failed(log);
+      log.debug("failed inner");
+      throw std::runtime_error("attempt failed");
+    } catch (const std::runtime_error&) {
+    }
+    log.debug("outer again");
+    EXPECT_TRUE(log.captured().empty());
+    outer.keep();
+  }
+  log.debug("after");
+  const std::vector<LogLine> expected = {{LogLevel::Debug, "outer"},
+                                         {LogLevel::Debug, "kept inner"},
+                                         {LogLevel::Debug, "outer again"},
+                                         {LogLevel::Debug, "after"}};
+  EXPECT_EQ(log.captured(), expected);
 }
 
 TEST(LogTest, DrainingTheCaptureHandsOverEachLineOnceInOrder) {
