@@ -50,7 +50,10 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 template <class F>
 void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, F&& visit) {
   constexpr float kRoom = 0.3f;  // metres: a few steps of a running character
-  if (group >= nearScenery_.size()) nearScenery_.resize(group + 1);
+  // Each list has room for a few hundred pieces of scenery from the start: the lists are handed
+  // from one moving thing to the next as things come and go, and should not grow in play.
+  constexpr std::size_t kPiecesAtFirst = 256;
+  while (group >= nearScenery_.size()) nearScenery_.emplace_back().pieces.reserve(kPiecesAtFirst);
   NearScenery& near = nearScenery_[group];
   if (near.epoch != sceneryEpoch_ || !box_math::contains(near.room, reach)) {
     near.room = box_math::widened(reach, kRoom);
