@@ -60,14 +60,15 @@ void AabbTree::remove(int leaf) {
   release(leaf);
 }
 
-void AabbTree::move(int leaf, const Aabb& box) {
+bool AabbTree::move(int leaf, const Aabb& box) {
   Node& n = nodes_[static_cast<std::size_t>(leaf)];
-  if (contains(n.box, box)) return;
+  if (contains(n.box, box)) return false;
   removeLeaf(leaf);
   Node& m = nodes_[static_cast<std::size_t>(leaf)];
   m.moved = true;
   m.box = widened(box, kMovingMargin);
   insertLeaf(leaf);
+  return true;
 }
 
 int AabbTree::height() const {

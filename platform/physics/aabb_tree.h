@@ -32,9 +32,9 @@ class AabbTree {
   // Returns the leaf's id.
   int insert(const Aabb& box, Collider* item);
   void remove(int leaf);
-  // Refits a leaf to a new box; a box still inside the leaf's changes nothing. A leaf that
-  // moves gets a wider margin from then on.
-  void move(int leaf, const Aabb& box);
+  // Refits a leaf to a new box; a box still inside the leaf's changes nothing, and gives false.
+  // A leaf that moves gets a wider margin from then on.
+  bool move(int leaf, const Aabb& box);
   const Aabb& box(int leaf) const { return nodes_[static_cast<std::size_t>(leaf)].box; }
   Collider* item(int leaf) const { return nodes_[static_cast<std::size_t>(leaf)].item; }
   bool empty() const { return root_ == kNone; }

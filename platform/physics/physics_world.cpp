@@ -151,8 +151,7 @@ void PhysicsWorld::place(Collider& c) {
     if (c.leaf_ == AabbTree::kNone) {
       c.leaf_ = tree_.insert(b, &c);
       ++sceneryEpoch_;
-    } else if (!box_math::contains(tree_.box(c.leaf_), b)) {
-      tree_.move(c.leaf_, b);
+    } else if (tree_.move(c.leaf_, b)) {
       ++sceneryEpoch_;
     }
     return;
