@@ -44,6 +44,16 @@ void checkInstanceKeys(LoadContext& ctx, const JsonValue& node, const Where& w) 
   checkKeys(ctx, node, w, kInstanceKeys, "a template copy");
 }
 
+ComponentValues::ComponentValues(const JsonValue& entry) {
+  using namespace std::string_view_literals;
+  for (const auto& [key, value] : entry.members()) {
+    if (key == "type"sv) type = &value;
+    else if (key == "enabled"sv) enabled = &value;
+    else if (key == "fields"sv) fields = &value;
+    else other = true;
+  }
+}
+
 NodeValues::NodeValues(const JsonValue& node) {
   using namespace std::string_view_literals;
   for (const auto& [key, value] : node.members()) {
@@ -121,14 +131,7 @@ void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, cons
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
     const JsonValue& c = list[i];
     Where cw = w.at(i);
-    const JsonValue *type = nullptr, *enabled = nullptr, *fields = nullptr;
-    bool other = false;
-    for (const auto& [key, value] : c.members()) {
-      if (key == "type"sv) type = &value;
-      else if (key == "enabled"sv) enabled = &value;
-      else if (key == "fields"sv) fields = &value;
-      else other = true;
-    }
+    const auto [type, enabled, fields, other] = ComponentValues(c);
     if (!type || !type->isString()) {
       ctx.problem(cw,
                   "expected a component {\"type\": name, \"enabled\": bool, \"fields\": {...}}");
@@ -182,19 +185,12 @@ void readCommon(LoadContext& ctx, const NodeValues& node, GameObject& o, const W
 // `o` under `path` and its objects under theirs; `path` is spelled out in place for each.
 void registerTree(PathTable& table, GameObject& o, std::string& path) {
   table.add(path, &o);
-  const std::size_t n = path.size();
-  const bool bare = path.empty() || path == ".";  // its children's paths are their names
+  ChildPath below(path);
   for (Transform* t : o.transform().children()) {
     GameObject& child = t->gameObject();
-    if (bare) {
-      path.assign(child.name());
-    } else {
-      path += '/';
-      path += child.name();
-    }
+    below.enter(child.name());
     registerTree(table, child, path);
-    if (bare) path.assign(n ? "." : "");
-    else path.resize(n);
+    below.leave();
   }
 }
 

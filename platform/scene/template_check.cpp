@@ -25,18 +25,9 @@ void dryComponents(LoadContext& ctx, const JsonValue& list, DryObject& o, const 
     ctx.problem(w, "not an array of components");
     return;
   }
-  using namespace std::string_view_literals;
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
-    const JsonValue& c = list[i];
     Where cw = w.at(i);
-    const JsonValue *type = nullptr, *enabled = nullptr, *fields = nullptr;
-    bool other = false;
-    for (const auto& [key, value] : c.members()) {
-      if (key == "type"sv) type = &value;
-      else if (key == "enabled"sv) enabled = &value;
-      else if (key == "fields"sv) fields = &value;
-      else other = true;
-    }
+    const auto [type, enabled, fields, other] = ComponentValues(list[i]);
     if (!type || !type->isString() || other) {
       ctx.problem(cw, "not a component");
       continue;
@@ -57,18 +48,11 @@ void dryComponents(LoadContext& ctx, const JsonValue& list, DryObject& o, const 
 // `o` under `path` and its objects under theirs, as registerTree puts a copy's objects.
 void registerTree(DryPathTable& table, DryObject& o, std::string& path) {
   table.add(path, &o);
-  const std::size_t n = path.size();
-  const bool bare = path.empty() || path == ".";
+  ChildPath below(path);
   for (DryObject* child : o.children) {
-    if (bare) {
-      path.assign(child->name);
-    } else {
-      path += '/';
-      path += child->name;
-    }
+    below.enter(child->name);
     registerTree(table, *child, path);
-    if (bare) path.assign(n ? "." : "");
-    else path.resize(n);
+    below.leave();
   }
 }
 

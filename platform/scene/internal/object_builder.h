@@ -1,10 +1,12 @@
 // Building object trees from parsed files. Internal to platform/scene.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +60,40 @@ struct NodeValues {
   const JsonValue* children = nullptr;
   const JsonValue* overrides = nullptr;
   bool other = false;  // a key that neither an object nor a template copy has
+};
+
+// The values of one entry of an object's component list, found in one pass over its keys.
+struct ComponentValues {
+  explicit ComponentValues(const JsonValue& entry);
+  const JsonValue* type = nullptr;
+  const JsonValue* enabled = nullptr;
+  const JsonValue* fields = nullptr;
+  bool other = false;  // a key a component entry does not have
+};
+
+// The path of each child in turn below a parent whose path `path` holds, written in place: a
+// parent at "" or "." names its children alone. leave() puts the parent's path back.
+class ChildPath {
+ public:
+  explicit ChildPath(std::string& path)
+      : path_(path), parentSize_(path.size()), bare_(path.empty() || path == ".") {}
+  void enter(std::string_view name) {
+    if (bare_) {
+      path_.assign(name);
+    } else {
+      path_ += '/';
+      path_ += name;
+    }
+  }
+  void leave() {
+    if (bare_) path_.assign(parentSize_ ? "." : "");
+    else path_.resize(parentSize_);
+  }
+
+ private:
+  std::string& path_;
+  std::size_t parentSize_;
+  bool bare_;
 };
 
 // Tag, layer, transform and the active and keep flags of a node, as read over the object's own.
