@@ -80,6 +80,8 @@ class Transform {
   // nullptr when the index is out of range.
   Transform* child(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for `n` more children, for a builder that knows how many it is about to add.
+  void reserveChildren(std::size_t n) { children_.reserve(children_.size() + n); }
   // A direct child by name, or a path of names separated by '/'. Like every transform
   // pointer, valid until its object is removed at the end of the frame it is destroyed in.
   Transform* find(std::string_view path) const;
@@ -197,6 +199,8 @@ class GameObject : public EngineObject {
   }
 
   int componentCount() const { return static_cast<int>(components_.size()); }
+  // Room for `n` more components, for a builder that knows how many it is about to add.
+  void reserveComponents(std::size_t n) { components_.reserve(components_.size() + n); }
   Component* component(int index) const;
 
   // The component lookups skip destroyed components. A pointer they return stays valid until

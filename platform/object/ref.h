@@ -28,23 +28,34 @@ class MissingReference : public std::runtime_error {
 
 [[noreturn]] void throwMissingReference(const char* typeName);
 
+// A fresh token, from blocks kept for tokens alone: a scene makes thousands of objects and
+// components at once, and each token would otherwise be an allocation of its own.
+std::shared_ptr<LifeToken> makeLifeToken();
+
 // Base of everything a Ref can point at.
 class EngineObject {
  public:
-  EngineObject() : life_(std::make_shared<LifeToken>()) {}
+  EngineObject() = default;
   EngineObject(const EngineObject&) = delete;
   EngineObject& operator=(const EngineObject&) = delete;
-  virtual ~EngineObject() { life_->alive = false; }
+  virtual ~EngineObject() { markGone(); }
 
-  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+  // Made on the first call: most components are never the target of a Ref, and an object
+  // that no Ref has seen has no one to tell that it is gone.
+  const std::shared_ptr<LifeToken>& lifeToken() const {
+    if (!life_) life_ = makeLifeToken();
+    return life_;
+  }
 
  private:
   friend class Engine;
   // What freeing the object tells its Refs, for an object whose memory the process's exit
   // takes back instead (see EngineOptions::endsWithProcess).
-  void markGone() { life_->alive = false; }
+  void markGone() {
+    if (life_) life_->alive = false;
+  }
 
-  std::shared_ptr<LifeToken> life_;
+  mutable std::shared_ptr<LifeToken> life_;
 };
 
 template <class T>

@@ -128,6 +128,7 @@ void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, cons
     return;
   }
   using namespace std::string_view_literals;
+  o.reserveComponents(list.size());
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
     const JsonValue& c = list[i];
     Where cw = w.at(i);
@@ -299,6 +300,7 @@ GameObject* buildObject(LoadContext& ctx, const JsonValue& node, const Where& wh
     const JsonValue& children = *values.children;
     if (!children.isArray())
       ctx.problem(w.at("children"), "expected an array of objects, got " + describe(children));
+    else o.transform().reserveChildren(children.size());
     for (std::size_t i = 0; children.isArray() && i < children.size() && !ctx.full(); ++i)
       buildObject(ctx, children[i], w.at("children").at(i), &o.transform(), scope, w.objectPath,
                   templateScope, levels);

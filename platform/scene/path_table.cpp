@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
+
+#include "platform/scene/internal/text_hash.h"
 
 namespace platform::scene_internal {
 
@@ -41,7 +42,7 @@ void TextArena::clear() {
 }
 
 namespace {
-std::uint64_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+std::uint64_t hashOf(std::string_view path) { return hashText(path); }
 }  // namespace
 
 std::size_t PathIndex::indexOf(std::string_view path, std::uint64_t hash) const {

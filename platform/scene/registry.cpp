@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/scene/internal/text_hash.h"
 #include "platform/scene/internal/type_tables.h"
 #include "platform/scene/internal/value_types.h"
 
@@ -105,6 +106,10 @@ void Registry::addSettings(SettingsInfo info) {
     if (s.key == info.key)
       throw std::logic_error("settings '" + info.key + "' are registered twice");
   settings_.push_back(std::move(info));
+}
+
+std::size_t Registry::NameHash::operator()(std::string_view name) const {
+  return scene_internal::hashText(name);
 }
 
 const ComponentInfo* Registry::findComponent(std::string_view name) const {

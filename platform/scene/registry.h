@@ -259,9 +259,7 @@ class Registry {
   // Found by the name a file gives (a view of its text), without a copy.
   struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
+    std::size_t operator()(std::string_view name) const;
   };
   std::unordered_map<std::string, ComponentInfo*, NameHash, std::equal_to<>> componentsByName_;
   std::unordered_map<std::type_index, ComponentInfo*> componentsByType_;

@@ -3,6 +3,7 @@
 #include "platform/scene/scene_loader.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -60,6 +61,34 @@ bool checkTopKeys(const JsonValue& doc, const std::string& file, std::set<std::s
   return true;
 }
 
+// A file's path as text, put together and taken apart as std::filesystem::path would.
+std::string joinPath(std::string_view folder, std::string_view name) {
+  if (folder.empty() || (!name.empty() && name.front() == '/')) return std::string(name);
+  std::string out(folder);
+  if (out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+std::string_view fileName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The folder of a path that ends in a file name.
+std::string_view parentOf(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  while (slash > 0 && path[slash - 1] == '/') --slash;
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::string_view stemOf(std::string_view name) {
+  if (name == "." || name == "..") return name;
+  const std::size_t dot = name.rfind('.');
+  return dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
 // Builds `t` once to find every problem of its content. A copy without problems is held back
 // as `spare`, for the load's first copy of `t`; one with problems is thrown away.
 void trialBuild(Engine& engine, const Registry& reg, const LoadOptions& options, const Template& t,
@@ -87,9 +116,12 @@ struct TemplateLoader {
   const Registry& reg;
   const LoadOptions& options;
   std::vector<SceneProblem>& problems;
-  std::map<std::filesystem::path, TemplateRef> loaded;
-  std::vector<std::filesystem::path> stack;
-  std::map<std::filesystem::path, std::filesystem::path> folders;  // as given -> resolved
+  // By resolved path. The paths are kept as text: a filesystem path splits itself into its
+  // parts when made and compares part by part, and a load looks up a path for every template
+  // each file lists.
+  std::unordered_map<std::string, TemplateRef> loaded;
+  std::vector<std::string> stack;
+  std::unordered_map<std::string, std::string> folders;  // as given -> resolved
   std::vector<std::shared_ptr<SpareCopy>> spares;
   DryCheck dry;
   // A load's quick attempt: each template is checked without a build, and one that this
@@ -115,8 +147,7 @@ struct TemplateLoader {
   }
 
   // The templates a file lists under "templates", by name.
-  TemplateMap imports(const JsonValue& doc, const std::string& file,
-                      const std::filesystem::path& folder) {
+  TemplateMap imports(const JsonValue& doc, const std::string& file, std::string_view folder) {
     TemplateMap out;
     const JsonValue* given = doc.find("templates");
     if (!given) return out;
@@ -133,7 +164,7 @@ struct TemplateLoader {
             {file, where, "", "", "", "expected a template file path, got " + describe(list[i])});
         continue;
       }
-      TemplateRef t = load(folder / list[i].str(), file, where);
+      TemplateRef t = load(joinPath(folder, list[i].str()), file, where);
       if (!t) continue;
       if (!out.emplace(t->name, t).second)
         problems.push_back({file, where, "", "", "", "two templates are named '" + t->name + "'"});
@@ -143,35 +174,34 @@ struct TemplateLoader {
 
   // weakly_canonical(path), with each folder resolved once a load: a scene lists its templates
   // from one or two folders, and resolving a whole path costs a system call per component.
-  std::filesystem::path canonicalOf(const std::filesystem::path& path) {
+  std::string canonicalOf(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path name = path.filename();
+    const std::string_view name = fileName(path);
     const fs::file_status status = fs::symlink_status(path, ec);
     if (!ec && !name.empty() && name != "." && name != ".." &&
         status.type() != fs::file_type::symlink) {
-      auto [it, fresh] = folders.try_emplace(path.parent_path());
+      auto [it, fresh] = folders.try_emplace(std::string(parentOf(path)));
       if (fresh) {
         std::error_code folderError;
-        it->second = fs::canonical(it->first, folderError);
+        it->second = fs::canonical(it->first, folderError).native();
         if (folderError) it->second.clear();
       }
-      if (!it->second.empty()) return it->second / name;
+      if (!it->second.empty()) return joinPath(it->second, name);
     }
     fs::path key = fs::weakly_canonical(path, ec);
-    return ec ? path : key;
+    return ec ? path : key.native();
   }
 
-  TemplateRef load(const std::filesystem::path& path, const std::string& from,
-                   const std::string& where) {
-    const std::filesystem::path key = canonicalOf(path);
+  TemplateRef load(const std::string& path, const std::string& from, const std::string& where) {
+    const std::string key = canonicalOf(path);
     for (std::size_t i = 0; i < stack.size(); ++i)
       if (stack[i] == key) {
         std::string cycle;
         for (std::size_t j = i; j < stack.size(); ++j)
-          cycle += stack[j].filename().string() + " -> ";
-        problems.push_back(
-            {from, where, "", "", "", "a cycle of templates: " + cycle + key.filename().string()});
+          cycle += std::string(fileName(stack[j])) + " -> ";
+        problems.push_back({from, where, "", "", "",
+                            "a cycle of templates: " + cycle + std::string(fileName(key))});
         return nullptr;
       }
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
@@ -186,20 +216,19 @@ struct TemplateLoader {
     return t;
   }
 
-  TemplateRef read(const std::filesystem::path& path, const std::filesystem::path& key) {
-    const std::string file = path.string();
+  TemplateRef read(const std::string& file, const std::string& key) {
     const std::size_t before = problems.size();
     std::string text;
-    if (!readFileText(path, options.limits, text, problems)) return nullptr;
+    if (!readFileText(file, options.limits, text, problems)) return nullptr;
     std::shared_ptr<const JsonTree> whole =
-        parseFileTree(key.string(), std::move(text), file, options.limits, problems);
+        parseFileTree(key, std::move(text), file, options.limits, problems);
     if (!whole || !checkTopKeys(whole->root(), file, {"format", "name", "templates", "root"},
                                 "sniper-template", problems))
       return nullptr;
     const JsonValue& doc = whole->root();
     auto parsed = std::make_shared<TemplateDoc>();
     parsed->file = file;
-    parsed->name = path.stem().stem().string();
+    parsed->name = stemOf(stemOf(fileName(file)));
     if (const JsonValue* name = doc.find("name")) {
       if (name->isString() && !name->str().empty()) parsed->name = name->str();
       else problems.push_back({file, "/name", "", "", "", "expected a template name"});
@@ -207,7 +236,7 @@ struct TemplateLoader {
     const JsonValue* root = doc.find("root");
     if (!root)
       problems.push_back({file, "/root", "", "", "", "a template needs a \"root\" object"});
-    parsed->imports = imports(doc, file, path.parent_path());
+    parsed->imports = imports(doc, file, parentOf(file));
     if (problems.size() != before) return nullptr;
     parsed->root = root;
     parsed->parsed = std::move(whole);
@@ -321,7 +350,7 @@ SceneLoad loadSceneDocOnce(Engine& engine, const Registry& reg, const JsonValue&
                     "sniper-scene", out.problems))
     return out;
   TemplateLoader templates{engine, reg, options, out.problems, {}, {}, {}, {}, {}, quick};
-  TemplateMap imports = templates.imports(doc, file, folder);
+  TemplateMap imports = templates.imports(doc, file, folder.native());
   if (!out.problems.empty()) return out;
 
   LoadContext ctx(engine, reg, options, out.problems);
@@ -424,7 +453,7 @@ TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesy
     Log::HeldLines held(engine.log());
     try {
       TemplateLoader loader{engine, reg, options, quick.problems, {}, {}, {}, {}, {}, true};
-      quick.tmpl = loader.load(file, file.string(), "");
+      quick.tmpl = loader.load(file.native(), file.string(), "");
     } catch (const std::exception&) {
       quick.tmpl = nullptr;
     }
@@ -435,7 +464,7 @@ TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesy
   }
   TemplateLoad out;
   TemplateLoader loader{engine, reg, options, out.problems, {}, {}, {}, {}, {}};
-  out.tmpl = loader.load(file, file.string(), "");
+  out.tmpl = loader.load(file.native(), file.string(), "");
   if (!out.problems.empty()) out.tmpl = nullptr;
   else loader.keepSpares(engine.templates().version());
   return out;

@@ -176,6 +176,8 @@ TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
               R"({"templates": ["../templates/a.template.json"], "root": {"name": "B"}})");
   files.write("templates/c.template.json",
               R"({"templates": ["alias.template.json"], "root": {"name": "C"}})");
+  files.write("templates/d.template.json",
+              R"({"templates": ["..//templates/./d.template.json"], "root": {"name": "D"}})");
   std::filesystem::create_directory_symlink("templates", files.path() / "linked");
   std::filesystem::create_symlink("c.template.json",
                                   files.path() / "templates/alias.template.json");
@@ -186,6 +188,10 @@ TEST_F(SceneTemplates, ACycleIsFoundThroughLinkedFoldersAndFiles) {
       {"templates/a.template.json",
        "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
       {"linked/c.template.json", "a cycle of templates: c.template.json -> c.template.json"},
+      {"linked/../templates//d.template.json",
+       "a cycle of templates: d.template.json -> d.template.json"},
+      {"./templates/../linked/a.template.json",
+       "a cycle of templates: a.template.json -> b.template.json -> a.template.json"},
   };
   for (const auto& c : cases) expectListingFails(c.file, c.expected);
 }
