@@ -1,8 +1,11 @@
 # Writes the linker's dynamic list for the program: every name the window module takes from the
 # program or shares with it (the inline functions' statics, the templates' static members), so
-# that the program exports those and no more. Rewritten only when the list changed, so that a
+# that the program exports those and no more. Beside it, a linker script that asks for each name
+# the module takes from the program, so that the parts of the C++ runtime that only the window
+# uses are linked into the program too. Each file is rewritten only when it changed, so that a
 # change inside the module relinks nothing else.
-#   cmake -DNM=... -DMODULE=window.so -DOUT=window_exports.list -P window_exports.cmake
+#   cmake -DNM=... -DMODULE=window.so -DOUT=window_exports.list -DIMPORTS=window_imports.ld
+#         -P window_exports.cmake
 execute_process(COMMAND ${NM} -D --format=posix ${MODULE} OUTPUT_VARIABLE symbols
                 RESULT_VARIABLE failed)
 if(failed)
@@ -10,16 +13,27 @@ if(failed)
 endif()
 string(REPLACE "\n" ";" lines "${symbols}")
 set(text "{\n")
+set(imports "EXTERN(\n")
 foreach(line IN LISTS lines)
   string(REGEX MATCH "^[^ ]+" name "${line}")
   if(name)
     string(APPEND text "  \"${name}\";\n")
   endif()
+  # A versioned name comes from a library the module itself links, not from the program.
+  if(line MATCHES "^([^ @]+) [Uw] ")
+    string(APPEND imports "  ${CMAKE_MATCH_1}\n")
+  endif()
 endforeach()
 string(APPEND text "};\n")
-if(EXISTS ${OUT})
-  file(READ ${OUT} old)
-endif()
-if(NOT "${old}" STREQUAL "${text}")
-  file(WRITE ${OUT} "${text}")
-endif()
+string(APPEND imports ")\n")
+
+function(write_if_changed file content)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT "${old}" STREQUAL "${content}")
+    file(WRITE ${file} "${content}")
+  endif()
+endfunction()
+write_if_changed(${OUT} "${text}")
+write_if_changed(${IMPORTS} "${imports}")
