@@ -1,6 +1,7 @@
 #include "platform/physics/box_grid.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/physics/box_math.h"
 
@@ -17,13 +18,17 @@ Aabb widened(const Aabb& b) { return box_math::widened(b, 0.15f + 1e-3f); }
 void BoxGrid::clear() {
   staged_.clear();
   entries_.clear();
+  filed_.clear();
   starts_.clear();
 }
 
-void BoxGrid::add(const Aabb& box, Collider* item) { staged_.push_back({widened(box), item, 0}); }
+void BoxGrid::add(const Aabb& box, Collider* item) {
+  staged_.push_back({widened(box), box, item, 0});
+}
 
 void BoxGrid::build(float cell) {
   entries_.clear();
+  filed_.clear();
   starts_.clear();
   cell_ = cell;
   if (staged_.empty()) return;
@@ -36,9 +41,13 @@ void BoxGrid::build(float cell) {
   }
   for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
   entries_.resize(staged_.size());
+  filed_.resize(staged_.size());
   // Filled from each bucket's start; the starts end up where the next bucket begins.
   std::vector<std::uint32_t>& at = starts_;
-  for (const Staged& s : staged_) entries_[at[s.bucket]++] = {s.box, s.item};
+  for (const Staged& s : staged_) {
+    filed_[at[s.bucket]] = {s.raw, s.item, s.bucket};
+    entries_[at[s.bucket]++] = {s.box, s.item};
+  }
   for (std::size_t i = starts_.size() - 1; i > 0; --i) starts_[i] = starts_[i - 1];
   starts_[0] = 0;
   staged_.clear();
@@ -46,19 +55,19 @@ void BoxGrid::build(float cell) {
 
 bool BoxGrid::refile(std::span<const Aabb> boxes) {
   if (entries_.empty() || boxes.size() != entries_.size()) return false;
-  staged_.clear();
-  std::uint32_t b = 0;
+  moved_.clear();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    while (starts_[b + 1] <= i) ++b;
+    const Filed& f = filed_[i];
+    if (std::memcmp(&boxes[i], &f.raw, sizeof f.raw) == 0) continue;
     const Aabb wide = widened(boxes[i]);
-    if (bucketOf(wide) != b) {
-      staged_.clear();
-      return false;
-    }
-    staged_.push_back({wide, nullptr, b});
+    if (bucketOf(wide) != f.bucket) return false;
+    moved_.push_back({static_cast<std::uint32_t>(i), wide});
   }
-  for (std::size_t i = 0; i < boxes.size(); ++i) entries_[i].box = staged_[i].box;
-  staged_.clear();
+  for (const Moved& m : moved_) {
+    entries_[m.slot].box = m.wide;
+    filed_[m.slot].raw = boxes[m.slot];
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].item = filed_[i].owner;
   return true;
 }
 

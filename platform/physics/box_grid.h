@@ -33,7 +33,9 @@ class BoxGrid {
   void build(float cell = kCell);
   // Whether build(), given the same colliders in the same order but at `boxes` (by slot), would
   // file every one in the bucket it is in now. If so the slots take the boxes just as build()
-  // would have made them, and true is returned; if not nothing changes.
+  // would have made them, the erased ones coming back, and true is returned; if not nothing
+  // changes. A collider erased because it strayed from its slot is filed again this way; one
+  // that is gone must not be asked for (its slot still names it: see owner()).
   bool refile(std::span<const Aabb> boxes);
   // How many boxes are too large for a cell, which every query tests.
   int largeCount() const {
@@ -43,6 +45,8 @@ class BoxGrid {
 
   int size() const { return static_cast<int>(entries_.size()); }
   Collider* item(int slot) const { return entries_[static_cast<std::size_t>(slot)].item; }
+  // The collider the slot was built for, erased or not.
+  Collider* owner(int slot) const { return filed_[static_cast<std::size_t>(slot)].owner; }
   // Whether the slot still covers the collider at `box`; one that does not must leave.
   bool covers(int slot, const Aabb& box) const;
   const Aabb& slotBox(int slot) const { return entries_[static_cast<std::size_t>(slot)].box; }
@@ -108,9 +112,22 @@ class BoxGrid {
     Collider* item;  // nullptr once erased
   };
   struct Staged {
-    Aabb box;
+    Aabb box;  // widened
+    Aabb raw;
     Collider* item;
     std::uint32_t bucket;
+  };
+  // What refile needs of a slot, apart from the entries that queries read: the box it was
+  // given and its bucket. About half of a crowd stands still from one step to the next, and a
+  // slot whose box is the same stays as it is.
+  struct Filed {
+    Aabb raw;
+    Collider* owner;
+    std::uint32_t bucket;
+  };
+  struct Moved {
+    std::uint32_t slot;
+    Aabb wide;
   };
 
   // Buckets 0..count-1 hold cells; the one after them holds the large boxes.
@@ -129,6 +146,8 @@ class BoxGrid {
   float cell_ = kCell;
   std::vector<Staged> staged_;
   std::vector<Entry> entries_;         // by bucket, in the order they were added within each
+  std::vector<Filed> filed_;           // by slot
+  std::vector<Moved> moved_;           // reused by refile
   std::vector<std::uint32_t> starts_;  // where each bucket's run starts, and the end
 };
 

@@ -80,6 +80,9 @@ class Collider : public Component {
   // Where its transforms placed it when they last changed.
   WorldShape shape_;
   Aabb box_;
+  // The world's contact pass when the shape was last taken: one older than the pass now running
+  // has not changed since the last pass looked at it.
+  std::uint64_t shapePass_ = 0;
   Vec3 reachCenter_;  // the centre and radius of the sphere ray casts test first
   float reach_ = 0;
   int leaf_ = -1;        // in the broad phase's tree, or -1 while its box is not finite

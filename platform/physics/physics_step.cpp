@@ -47,8 +47,13 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 // found is tested against the reach itself in addCandidate, so the candidates are those of
 // asking every step; they are sorted afterwards, so the order the grids and the tree give them
 // in does not matter here.
+//
+// A pair needs a side that is a trigger or drives: a moving thing that is neither (a kinematic
+// body's hit boxes) can meet only the moving colliders that are (few, as a rule: read one by
+// one rather than through the grid), and in the scenery its triggers. The moving colliders
+// outside the broad phase (strays, boxes that are not finite) are on that short list too.
 template <class F>
-void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, F&& visit) {
+void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, bool passive, F&& visit) {
   constexpr float kRoom = 0.3f;  // metres: a few steps of a running character
   // Each list has room for a few hundred pieces of scenery from the start: the lists are handed
   // from one moving thing to the next as things come and go, and should not grow in play.
@@ -67,6 +72,12 @@ void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, F&& visit) {
     }
   }
   for (Collider* c : near.pieces) visit(c);
+  if (passive && reportingMoving_.size() <= kFewReporting) {
+    for (Collider* c : reportingMoving_) visit(c);
+    for (Collider* c : outside_)
+      if (!c->mover_) visit(c);
+    return;
+  }
   movingGrid_.queryAnyOrder(reach, visit);
   for (Collider* c : strays_) visit(c);
   for (Collider* c : outside_) visit(c);
@@ -78,6 +89,9 @@ void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, F&& visit) {
 // is tested against what that found.
 void PhysicsWorld::findCandidates() {
   candidates_.clear();
+  reportingMoving_.clear();
+  for (Collider* c : byMover_)
+    if (c->isTrigger() || drives(*c)) reportingMoving_.push_back(c);
   const Vec3 margin{kContactMargin, kContactMargin, kContactMargin};
   for (std::size_t first = 0, last = 0, group = 0; first < byMover_.size(); first = last, ++group) {
     const GameObject* mover = byMover_[first]->mover_;
@@ -92,20 +106,20 @@ void PhysicsWorld::findCandidates() {
     if (!any) continue;
     reach.min -= margin;
     reach.max += margin;
+    bool passive = true;
+    for (std::size_t i = first; i < last && passive; ++i)
+      passive = !byMover_[i]->isTrigger() && !drives(*byMover_[i]);
     if (last - first == 1) {
       Collider* a = byMover_[first];
-      queryNear(group, reach, [this, a](Collider* b) { addCandidate(*a, *b); });
+      queryNear(group, reach, passive, [this, a](Collider* b) { addCandidate(*a, *b); });
       continue;
     }
     // What cannot pair with any part is left out once rather than once a part: the thing's own
     // parts, what lies clear of the reach (by the margin again, so that rounding cannot leave
     // out a piece that one part's own test would take), and, for a thing none of whose parts
     // is a trigger or drives (a kinematic body's hit boxes), what is neither either.
-    bool passive = true;
-    for (std::size_t i = first; i < last && passive; ++i)
-      passive = !byMover_[i]->isTrigger() && !drives(*byMover_[i]);
     near_.clear();
-    queryNear(group, reach, [this, mover, passive, &reach](Collider* b) {
+    queryNear(group, reach, passive, [this, mover, passive, &reach](Collider* b) {
       if (b->mover_ != mover && takesPart(*b) && overlaps(reach, b->box_, kContactMargin) &&
           (!passive || b->isTrigger() || drives(*b)))
         near_.push_back(b);
@@ -134,11 +148,11 @@ bool PhysicsWorld::mayReport(const Collider& a, const Collider& b) {
 }
 
 void PhysicsWorld::addCandidate(Collider& a, Collider& b) {
-  // Most of what the broad phase finds lies clear of the box: that is tested first.
+  // Two moving colliders: found from the side that joined first only. That, and most of what
+  // the broad phase finds lying clear of the box, turn away nearly everything.
+  if (b.mover_ && b.id_ < a.id_) return;
   if (!overlaps(a.box_, b.box_, kContactMargin)) return;
   if (&a == &b || a.mover_ == b.mover_) return;  // parts of one moving thing
-  // Two moving colliders: found from the side that joined first only.
-  if (b.mover_ && b.id_ < a.id_) return;
   if (!mayReport(a, b) || !takesPart(b)) return;
   if (a.id_ < b.id_) {
     candidates_.emplace_back(&a, &b);
@@ -193,18 +207,23 @@ bool PhysicsWorld::pairOf(Collider& first, Collider& second, const Pair* before,
   out.b = b;
   out.key = pairKey(*a, *b);
   out.trigger = a->isTrigger() || b->isTrigger();
+  // Two shapes that stood still since the last step found them touching touch still, and what
+  // the tests below would say of them is what they said then: the pair keeps its point.
+  const bool stood = before && before->trigger == out.trigger && a->shapePass_ < contactPass_ &&
+                     b->shapePass_ < contactPass_;
   // A pair that goes on reports nothing, so its contact point is not needed: a quick look that
   // finds the two still touching (overlapping, for a trigger) is enough, and the pair keeps the
   // point it first met at.
   if (out.trigger) {
-    if (before && before->trigger && surelyTouching(a->shape_, b->shape_, 0)) {
+    if (stood || (before && before->trigger && surelyTouching(a->shape_, b->shape_, 0))) {
       out.contact = before->contact;
       return true;
     }
     return shapeContact(a->shape_, b->shape_, 0, out.contact) && out.contact.separation <= 0;
   }
   if (!drives(*a) && !drives(*b)) return false;
-  if (before && !before->trigger && surelyTouching(a->shape_, b->shape_, kContactMargin)) {
+  if (stood ||
+      (before && !before->trigger && surelyTouching(a->shape_, b->shape_, kContactMargin))) {
     out.contact = before->contact;
     return true;
   }
@@ -253,6 +272,7 @@ void PhysicsWorld::updateContacts() {
     }
   }
   contacts_.swap(nextContacts_);
+  ++contactPass_;
 }
 
 // Both sides are still in the world, and in the same stay there as when the event was made: a

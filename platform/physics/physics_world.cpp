@@ -305,20 +305,23 @@ bool PhysicsWorld::refitMoving() {
   }
   if (!movingTree_.refit(refitBoxes_, refitLeaves_)) return false;
   for (Collider* c : moving_) c->movingBox_ = movingTree_.leafBox(c->movingLeaf_);
-  if (!strays_.empty() || !refileMoving()) regrid();
+  if (!refileMoving()) regrid();
   return true;
 }
 
+// Only after the tree was refitted: its leaves are then those of its last build, every one of
+// them still in the world, and the grid was filed from them since, so every slot's collider is
+// there to ask, the strays among them too.
 bool PhysicsWorld::refileMoving() {
   refitBoxes_.clear();
+  for (int i = 0; i < movingGrid_.size(); ++i) refitBoxes_.push_back(movingGrid_.owner(i)->box_);
+  if (!movingGrid_.refile(refitBoxes_)) return false;
   for (int i = 0; i < movingGrid_.size(); ++i) {
     Collider* c = movingGrid_.item(i);
-    if (!c) return false;
-    refitBoxes_.push_back(c->box_);
+    c->gridSlot_ = i;
+    c->gridBox_ = movingGrid_.slotBox(i);
   }
-  if (!movingGrid_.refile(refitBoxes_)) return false;
-  for (int i = 0; i < movingGrid_.size(); ++i)
-    movingGrid_.item(i)->gridBox_ = movingGrid_.slotBox(i);
+  strays_.clear();
   return true;
 }
 
@@ -389,6 +392,7 @@ void PhysicsWorld::leaveMoving(Collider& c) {
 void PhysicsWorld::refreshShape(Collider& c) {
   const Pose pose = worldPose(c.transform());
   c.shape_ = c.worldShape(pose);
+  c.shapePass_ = contactPass_;
   c.box_ = boundsOf(c.shape_);
   // Every kind of shape is centred on the collider's world centre.
   c.reachCenter_ = c.shape_.center;

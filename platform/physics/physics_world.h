@@ -270,8 +270,9 @@ class PhysicsWorld : public EngineModule {
   static bool takesPart(const Collider& c);
   // queryBoxes for the contact search, from the scenery found near the group's last time when
   // that still holds.
+  // `passive`: no part of the moving thing is a trigger or drives.
   template <class F>
-  void queryNear(std::size_t group, const Aabb& reach, F&& visit);
+  void queryNear(std::size_t group, const Aabb& reach, bool passive, F&& visit);
   static bool drives(const Collider& c);
   static bool mayReport(const Collider& a, const Collider& b);
   void addCandidate(Collider& a, Collider& b);
@@ -338,10 +339,15 @@ class PhysicsWorld : public EngineModule {
   std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first
   std::vector<Collider*> stoppedMoving_;
   std::vector<Collider*> near_;  // what lies near the parts of one moving thing
+  // The moving colliders that are triggers or drive, as of this step's contact search: beyond
+  // this many, the passive things ask the grid as the others do.
+  static constexpr std::size_t kFewReporting = 64;
+  std::vector<Collider*> reportingMoving_;
   std::vector<float> widths_;
   std::vector<Aabb> refitBoxes_;
   std::vector<int> refitLeaves_;
-  std::vector<Pair> contacts_;  // touching after the last step, sorted by key
+  std::vector<Pair> contacts_;     // touching after the last step, sorted by key
+  std::uint64_t contactPass_ = 1;  // counts the steps' contact passes, from the one to come
   std::vector<Pair> nextContacts_;
   std::vector<Event> events_;
 };

@@ -1,7 +1,7 @@
 // The moving things' tree and grid taken up to date in place: whenever they agree to it, they
 // answer every query with the same colliders in the same order as ones built afresh from the
 // same boxes, which is what keeps the movers' overlap queries (the first of equal depths wins)
-// the same as a build at every step would make them.
+// the same as a build at every step would make them. The grid's strays come back to their slots.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -95,11 +95,13 @@ TEST_F(Refit, InPlaceAnswersAsAFreshBuildWould) {
       const std::vector<Aabb> now = boxes();
       std::vector<int> leafOf(now.size());
       for (int leaf = 0; leaf < tree.size(); ++leaf) leafOf[indexOf(tree.item(leaf))] = leaf;
+      // Some stray from their slots between two steps, as a thing moved far does.
+      for (int slot = step % 5; slot < grid.size(); slot += 5) grid.erase(slot);
       if (tree.refit(now, leafOf)) {
         ++refitted;
         std::vector<Aabb> bySlot;
         for (int slot = 0; slot < grid.size(); ++slot)
-          bySlot.push_back(now[indexOf(grid.item(slot))]);
+          bySlot.push_back(now[indexOf(grid.owner(slot))]);
         if (grid.refile(bySlot)) {
           ++refiled;
         } else {
