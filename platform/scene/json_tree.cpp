@@ -63,8 +63,17 @@ class JsonTreeMaker {
   bool parseText() {
     const std::string& text = tree_.text_;
     if (text.size() > UINT32_MAX) return false;
+    // The text ends in the NUL a string keeps after its bytes, which no scan takes for a space,
+    // a digit or a string's byte: the scans stop there without a look at the end.
     p_ = text.data();
     end_ = p_ + text.size();
+    // A scene or template file holds a value and a member for every thirty-odd bytes: room for
+    // that from the start spares the copies of arrays growing.
+    tree_.values_.reserve(text.size() / 32);
+    tree_.members_.reserve(text.size() / 32);
+    open_.reserve(32);
+    items_.reserve(64);
+    members_.reserve(64);
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
     if (!parseAll()) {
       tree_.values_.clear();
@@ -235,30 +244,64 @@ class JsonTreeMaker {
 
   static bool digit(char c) { return c >= '0' && c <= '9'; }
 
+  // The digits are summed as they are scanned: a scene's numbers are short decimals and small
+  // integers, which that sum gives exactly (see below); the rest take the full conversion.
   bool readNumber(JsonValue& v) {
     const char* start = p_;
     const char* q = p_;
-    if (*q == '-') ++q;
-    if (q == end_ || !digit(*q)) return false;
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    if (!digit(*q)) return false;
+    std::uint64_t m = 0;
+    const char* first = q;
     if (*q == '0') ++q;
     else
-      while (q != end_ && digit(*q)) ++q;
-    bool integer = true;
-    if (q != end_ && *q == '.') {
+      for (; digit(*q); ++q) m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+    std::ptrdiff_t digits = q - first, fraction = 0;
+    bool integer = true, exponent = false;
+    if (*q == '.') {
       integer = false;
       ++q;
-      if (q == end_ || !digit(*q)) return false;
-      while (q != end_ && digit(*q)) ++q;
+      if (!digit(*q)) return false;
+      const char* point = q;
+      for (; digit(*q); ++q) m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+      fraction = q - point;
+      digits += fraction;
     }
-    if (q != end_ && (*q == 'e' || *q == 'E')) {
+    if (*q == 'e' || *q == 'E') {
       integer = false;
+      exponent = true;
       ++q;
-      if (q != end_ && (*q == '+' || *q == '-')) ++q;
-      if (q == end_ || !digit(*q)) return false;
-      while (q != end_ && digit(*q)) ++q;
+      if (*q == '+' || *q == '-') ++q;
+      if (!digit(*q)) return false;
+      while (digit(*q)) ++q;
     }
     p_ = q;
-    if (integer && *start == '-') {
+    // Up to 19 digits the sum has not wrapped; an integer's is the integer.
+    if (integer && digits <= 19) {
+      if (!negative) {
+        v.kind_ = JsonValue::Kind::Unsigned;
+        v.scalar_.u = m;
+        return true;
+      }
+      if (m <= std::uint64_t{1} << 63) {
+        v.kind_ = JsonValue::Kind::Int;
+        v.scalar_.i = static_cast<std::int64_t>(~m + 1);
+        return true;
+      }
+    }
+    // A decimal of at most 15 digits without an exponent, as a scene's numbers are. Its digits
+    // and a power of ten up to 1e15 are exact doubles, so the one division rounds as the full
+    // conversion does.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!integer && !exponent && digits <= 15) {
+      const double d = static_cast<double>(m) / kPowers[fraction];
+      v.kind_ = JsonValue::Kind::Float;
+      v.scalar_.d = negative ? -d : d;
+      return true;
+    }
+    if (integer && negative) {
       auto [at, ec] = std::from_chars(start, q, v.scalar_.i);
       if (ec == std::errc() && at == q) {
         v.kind_ = JsonValue::Kind::Int;
@@ -271,43 +314,13 @@ class JsonTreeMaker {
         return true;
       }
     }
-    double d = 0;
-    if (!integer && shortDecimal(start, q, d)) {
-      v.kind_ = JsonValue::Kind::Float;
-      v.scalar_.d = d;
-      return true;
-    }
     // Too long an integer becomes a double, as in the library.
+    double d = 0;
     auto [at, ec] = std::from_chars(start, q, d);
     if (ec != std::errc() || at != q || !std::isfinite(d)) return false;
     if (d == 0 && !integer && !zeroDigits(start, q)) return false;
     v.kind_ = JsonValue::Kind::Float;
     v.scalar_.d = d;
-    return true;
-  }
-
-  // A decimal of at most 15 digits without an exponent, as a scene's numbers are. Its digits
-  // and a power of ten up to 1e15 are exact doubles, so the one division rounds as the full
-  // conversion does.
-  static bool shortDecimal(const char* p, const char* end, double& out) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    bool point = false;
-    for (; p != end; ++p) {
-      if (*p == '.') {
-        point = true;
-        continue;
-      }
-      if (!digit(*p) || ++digits > 15) return false;
-      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
-      fraction += point;
-    }
-    out = static_cast<double>(m) / kPowers[fraction];
-    if (negative) out = -out;
     return true;
   }
 
@@ -440,7 +453,7 @@ class JsonTreeMaker {
         ++p_;
         continue;
       }
-      if (!written) written = &tree_.strings_.emplace_back();
+      if (!written) written = &tree_.strings_.emplace_front();
       written->append(copied, p_);
       if (!escape(*written)) return false;
       copied = p_;
@@ -518,15 +531,22 @@ class JsonTreeMaker {
   }
 
   // Whitespace and comments; false at a broken comment.
+  static constexpr std::uint64_t kSpaceBits =
+      (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
+  static bool isSpace(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((kSpaceBits >> u) & 1) != 0;
+  }
+
   bool skipSpace() {
     for (;;) {
-      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+      while (isSpace(*p_)) {
         ++p_;
         // A run of spaces is a line's indentation; the one space after a colon or a comma
         // is not worth a scan.
-        if (p_ != end_ && *p_ == ' ') skipSpaces();
+        if (*p_ == ' ') skipSpaces();
       }
-      if (p_ == end_ || *p_ != '/') return true;
+      if (*p_ != '/') return true;
       if (end_ - p_ < 2) return false;
       if (p_[1] == '/') {
         p_ += 2;
@@ -563,7 +583,7 @@ class JsonTreeMaker {
         v.scalar_.d = j.get<double>();
         break;
       case T::string: {
-        const std::string& s = tree_.strings_.emplace_back(j.get_ref<const std::string&>());
+        const std::string& s = tree_.strings_.emplace_front(j.get_ref<const std::string&>());
         v.kind_ = JsonValue::Kind::String;
         v.scalar_.s = s.data();
         v.n_ = static_cast<std::uint32_t>(s.size());
@@ -581,7 +601,7 @@ class JsonTreeMaker {
       case T::object: {
         std::vector<JsonMember> members;
         for (auto it = j.begin(); it != j.end(); ++it) {
-          const std::string& key = tree_.strings_.emplace_back(it.key());
+          const std::string& key = tree_.strings_.emplace_front(it.key());
           members.push_back(JsonMember{key, copy(*it)});
         }
         v.kind_ = JsonValue::Kind::Object;

@@ -71,6 +71,12 @@ TEST(JsonTree, ReadsWhatTheLibraryReads) {
       " -9223372036854775809, 18446744073709551615, 18446744073709551616,"
       " 99999999999999999999999, 0.5, -0.0, 1e3, 1E-3, 2.5e+2, 1.7976931348623157e308,"
       " 4.9e-324, 1e-400, 0.0e0, 123456789012345678901234567890e-10]",
+      // Either side of the digit counts read without the full conversion: 19 for an integer,
+      // 15 for a decimal.
+      "[9999999999999999999, -9999999999999999999, -9223372036854775807, 1000000000000000000,"
+      " 0.12345678901234, -0.123456789012345, 999999999999999.9, 12345678901234.5, "
+      "0.000000000000001,"
+      " -0, 0.10, 1.0e1]",
       // Escapes, surrogate pairs, a NUL byte, UTF-8 of every length.
       R"(["a\"b\\c\/d\b\f\n\r\t", "\u0041\u00FF\u20ac\ud83d\ude00", "\u0000x", "√ © 😀 ܐ"])",
       // Comments, a byte order mark, whitespace of every kind.

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
@@ -135,7 +135,9 @@ class JsonTree {
   std::string text_;
   std::vector<JsonValue> values_;
   std::vector<JsonMember> members_;
-  std::deque<std::string> strings_;  // strings with escapes, written out
+  // Strings with escapes, written out. A list, as it must not move them, and costs nothing
+  // while empty, as most trees leave it.
+  std::forward_list<std::string> strings_;
   JsonValue root_;
 };
 
