@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/physics/box_math.h"
 #include "platform/physics/shapes.h"
 
@@ -103,7 +107,9 @@ class AabbTree {
   static_assert(sizeof(PackedNode) == 32);
   // The slab test of box_math::RaySlabs on a packed node, the bound each slab is entered and
   // left at looked up by the side the ray comes from: choosing between the two at every node
-  // cost the walk more than the test itself.
+  // cost the walk more than the test itself. With SSE the three slabs go side by side, the
+  // sides picked by a mask made once a ray; the figures are those of the test one slab at a
+  // time, to the bit (a NaN of a ray along a face leaves the bounds as they were in both).
   struct CornerRay {
     CornerRay(Vec3 o, Vec3 unitDir)
         : origin{o.x, o.y, o.z}, inv{1 / unitDir.x, 1 / unitDir.y, 1 / unitDir.z} {
@@ -111,9 +117,36 @@ class AabbTree {
         enterAt[i] = inv[i] < 0 ? 3 + i : i;
         leaveAt[i] = inv[i] < 0 ? i : 3 + i;
       }
+#if defined(__SSE2__)
+      // The fourth lane is worked but never read.
+      origin4 = _mm_setr_ps(o.x, o.y, o.z, o.x);
+      inv4 = _mm_setr_ps(inv[0], inv[1], inv[2], inv[0]);
+      backwards = _mm_cmplt_ps(inv4, _mm_setzero_ps());
+#endif
     }
     float origin[3], inv[3];
     std::size_t enterAt[3], leaveAt[3];
+#if defined(__SSE2__)
+    __m128 origin4, inv4, backwards;
+    bool enters(const PackedNode& b, float far, float& enter) const {
+      const __m128 low = _mm_loadu_ps(b.bound);
+      const __m128 mid = _mm_loadu_ps(b.bound + 2);
+      const __m128 high = _mm_shuffle_ps(mid, mid, _MM_SHUFFLE(1, 3, 2, 1));
+      const __m128 t1 = _mm_mul_ps(_mm_sub_ps(low, origin4), inv4);
+      const __m128 t2 = _mm_mul_ps(_mm_sub_ps(high, origin4), inv4);
+      const __m128 in = _mm_or_ps(_mm_and_ps(backwards, t2), _mm_andnot_ps(backwards, t1));
+      const __m128 out = _mm_or_ps(_mm_and_ps(backwards, t1), _mm_andnot_ps(backwards, t2));
+      // max and min keep their second operand where the first is a NaN.
+      __m128 near = _mm_max_ps(in, _mm_setzero_ps());
+      __m128 away = _mm_min_ps(out, _mm_set1_ps(far));
+      near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(0, 0, 0, 1)));
+      away = _mm_min_ps(away, _mm_shuffle_ps(away, away, _MM_SHUFFLE(0, 0, 0, 1)));
+      near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(0, 0, 0, 2)));
+      away = _mm_min_ps(away, _mm_shuffle_ps(away, away, _MM_SHUFFLE(0, 0, 0, 2)));
+      enter = _mm_cvtss_f32(near);
+      return !(enter > _mm_cvtss_f32(away));
+    }
+#else
     bool enters(const PackedNode& b, float far, float& enter) const {
       float near = 0;
       for (std::size_t i = 0; i < 3; ++i) {
@@ -125,6 +158,7 @@ class AabbTree {
       enter = near;
       return !(near > far);
     }
+#endif
   };
   struct RayEntry {
     int node;

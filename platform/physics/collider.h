@@ -77,6 +77,8 @@ class Collider : public Component {
   std::uint32_t id_ = 0;  // kept for life: orders contact events
   // Times it left the world: an event made before it left and came back is not for this stay.
   std::uint32_t leaves_ = 0;
+  // The physics world's catch-up that last refreshed its shape.
+  std::uint64_t caughtUp_ = 0;
   // Where its transforms placed it when they last changed.
   WorldShape shape_;
   Aabb box_;

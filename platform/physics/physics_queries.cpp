@@ -18,6 +18,20 @@ bool PhysicsWorld::queryable(const Collider& c, int layerMask, TriggerInteractio
   return !c.isGone();
 }
 
+// Where the ray enters the bounding sphere of the collider's kept shape, or false when it misses
+// the sphere or the pose is not finite: the cheap first test of castKept, apart from the limit.
+inline bool PhysicsWorld::sphereEntry(const Collider& c, Vec3 origin, Vec3 dir, float& entry) {
+  const Vec3 m = origin - c.reachCenter_;
+  const float r = c.reach_;
+  if (!finite(m) || !std::isfinite(r)) return false;
+  const float along = dot(m, dir), gap = dot(m, m) - r * r;
+  if (gap > 0 && along > 0) return false;
+  const float disc = along * along - gap;
+  if (disc < 0) return false;
+  entry = -along - std::sqrt(disc);
+  return true;
+}
+
 bool PhysicsWorld::castKept(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
                             RaycastHit& hit) const {
   // Most colliders are far off the ray: a bounding sphere turns them away cheaply. A NaN pose
@@ -82,20 +96,6 @@ bool PhysicsWorld::raycastIgnoring(const GameObject* ignore, Vec3 origin, Vec3 d
   return found;
 }
 
-// Where the ray enters the bounding sphere of the collider's kept shape, or false when it misses
-// the sphere or the pose is not finite: the cheap first test of castKept, apart from the limit.
-bool PhysicsWorld::sphereEntry(const Collider& c, Vec3 origin, Vec3 dir, float& entry) {
-  const Vec3 m = origin - c.reachCenter_;
-  const float r = c.reach_;
-  if (!finite(m) || !std::isfinite(r)) return false;
-  const float along = dot(m, dir), gap = dot(m, m) - r * r;
-  if (gap > 0 && along > 0) return false;
-  const float disc = along * along - gap;
-  if (disc < 0) return false;
-  entry = -along - std::sqrt(disc);
-  return true;
-}
-
 void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const {
   for (RayQuery& q : queries) q.found = false;
   Vec3 dir = unitDirection(direction);
@@ -109,17 +109,17 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
       if (asked(q)) far = std::max(far, reachOf(q));
     return far;
   };
-  const float limit = farthest();
+  float limit = farthest();
   if (!(limit >= 0)) return;
   catchUp();
   // Each collider's shape is cast once, to the farthest reach of the queries that take it. A
   // shape's nearest entry within a shorter reach is that same hit whenever the hit lies short of
   // that reach; one exactly at it is cast again, since the rounding of the distance may hide a
-  // hit just beyond.
+  // hit just beyond. The walk's limit changes only with an answer.
   RaycastHit h, alone;
   auto visit = [&](const Collider* c) {
     float entry = 0;
-    if (c->isGone() || !sphereEntry(*c, origin, dir, entry)) return farthest();
+    if (!sphereEntry(*c, origin, dir, entry) || entry > limit || c->isGone()) return limit;
     const int bit = layerBit(c->layer());
     const bool trigger = c->isTrigger();
     auto takes = [&](const RayQuery& q) {
@@ -129,7 +129,8 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
     float reach = -kInfinity;
     for (const RayQuery& q : queries)
       if (takes(q)) reach = std::max(reach, reachOf(q));
-    if (!(reach >= 0) || !castShape(*c, origin, dir, reach, h)) return farthest();
+    if (!(reach >= 0) || !castShape(*c, origin, dir, reach, h)) return limit;
+    bool answered = false;
     for (RayQuery& q : queries) {
       if (!takes(q)) continue;
       const float own = reachOf(q);
@@ -142,8 +143,10 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
       if (q.found && !nearer(*got, q.hit, c->id_, q.hit.collider->id_)) continue;
       q.hit = *got;
       q.found = true;
+      answered = true;
     }
-    return farthest();
+    if (answered) limit = farthest();
+    return limit;
   };
   castTrees(origin, dir, limit, visit);
   for (RayQuery& q : queries)

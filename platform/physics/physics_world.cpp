@@ -397,7 +397,14 @@ void PhysicsWorld::refreshShape(Collider& c) {
   // Every kind of shape is centred on the collider's world centre.
   c.reachCenter_ = c.shape_.center;
   c.reach_ = c.reach(pose.scale);
-  if (c.world_ == this) place(c);
+  if (c.world_ != this) return;
+  // A moving thing that stays inside its leaf and its grid slot, as it does nearly every time it
+  // moves, changes nothing in the broad phase. (Boxes that fit a finite leaf are finite.)
+  const Aabb& b = c.box_;
+  if (c.movingLeaf_ >= 0 && !c.outside_ && box_math::contains(c.movingBox_, b) &&
+      (c.gridSlot_ < 0 || box_math::contains(c.gridBox_, b)))
+    return;
+  place(c);
 }
 
 void PhysicsWorld::catchUp() const {
@@ -406,6 +413,9 @@ void PhysicsWorld::catchUp() const {
   // The kept shapes are a cache of the transforms: bringing them up to date changes nothing a
   // caller can see.
   auto& self = const_cast<PhysicsWorld&>(*this);
+  // A collider under two of the changed transforms (a walker moved, and its head turned) is
+  // worked out once: nothing moves while the list is taken.
+  ++self.catchUps_;
   changes.take([&self](Transform& t) {
     if (t.collidersBelow() > 0) self.refreshUnder(t);
   });
@@ -417,7 +427,11 @@ void PhysicsWorld::catchUp() const {
 // colliders asks for it.
 void PhysicsWorld::refreshUnder(Transform& t) {
   int own = 0;
-  for (Collider* c = t.colliders_; c; c = c->nextOnObject_, ++own) refreshShape(*c);
+  for (Collider* c = t.colliders_; c; c = c->nextOnObject_, ++own) {
+    if (c->caughtUp_ == catchUps_) continue;
+    c->caughtUp_ = catchUps_;
+    refreshShape(*c);
+  }
   if (t.collidersBelow() == own) return;
   for (Transform* child : t.children())
     if (child->collidersBelow() > 0) refreshUnder(*child);

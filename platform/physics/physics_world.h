@@ -334,6 +334,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<MotionMap::node_type> spareMotion_;
   bool attachmentsDirty_ = true;
   std::uint32_t nextId_ = 1;
+  std::uint64_t catchUps_ = 0;  // counts the catch-ups, so that each one refreshes a shape once
 
   // Reused every step so that a step allocates nothing once warmed up.
   std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first

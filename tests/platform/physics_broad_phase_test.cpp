@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -92,7 +93,13 @@ class BroadPhase : public PhysicsScene {
     std::array<RaycastHit, 256> many, manyRef;
     for (int r = 0; r < rays; ++r) {
       const Vec3 origin = anywhere(extent * 1.2f);
-      const Vec3 dir = anywhere(1);
+      Vec3 dir = anywhere(1);
+      // Now and then along an axis, with zeros of either sign: the slab tests' infinities.
+      if (r % 7 == 6) {
+        const float zero = r % 2 ? -0.0f : 0.0f, one = r % 3 ? 1.0f : -1.0f;
+        const int axis = (r / 7) % 3;
+        dir = {axis == 0 ? one : zero, axis == 1 ? one : zero, axis == 2 ? one : zero};
+      }
       const float distance = r % 3 == 0 ? kInfinity : uniform(0, reach);
       const int mask = r % 5 == 0 ? layerBit(1) : kAllLayers;
       const auto triggers = r % 2 ? TriggerInteraction::Collide : TriggerInteraction::Ignore;
@@ -380,7 +387,9 @@ TEST(AabbTree, StaysShallowAndFindsEveryLeafAsLeavesComeAndGo) {
 }
 
 // A ray that runs exactly in the plane of a leaf's face, parallel to it, meets the box at zero
-// times an infinite reciprocal: it must still reach the leaf, as the exact test may hit it.
+// times an infinite reciprocal: it must still reach the leaf, as the exact test may hit it. So
+// must one going the other way, and one whose zero parts are negative zeros (their reciprocals
+// are minus infinity, which turns the slabs round).
 TEST(AabbTree, RaysInThePlaneOfAFaceStillReachTheLeaf) {
   AabbTree tree;
   const int far = tree.insert({{20, 0, 0}, {21, 1, 1}}, tag(1));
@@ -393,16 +402,21 @@ TEST(AabbTree, RaysInThePlaneOfAFaceStillReachTheLeaf) {
     for (bool top : {false, true}) {
       for (int along = 0; along < 3; ++along) {
         if (along == face) continue;
-        Vec3 origin = (b.min + b.max) * 0.5f, dir;
-        axis(origin, face) = top ? axis(b.max, face) : axis(b.min, face);
-        axis(origin, along) -= 10;
-        axis(dir, along) = 1;
-        bool met = false;
-        tree.raycast(origin, dir, 100, [&](Collider* c) {
-          met = met || c == tag(0);
-          return 100.0f;
-        });
-        EXPECT_TRUE(met) << "face " << face << (top ? " max" : " min") << ", along " << along;
+        for (float sign : {1.0f, -1.0f}) {
+          for (float zero : {0.0f, -0.0f}) {
+            Vec3 origin = (b.min + b.max) * 0.5f, dir{zero, zero, zero};
+            axis(origin, face) = top ? axis(b.max, face) : axis(b.min, face);
+            axis(origin, along) -= 10 * sign;
+            axis(dir, along) = sign;
+            bool met = false;
+            tree.raycast(origin, dir, 100, [&](Collider* c) {
+              met = met || c == tag(0);
+              return 100.0f;
+            });
+            EXPECT_TRUE(met) << "face " << face << (top ? " max" : " min") << ", along " << along
+                             << " by " << sign << ", zeros " << (std::signbit(zero) ? "-0" : "+0");
+          }
+        }
       }
     }
   }
