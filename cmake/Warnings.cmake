@@ -4,6 +4,12 @@ target_compile_options(sniper_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshad
   -Wnon-virtual-dtor -Wno-missing-field-initializers
   # g++ 12 reports impossible overlaps inside std::string at -O2 (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+# The same false positives of std::string's copies come back as size warnings when the program
+# is optimised at link time, where the string code is inlined across files.
+if(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE)
+  target_link_options(sniper_warnings INTERFACE
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-stringop-overread>)
+endif()
 
 # On in the debug preset, so that a warning fails the build and the tests (.ci/run).
 option(SNIPER_WERROR "Treat warnings of our own targets as errors" OFF)
