@@ -36,9 +36,11 @@ void PhysicsWorld::integrateBodies(float dt) {
     if (!b->isKinematic()) b->integrate(dt, gravity_);
 }
 
-// A NaN bound (a broken position) takes part in no contact.
+// A NaN bound (a broken position) takes part in no contact. Nor does a collider that is gone
+// (Collider::isGone, spelt out here: the contact search asks it of every piece it finds).
 bool PhysicsWorld::takesPart(const Collider& c) {
-  return !c.isGone() && !std::isnan(c.box_.min.x) && !std::isnan(c.box_.max.x);
+  return !c.isDestroyed() && !c.gameObject().isDestroyed() && !std::isnan(c.box_.min.x) &&
+         !std::isnan(c.box_.max.x);
 }
 
 // Most moving things move a few centimetres a step, and the scenery stands still: what lies

@@ -296,12 +296,13 @@ void PhysicsWorld::rebuildMoving() {
 bool PhysicsWorld::refitMoving() {
   if (moving_.empty() || static_cast<std::size_t>(movingTree_.size()) != moving_.size())
     return false;
-  refitBoxes_.clear();
-  refitLeaves_.clear();
-  for (Collider* c : moving_) {
+  refitBoxes_.resize(moving_.size());
+  refitLeaves_.resize(moving_.size());
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const Collider* c = moving_[i];
     if (c->outside_ || c->movingLeaf_ < 0 || movingTree_.item(c->movingLeaf_) != c) return false;
-    refitBoxes_.push_back(c->box_);
-    refitLeaves_.push_back(c->movingLeaf_);
+    refitBoxes_[i] = c->box_;
+    refitLeaves_[i] = c->movingLeaf_;
   }
   if (!movingTree_.refit(refitBoxes_, refitLeaves_)) return false;
   for (Collider* c : moving_) c->movingBox_ = movingTree_.leafBox(c->movingLeaf_);
@@ -313,8 +314,9 @@ bool PhysicsWorld::refitMoving() {
 // them still in the world, and the grid was filed from them since, so every slot's collider is
 // there to ask, the strays among them too.
 bool PhysicsWorld::refileMoving() {
-  refitBoxes_.clear();
-  for (int i = 0; i < movingGrid_.size(); ++i) refitBoxes_.push_back(movingGrid_.owner(i)->box_);
+  refitBoxes_.resize(static_cast<std::size_t>(movingGrid_.size()));
+  for (int i = 0; i < movingGrid_.size(); ++i)
+    refitBoxes_[static_cast<std::size_t>(i)] = movingGrid_.owner(i)->box_;
   if (!movingGrid_.refile(refitBoxes_)) return false;
   for (int i = 0; i < movingGrid_.size(); ++i) {
     Collider* c = movingGrid_.item(i);
