@@ -167,26 +167,37 @@ class JsonTreeMaker {
       return v;
     }
     const auto first = members_.begin() + static_cast<long>(top.first);
+    const auto last = members_.end();
     v.kind_ = JsonValue::Kind::Object;
     v.scalar_.index = tree_.members_.size();
     // Sorted by key, and of a key given twice the last value: what the library's map kept.
-    // Keys that already ascend (as a short object's often do) need neither a sort nor a merge.
-    const auto unordered = [](const JsonMember& a, const JsonMember& b) {
-      return !keyBefore(a, b);
-    };
-    if (std::adjacent_find(first, members_.end(), unordered) != members_.end()) {
-      if (members_.end() - first <= kInsertionSortMembers) insertionSort(first, members_.end());
-      else std::stable_sort(first, members_.end(), keyBefore);
-      for (auto it = first; it != members_.end(); ++it) {
-        if (it + 1 != members_.end() && (it + 1)->key == it->key) continue;
-        tree_.members_.push_back(*it);
-      }
+    // Keys that already ascend (as a short object's often do) cost one compare each.
+    bool twice = false;
+    if (last - first <= kInsertionSortMembers) {
+      twice = insertionSort(first, last);
     } else {
-      tree_.members_.insert(tree_.members_.end(), first, members_.end());
+      const auto unordered = [](const JsonMember& a, const JsonMember& b) {
+        return !keyBefore(a, b);
+      };
+      if (std::adjacent_find(first, last, unordered) != last) {
+        std::stable_sort(first, last, keyBefore);
+        twice = std::adjacent_find(first, last, sameKey) != last;
+      }
+    }
+    if (twice) {
+      for (auto it = first; it != last; ++it)
+        if (it + 1 == last || !sameKey(*it, *(it + 1))) tree_.members_.push_back(*it);
+    } else {
+      tree_.members_.insert(tree_.members_.end(), first, last);
     }
     v.n_ = static_cast<std::uint32_t>(tree_.members_.size() - v.scalar_.index);
     members_.resize(top.first);
     return v;
+  }
+
+  static bool sameKey(const JsonMember& a, const JsonMember& b) {
+    return a.key.size() == b.key.size() && (a.key.empty() || a.key[0] == b.key[0]) &&
+           a.key == b.key;
   }
 
   static bool keyBefore(const JsonMember& a, const JsonMember& b) {
@@ -197,16 +208,21 @@ class JsonTreeMaker {
   }
 
   // A scene's objects have a dozen keys at most: sorted in place, stably, without the buffer
-  // std::stable_sort allocates.
+  // std::stable_sort allocates. True if a key comes twice: a member stops right after the last
+  // one whose key is not greater, which is the one with its key if there is one.
   static constexpr long kInsertionSortMembers = 24;
-  static void insertionSort(std::vector<JsonMember>::iterator first,
+  static bool insertionSort(std::vector<JsonMember>::iterator first,
                             std::vector<JsonMember>::iterator last) {
+    bool twice = false;
     for (auto it = first + 1; it < last; ++it) {
+      if (keyBefore(*(it - 1), *it)) continue;
       JsonMember m = *it;
       auto hole = it;
       for (; hole != first && keyBefore(m, *(hole - 1)); --hole) *hole = *(hole - 1);
       *hole = m;
+      twice = twice || (hole != first && sameKey(*(hole - 1), m));
     }
+    return twice;
   }
 
   bool scalar(JsonValue& v) {
@@ -423,9 +439,21 @@ class JsonTreeMaker {
     });
   }
 
-  // After the opening quote: the string up to its closing quote.
+  // After the opening quote: the string up to its closing quote. Most are plain bytes to the
+  // quote, found by one scan; the rest go the long way.
   bool readString(std::string_view& out) {
     const char* start = p_;
+    skipPlainBytes();
+    if (*p_ == '"') {
+      out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+      ++p_;
+      return true;
+    }
+    return readStringOn(start, out);
+  }
+
+  // The rest of a string from `start` on, `p_` at a byte that needs a look.
+  bool readStringOn(const char* start, std::string_view& out) {
     std::string* written = nullptr;
     const char* copied = start;  // where the bytes not yet written out begin
     while (p_ != end_) {
