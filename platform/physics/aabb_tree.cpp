@@ -209,10 +209,78 @@ void AabbTree::pack() const {
   packLeaves_.reserve(nodes_.size());
   packTasks_.reserve(nodes_.size());
   packStack_.reserve(nodes_.size());
+  wide_.reserve(nodes_.size() / 2 + 1);
+  widenTasks_.reserve(nodes_.size() / 2 + 1);
   if (build) {
     buildPacked();
   } else {
     copyPacked();
+  }
+  widen();
+}
+
+// Opens the packed tree out into nodes of four: each node takes the children of its children,
+// the one with the largest surface first, while it has room. A tree of n leaves has fewer than n
+// wide nodes.
+void AabbTree::widen() const {
+  auto emptyNode = [] {
+    WideNode n;
+    for (int k = 0; k < 4; ++k) {
+      for (int i = 0; i < 3; ++i) {
+        n.bound[i][k] = kInfinity;
+        n.bound[3 + i][k] = -kInfinity;
+      }
+      n.child[k] = WideNode::kEmpty;
+    }
+    return n;
+  };
+  auto fill = [this](int to, int k, const PackedNode& from) {
+    WideNode& n = wide_[static_cast<std::size_t>(to)];
+    for (int i = 0; i < 6; ++i) n.bound[i][k] = from.bound[i];
+    n.child[k] = ~from.item;
+  };
+  auto at = [this](int i) -> const PackedNode& { return packed_[static_cast<std::size_t>(i)]; };
+  wide_.assign(1, emptyNode());
+  widenTasks_.clear();
+  wideDepth_ = 0;
+  if (at(0).first == kNone) {
+    fill(0, 0, at(0));
+    return;
+  }
+  widenTasks_.push_back({0, 0, 0});
+  while (!widenTasks_.empty()) {
+    const WidenTask task = widenTasks_.back();
+    widenTasks_.pop_back();
+    wideDepth_ = std::max(wideDepth_, task.depth);
+    int kids[4] = {at(task.from).first, at(task.from).first + 1, kNone, kNone};
+    int count = 2;
+    while (count < 4) {
+      int widest = -1;
+      float most = -1;
+      for (int k = 0; k < count; ++k) {
+        const PackedNode& n = at(kids[k]);
+        if (n.first == kNone) continue;
+        const float area =
+            surface({{n.bound[0], n.bound[1], n.bound[2]}, {n.bound[3], n.bound[4], n.bound[5]}});
+        if (area > most) {
+          most = area;
+          widest = k;
+        }
+      }
+      if (widest < 0) break;
+      const int first = at(kids[widest]).first;
+      kids[widest] = first;
+      kids[count++] = first + 1;
+    }
+    for (int k = 0; k < count; ++k) {
+      const PackedNode& kid = at(kids[k]);
+      fill(task.to, k, kid);
+      if (kid.first == kNone) continue;
+      const auto to = static_cast<std::int32_t>(wide_.size());
+      wide_[static_cast<std::size_t>(task.to)].child[k] = to;
+      wide_.push_back(emptyNode());
+      widenTasks_.push_back({kids[k], to, task.depth + 1});
+    }
   }
 }
 
@@ -245,7 +313,6 @@ void AabbTree::copyPacked() const {
     copy(n.child2, first + 1);
     copy(n.child1, first);
   }
-  packedDepth_ = height();
 }
 
 namespace {
@@ -264,13 +331,11 @@ void AabbTree::buildPacked() const {
     if (n.height == 0) packLeaves_.emplace_back(n.box, n.item);
   packed_.assign(1, PackedNode{});
   packedItems_.clear();
-  packTasks_.assign(1, {0, 0, static_cast<int>(packLeaves_.size()), 0});
-  packedDepth_ = 0;
+  packTasks_.assign(1, {0, 0, static_cast<int>(packLeaves_.size())});
   constexpr int kBins = 12;
   while (!packTasks_.empty()) {
     const PackTask task = packTasks_.back();
     packTasks_.pop_back();
-    packedDepth_ = std::max(packedDepth_, task.depth);
     auto begin = packLeaves_.begin() + task.begin, end = packLeaves_.begin() + task.end;
     Aabb box = begin->first, centres{centreOf(box), centreOf(box)};
     for (auto it = begin; it != end; ++it) {
@@ -334,8 +399,8 @@ void AabbTree::buildPacked() const {
     node.first = first;
     packed_.resize(packed_.size() + 2);
     const int split = static_cast<int>(middle - packLeaves_.begin());
-    packTasks_.push_back({first + 1, split, task.end, task.depth + 1});
-    packTasks_.push_back({first, task.begin, split, task.depth + 1});
+    packTasks_.push_back({first + 1, split, task.end});
+    packTasks_.push_back({first, task.begin, split});
   }
 }
 

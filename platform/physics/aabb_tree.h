@@ -5,21 +5,24 @@
 // does not change the tree at all. Queries only ever reject what cannot touch: the exact tests
 // run on the shapes of the leaves they report.
 //
-// Ray casts walk a packed tree of the same leaves: 32 bytes a node with both children side by
-// side, in the order a walk goes down, where scattered 56-byte nodes cost a cache miss each.
-// After the tree changes, the first cast copies it in its own shape; once the casts since have
-// paid for it (see paidFor), the packed tree is built afresh by the surface area heuristic,
-// which a tree grown one insertion at a time is far from.
+// Ray casts walk a packed tree of the same leaves, four children to a node with their bounds
+// side by side, so that one pass of the slab test meets all four boxes and a walk goes down half
+// as many levels; nodes lie in the order a walk goes down, where the scattered 56-byte nodes of
+// the tree cost a cache miss each. After the tree changes, the first cast copies it in its own
+// shape; once the casts since have paid for it (see paidFor), the packed tree is built afresh by
+// the surface area heuristic, which a tree grown one insertion at a time is far from.
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "platform/physics/box_math.h"
@@ -71,10 +74,10 @@ class AabbTree {
     if (root_ == kNone) return;
     ++castsSincePack_;
     if (packedStale_ || (!packedBuilt_ && paidFor())) pack();
-    const CornerRay ray(origin, unitDir);
-    // A walk keeps at most one entry per level plus one on its stack: a shallow tree's fits
-    // in registers and on the call stack, where the pushes cost least.
-    if (packedDepth_ + 2 <= InlineStack::kCapacity) {
+    const WideRay ray(origin, unitDir);
+    // Each node a walk goes down leaves at most three more entries on its stack than it found: a
+    // shallow tree's stack fits on the call stack, where the pushes cost least.
+    if (3 * wideDepth_ + 4 <= InlineStack::kCapacity) {
       InlineStack stack;
       walkRay(ray, limit, stack, visit);
     } else {
@@ -105,60 +108,61 @@ class AabbTree {
     }
   };
   static_assert(sizeof(PackedNode) == 32);
-  // The slab test of box_math::RaySlabs on a packed node, the bound each slab is entered and
-  // left at looked up by the side the ray comes from: choosing between the two at every node
-  // cost the walk more than the test itself. With SSE the three slabs go side by side, the
-  // sides picked by a mask made once a ray; the figures are those of the test one slab at a
-  // time, to the bit (a NaN of a ray along a face leaves the bounds as they were in both).
-  struct CornerRay {
-    CornerRay(Vec3 o, Vec3 unitDir)
+  // A node of the copy the ray casts walk: up to four children, the bounds of each side by
+  // side by axis and side (the low x of all four, then their low y, ...), and each child a wide
+  // node, a leaf (~ its index in packedItems_), or kEmpty. An empty slot's box is inside out, so
+  // that no ray enters it.
+  struct WideNode {
+    static constexpr std::int32_t kEmpty = INT32_MIN;
+    float bound[6][4];
+    std::int32_t child[4];
+  };
+  static_assert(sizeof(WideNode) == 112);
+  // The slab test of box_math::RaySlabs on the four boxes of a wide node at once: each slab is
+  // entered and left at the bound looked up by the side the ray comes from, and the near and far
+  // ends are narrowed axis by axis as the test of one box does, so that every figure is that
+  // test's to the bit (a NaN of a ray along a face leaves the ends as they were in both).
+  struct WideRay {
+    WideRay(Vec3 o, Vec3 unitDir)
         : origin{o.x, o.y, o.z}, inv{1 / unitDir.x, 1 / unitDir.y, 1 / unitDir.z} {
       for (std::size_t i = 0; i < 3; ++i) {
         enterAt[i] = inv[i] < 0 ? 3 + i : i;
         leaveAt[i] = inv[i] < 0 ? i : 3 + i;
       }
-#if defined(__SSE2__)
-      // The fourth lane is worked but never read.
-      origin4 = _mm_setr_ps(o.x, o.y, o.z, o.x);
-      inv4 = _mm_setr_ps(inv[0], inv[1], inv[2], inv[0]);
-      backwards = _mm_cmplt_ps(inv4, _mm_setzero_ps());
-#endif
     }
     float origin[3], inv[3];
     std::size_t enterAt[3], leaveAt[3];
+    // Fills where the ray enters each of the four boxes, and returns a bit for each it meets no
+    // farther than `far`.
+    unsigned enters(const WideNode& n, float far, float (&enter)[4]) const {
 #if defined(__SSE2__)
-    __m128 origin4, inv4, backwards;
-    bool enters(const PackedNode& b, float far, float& enter) const {
-      const __m128 low = _mm_loadu_ps(b.bound);
-      const __m128 mid = _mm_loadu_ps(b.bound + 2);
-      const __m128 high = _mm_shuffle_ps(mid, mid, _MM_SHUFFLE(1, 3, 2, 1));
-      const __m128 t1 = _mm_mul_ps(_mm_sub_ps(low, origin4), inv4);
-      const __m128 t2 = _mm_mul_ps(_mm_sub_ps(high, origin4), inv4);
-      const __m128 in = _mm_or_ps(_mm_and_ps(backwards, t2), _mm_andnot_ps(backwards, t1));
-      const __m128 out = _mm_or_ps(_mm_and_ps(backwards, t1), _mm_andnot_ps(backwards, t2));
-      // max and min keep their second operand where the first is a NaN.
-      __m128 near = _mm_max_ps(in, _mm_setzero_ps());
-      __m128 away = _mm_min_ps(out, _mm_set1_ps(far));
-      near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(0, 0, 0, 1)));
-      away = _mm_min_ps(away, _mm_shuffle_ps(away, away, _MM_SHUFFLE(0, 0, 0, 1)));
-      near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(0, 0, 0, 2)));
-      away = _mm_min_ps(away, _mm_shuffle_ps(away, away, _MM_SHUFFLE(0, 0, 0, 2)));
-      enter = _mm_cvtss_f32(near);
-      return !(enter > _mm_cvtss_f32(away));
-    }
-#else
-    bool enters(const PackedNode& b, float far, float& enter) const {
-      float near = 0;
+      __m128 near = _mm_setzero_ps(), away = _mm_set1_ps(far);
       for (std::size_t i = 0; i < 3; ++i) {
-        const float in = (b.bound[enterAt[i]] - origin[i]) * inv[i];
-        const float out = (b.bound[leaveAt[i]] - origin[i]) * inv[i];
-        near = in > near ? in : near;
-        far = out < far ? out : far;
+        const __m128 o = _mm_set1_ps(origin[i]), r = _mm_set1_ps(inv[i]);
+        const __m128 in = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n.bound[enterAt[i]]), o), r);
+        const __m128 out = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n.bound[leaveAt[i]]), o), r);
+        // in > near ? in : near, and out < away ? out : away, lane by lane.
+        near = _mm_max_ps(in, near);
+        away = _mm_min_ps(out, away);
       }
-      enter = near;
-      return !(near > far);
-    }
+      _mm_storeu_ps(enter, near);
+      return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(near, away)));
+#else
+      unsigned met = 0;
+      for (std::size_t k = 0; k < 4; ++k) {
+        float near = 0, away = far;
+        for (std::size_t i = 0; i < 3; ++i) {
+          const float in = (n.bound[enterAt[i]][k] - origin[i]) * inv[i];
+          const float out = (n.bound[leaveAt[i]][k] - origin[i]) * inv[i];
+          near = in > near ? in : near;
+          away = out < away ? out : away;
+        }
+        enter[k] = near;
+        if (!(near > away)) met |= 1u << k;
+      }
+      return met;
 #endif
+    }
   };
   struct RayEntry {
     int node;
@@ -175,34 +179,33 @@ class AabbTree {
   };
 
   template <class Stack, class F>
-  void walkRay(const CornerRay& ray, float limit, Stack& stack, F& visit) const {
-    auto enters = [&ray](const PackedNode& b, float far, float& enter) {
-      return ray.enters(b, far, enter);
-    };
-    float far = box_math::slack(limit), enter = 0;
-    if (!enters(packed_[0], far, enter)) return;
-    stack.push_back({0, enter});
+  void walkRay(const WideRay& ray, float limit, Stack& stack, F& visit) const {
+    float far = box_math::slack(limit);
+    stack.push_back({0, 0});
     while (!stack.empty()) {
       const RayEntry top = stack.back();
       stack.pop_back();
       if (top.enter > far) continue;
-      const PackedNode& n = packed_[static_cast<std::size_t>(top.node)];
-      if (n.first == kNone) {
-        limit = visit(packedItems_[static_cast<std::size_t>(n.item)]);
+      if (top.node < 0) {
+        limit = visit(packedItems_[static_cast<std::size_t>(~top.node)]);
         far = box_math::slack(limit);
         continue;
       }
-      float e1 = 0, e2 = 0;
-      const bool in1 = enters(packed_[static_cast<std::size_t>(n.first)], far, e1);
-      const bool in2 = enters(packed_[static_cast<std::size_t>(n.first) + 1], far, e2);
-      // The nearer child goes on top, so it is searched first.
-      if (in1 && in2 && e1 < e2) {
-        stack.push_back({n.first + 1, e2});
-        stack.push_back({n.first, e1});
-      } else {
-        if (in1) stack.push_back({n.first, e1});
-        if (in2) stack.push_back({n.first + 1, e2});
+      const WideNode& n = wide_[static_cast<std::size_t>(top.node)];
+      float enter[4];
+      unsigned met = ray.enters(n, far, enter);
+      // The children met go on the stack farthest first, so that the nearest is searched first.
+      RayEntry found[4];
+      int count = 0;
+      for (; met; met &= met - 1) {
+        const int k = std::countr_zero(met);
+        const RayEntry e{n.child[k], enter[k]};
+        if (e.node == WideNode::kEmpty) continue;
+        int at = count++;
+        for (; at > 0 && found[at - 1].enter < e.enter; --at) found[at] = found[at - 1];
+        found[at] = e;
       }
+      for (int i = 0; i < count; ++i) stack.push_back(found[i]);
     }
   }
 
@@ -222,6 +225,7 @@ class AabbTree {
   void pack() const;
   void copyPacked() const;
   void buildPacked() const;
+  void widen() const;
 
   std::vector<Node> nodes_;
   int root_ = kNone;
@@ -234,9 +238,14 @@ class AabbTree {
   mutable bool packedStale_ = true;
   mutable bool packedBuilt_ = false;  // by the heuristic rather than copied
   mutable std::size_t castsSincePack_ = 0;
-  mutable int packedDepth_ = 0;
+  mutable std::vector<WideNode> wide_;
+  mutable int wideDepth_ = 0;
+  struct WidenTask {
+    int from, to, depth;  // a packed node, its wide node, and the wide node's depth
+  };
+  mutable std::vector<WidenTask> widenTasks_;
   struct PackTask {
-    int node, begin, end, depth;
+    int node, begin, end;
   };
   mutable std::vector<PackTask> packTasks_;
   mutable std::vector<std::pair<Aabb, Collider*>> packLeaves_;

@@ -386,6 +386,31 @@ TEST(AabbTree, StaysShallowAndFindsEveryLeafAsLeavesComeAndGo) {
   }
 }
 
+// Trees of one leaf up to a few levels of them: a ray along the row meets each box once, from
+// either end, and one that passes over the row meets none.
+TEST(AabbTree, RaysMeetEachLeafTheyPassOnceWhateverTheTreesSize) {
+  for (int n = 1; n <= 12; ++n) {
+    SCOPED_TRACE(std::to_string(n) + " leaves");
+    AabbTree tree;
+    for (int i = 0; i < n; ++i) {
+      const Vec3 at{2.0f * static_cast<float>(i), 0, 0};
+      tree.insert({at, at + Vec3{1, 1, 1}}, tag(i));
+    }
+    auto met = [&](Vec3 origin, Vec3 dir) {
+      std::vector<int> times(static_cast<std::size_t>(n));
+      tree.raycast(origin, dir, 100, [&](Collider* c) {
+        ++times[static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(c) / 8 - 1)];
+        return 100.0f;
+      });
+      return times;
+    };
+    const std::vector<int> once(static_cast<std::size_t>(n), 1);
+    EXPECT_EQ(met({-5, 0.5f, 0.5f}, {1, 0, 0}), once);
+    EXPECT_EQ(met({40, 0.5f, 0.5f}, {-1, 0, 0}), once);
+    EXPECT_EQ(met({-5, 5, 0.5f}, {1, 0, 0}), std::vector<int>(static_cast<std::size_t>(n)));
+  }
+}
+
 // A ray that runs exactly in the plane of a leaf's face, parallel to it, meets the box at zero
 // times an infinite reciprocal: it must still reach the leaf, as the exact test may hit it. So
 // must one going the other way, and one whose zero parts are negative zeros (their reciprocals
