@@ -558,7 +558,6 @@ class JsonTreeMaker {
     skipWords([](std::uint64_t w) { return nonZeroBytes(w ^ (kOnes * ' ')); });
   }
 
-  // Whitespace and comments; false at a broken comment.
   static constexpr std::uint64_t kSpaceBits =
       (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
   static bool isSpace(char c) {
@@ -566,7 +565,16 @@ class JsonTreeMaker {
     return u <= ' ' && ((kSpaceBits >> u) & 1) != 0;
   }
 
+  // Whitespace and comments; false at a broken comment. The parse asks some fifty thousand
+  // times a scene, and most times there is nothing to skip or the one space after a colon or a
+  // comma: that much is looked at before the call of the whole loop.
   bool skipSpace() {
+    if (*p_ == ' ') ++p_;
+    if (static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return true;
+    return skipSpaceRun();
+  }
+
+  bool skipSpaceRun() {
     for (;;) {
       while (isSpace(*p_)) {
         ++p_;
