@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/nav/path_follower.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -85,6 +87,37 @@ void BM_CameraSenseCasts(benchmark::State& state) {
   state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CameraSenseCasts)->Arg(100)->Arg(1000);
+
+// The same casts in a street where a crowd walked since the physics step, as the camera's casts
+// find it each frame: the walkers' bodies and heads are brought up to date before the walk.
+void BM_CameraSenseCastsAfterCrowdMoved(benchmark::State& state) {
+  Engine engine;
+  buildLevel(engine, 1000);
+  std::vector<Transform*> walkers;
+  Random& rng = engine.random();
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& walker = engine.createObject("Walker");
+    walker.transform().setPosition({rng.range(-50.0f, 50.0f), 0, rng.range(10.0f, 100.0f)});
+    walker.addComponent<PathFollower>();
+    walker.addComponent<CapsuleCollider>().setCenter({0, 1, 0});
+    GameObject& head = engine.createObject("Head", &walker.transform());
+    head.transform().setLocalPosition({0, 1.7f, 0});
+    head.addComponent<SphereCollider>().setRadius(0.15f);
+    walkers.push_back(&walker.transform());
+  }
+  engine.step(0.02);
+  PhysicsWorld& world = engine.module<PhysicsWorld>();
+  std::array<PhysicsWorld::RayQuery, 3> rays{};
+  int i = 0;
+  for (auto _ : state) {
+    for (Transform* t : walkers) t->translate({0.01f, 0, 0.01f});
+    rays[0].maxDistance = rays[1].maxDistance = 40;
+    rays[2].maxDistance = 2000;
+    world.raycastEach({0, 1.5f, 0}, aim(i++), rays);
+    benchmark::DoNotOptimize(rays);
+  }
+}
+BENCHMARK(BM_CameraSenseCastsAfterCrowdMoved)->Arg(10)->Arg(100);
 
 // Walks in a circle, a little each physics step, with gravity as its caller would add it.
 class Walker : public Component {
