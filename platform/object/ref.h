@@ -5,10 +5,14 @@
 // empty once its target is gone instead of dangling.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+
+#include "platform/object/block_pool.h"
 
 namespace platform {
 
@@ -28,8 +32,7 @@ class MissingReference : public std::runtime_error {
 
 [[noreturn]] void throwMissingReference(const char* typeName);
 
-// A fresh token, from blocks kept for tokens alone: a scene makes thousands of objects and
-// components at once, and each token would otherwise be an allocation of its own.
+// A fresh token, from the engine's pool of small blocks (block_pool.h).
 std::shared_ptr<LifeToken> makeLifeToken();
 
 // Base of everything a Ref can point at.
@@ -39,6 +42,17 @@ class EngineObject {
   EngineObject(const EngineObject&) = delete;
   EngineObject& operator=(const EngineObject&) = delete;
   virtual ~EngineObject() { markGone(); }
+
+  // Objects and components live in the engine's pool of small blocks (block_pool.h). The size
+  // given back is that of the whole object, whatever its type, since the destructor is virtual.
+  static void* operator new(std::size_t size) { return takeBlock(size); }
+  static void operator delete(void* p, std::size_t size) { giveBlock(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) {
+    ::operator delete(p, size, align);
+  }
 
   // Made on the first call: most components are never the target of a Ref, and an object
   // that no Ref has seen has no one to tell that it is gone.

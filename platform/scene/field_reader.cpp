@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -78,8 +79,16 @@ bool fitsInt(const JsonValue& v) {
   return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
 }
 
-bool expect(LoadContext& ctx, bool ok, const JsonValue& v, const Where& w, const char* what) {
-  if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
+[[gnu::noinline]] void expected(LoadContext& ctx, const JsonValue& v, const Where& w,
+                                const char* what) {
+  ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
+}
+
+// Inline: a scene's values pass it thousands of times, and only a bad one needs the message.
+inline bool expect(LoadContext& ctx, bool ok, const JsonValue& v, const Where& w,
+                   const char* what) {
+  if (!ok) [[unlikely]]
+    expected(ctx, v, w, what);
   return ok;
 }
 
@@ -90,14 +99,29 @@ bool fitsFloat(const JsonValue& v) {
   return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
+// `v` as a float, when it is a number a float holds (what fitsFloat tells, in one look at the
+// kind: every vector and colour of a scene comes this way).
+bool floatOf(const JsonValue& v, float& out) {
+  using Kind = JsonValue::Kind;
+  switch (v.kind()) {
+    case Kind::Int:
+    case Kind::Unsigned: out = v.asFloat(); return true;  // 64 bits are well inside float range
+    case Kind::Float: {
+      const double d = v.asDouble();
+      if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+      out = static_cast<float>(d);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 // Numbers of a fixed-length array into `out`; false (with a problem) when it is not that.
 bool readFloats(LoadContext& ctx, const JsonValue& v, const Where& w, std::size_t minN,
                 std::size_t maxN, float* out, std::size_t& n, const char* what) {
-  bool ok = v.isArray() && v.size() >= minN && v.size() <= maxN;
-  for (std::size_t i = 0; ok && i < v.size(); ++i) {
-    ok = fitsFloat(v[i]);
-    if (ok) out[i] = v[i].asFloat();
-  }
+  const std::span<const JsonValue> items = v.elements();
+  bool ok = v.isArray() && items.size() >= minN && items.size() <= maxN;
+  for (std::size_t i = 0; ok && i < items.size(); ++i) ok = floatOf(items[i], out[i]);
   n = ok ? v.size() : 0;
   if (!ok) ctx.problem(w, std::string("expected ") + what + ", got " + describe(v));
   return ok;

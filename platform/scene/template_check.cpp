@@ -25,6 +25,8 @@ void dryComponents(LoadContext& ctx, const JsonValue& list, DryObject& o, const 
     ctx.problem(w, "not an array of components");
     return;
   }
+  const ComponentInfo** room = ctx.dry->componentRoom(list.size());
+  std::size_t count = 0;
   for (std::size_t i = 0; i < list.size() && !ctx.full(); ++i) {
     Where cw = w.at(i);
     const auto [type, enabled, fields, other] = ComponentValues(list[i]);
@@ -38,7 +40,8 @@ void dryComponents(LoadContext& ctx, const JsonValue& list, DryObject& o, const 
       ctx.problem(cw.at("type"), "unknown component");
       continue;
     }
-    o.components.push_back(info);
+    room[count++] = info;
+    o.components = std::span<const ComponentInfo* const>(room, count);
     if (enabled && !enabled->isBool()) ctx.problem(cw.at("enabled"), "not a bool");
     if (fields)
       readFields(ctx, *fields, *info, info->self(ctx.dry->sample(*info)), cw.at("fields"), &scope);
@@ -49,7 +52,7 @@ void dryComponents(LoadContext& ctx, const JsonValue& list, DryObject& o, const 
 void registerTree(DryPathTable& table, DryObject& o, std::string& path) {
   table.add(path, &o);
   ChildPath below(path);
-  for (DryObject* child : o.children) {
+  for (DryObject* child = o.firstChild; child; child = child->nextSibling) {
     below.enter(child->name);
     registerTree(table, *child, path);
     below.leave();
@@ -128,8 +131,9 @@ DryObject* dryInstance(LoadContext& ctx, const JsonValue& node, const NodeValues
   const DryObject& from = shape->objects.front();
   DryObject& root = ctx.dry->newObject(values.name ? name : from.name);
   root.components = from.components;
-  root.children = from.children;
-  if (parent) parent->children.push_back(&root);
+  root.firstChild = from.firstChild;
+  root.lastChild = from.lastChild;
+  if (parent) parent->adopt(root);
   ctx.pathScratch.assign(w.objectPath);
   registerTree(scope.dryPaths, root, ctx.pathScratch);
   if (values.overrides)
@@ -160,7 +164,7 @@ DryObject* dryObject(LoadContext& ctx, const JsonValue& node, const Where& where
   }
   if (values.other || values.overrides) checkObjectKeys(ctx, node, w);
   DryObject& o = ctx.dry->newObject(name);
-  if (parent) parent->children.push_back(&o);
+  if (parent) parent->adopt(o);
   w.objectPath = scope.dryPaths.add(w.objectPath, &o);
   if (values.components) dryComponents(ctx, *values.components, o, w.at("components"), scope);
   if (values.children) {
@@ -227,6 +231,19 @@ Component& DryCheck::sample(const ComponentInfo& info) {
   std::unique_ptr<Component>& made = samples_[&info];
   if (!made) made = info.make();
   return *made;
+}
+
+const ComponentInfo** DryCheck::componentRoom(std::size_t n) {
+  if (n > roomLeft_) {
+    const std::size_t size = std::max<std::size_t>(n, 256);
+    rooms_.push_back(std::make_unique_for_overwrite<const ComponentInfo*[]>(size));
+    room_ = rooms_.back().get();
+    roomLeft_ = size;
+  }
+  const ComponentInfo** at = room_;
+  room_ += n;
+  roomLeft_ -= n;
+  return at;
 }
 
 DryObject& DryCheck::newObject(std::string_view name) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,16 @@ class TextArena {
   TextArena(TextArena&& other) noexcept { *this = std::move(other); }
   TextArena& operator=(TextArena&& other) noexcept;
   // `a` followed by `b` and `c`, kept.
-  std::string_view keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
+  std::string_view keep(std::string_view a, std::string_view b, std::string_view c = {});
+  // `a` kept; inline, since every path of a load is kept this way.
+  std::string_view keep(std::string_view a) {
+    if (a.size() > room_) return keep(a, {});
+    char* at = free_;
+    if (!a.empty()) std::memcpy(at, a.data(), a.size());
+    free_ += a.size();
+    room_ -= a.size();
+    return std::string_view(at, a.size());
+  }
   void clear();
 
  private:

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,10 +23,18 @@
 namespace platform::scene_internal {
 
 // An object as the check sees it.
+// Its components and children live in the check's own room, with no allocation of their own:
+// a copy's root shares the children of the template's root, and nothing is put under it.
 struct DryObject {
   std::string_view name;  // views a parsed file
-  std::vector<const ComponentInfo*> components;
-  std::vector<DryObject*> children;
+  std::span<const ComponentInfo* const> components;
+  DryObject* firstChild = nullptr;
+  DryObject* lastChild = nullptr;
+  DryObject* nextSibling = nullptr;
+  void adopt(DryObject& child) {
+    (lastChild ? lastChild->nextSibling : firstChild) = &child;
+    lastChild = &child;
+  }
 };
 
 // What a copy of a checked template is to the files that copy it.
@@ -54,11 +63,16 @@ class DryCheck {
   Component& sample(const ComponentInfo& info);
   // Room for a new object of the template being checked.
   DryObject& newObject(std::string_view name);
+  // Room for `n` components of an object, for the whole check.
+  const ComponentInfo** componentRoom(std::size_t n);
 
  private:
   std::unordered_map<const TemplateDoc*, TemplateShape> shapes_;
   std::unordered_map<const ComponentInfo*, std::unique_ptr<Component>> samples_;
   TemplateShape* building_ = nullptr;
+  std::vector<std::unique_ptr<const ComponentInfo*[]>> rooms_;
+  const ComponentInfo** room_ = nullptr;
+  std::size_t roomLeft_ = 0;
 };
 
 }  // namespace platform::scene_internal
