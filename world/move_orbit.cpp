@@ -11,9 +11,22 @@ void MoveOrbit::onUpdate() {
   platform::GameObject* target = Target.get();
   if (!target) return;
   platform::Transform& t = target->transform();
+  platform::Transform& self = transform();
   float degrees = speed * static_cast<float>(engine().time().deltaTime);
-  rotateAround(transform(), t.position(), t.up(), degrees);
-  transform().lookAt(t.position());
+  // A target held under the orbiting object moves with its turn, so it is circled and faced
+  // one step after the other.
+  if (t.isChildOf(self)) {
+    rotateAround(self, t.position(), t.up(), degrees);
+    self.lookAt(t.position());
+    return;
+  }
+  // Facing the target sets the whole rotation, so the rotation turned with the orbit is set only
+  // on the rare frame that stands on the target and cannot face it.
+  const platform::Vec3 centre = t.position();
+  const platform::Quat turn = platform::Quat::angleAxis(degrees, t.up());
+  const platform::Quat rotation = self.rotation();
+  self.setPosition(centre + turn * (self.position() - centre));
+  if (!self.lookAt(centre)) self.setRotation(turn * rotation);
 }
 
 void registerMoveOrbitComponents(platform::Registry& reg) {

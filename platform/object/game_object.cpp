@@ -92,9 +92,11 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return {safeDiv(p.x, s.x), safeDiv(p.y, s.y), safeDiv(p.z, s.z)};
 }
 
-void Transform::lookAt(Vec3 worldTarget, Vec3 up) {
+bool Transform::lookAt(Vec3 worldTarget, Vec3 up) {
   Vec3 dir = worldTarget - position();
-  if (lengthSquared(dir) > 1e-12f) setRotation(Quat::lookRotation(dir, up));
+  if (lengthSquared(dir) <= 1e-12f) return false;
+  setRotation(Quat::lookRotation(dir, up));
+  return true;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {

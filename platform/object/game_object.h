@@ -70,7 +70,8 @@ class Transform {
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
   // Rotates by euler degrees about the object's own axes.
   void rotate(Vec3 degrees) { setLocalRotation(localRotation_ * Quat::euler(degrees)); }
-  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+  // False, with the rotation left as it is, for a target on the transform's own position.
+  bool lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
   Transform* parent() const { return parent_; }
   // Keeps the world position and rotation when `keepWorld` is set.

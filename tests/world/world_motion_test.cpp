@@ -61,6 +61,28 @@ TEST_F(WorldMotionTest, AnOrbitAtHalfADegreePerSecondTakes720Seconds) {
   EXPECT_NEAR(dot(cam.transform().forward(), toTarget), 1, 1e-3) << "it faces the target";
 }
 
+TEST_F(WorldMotionTest, AnOrbitThatCannotFaceItsTargetStillTurnsWithTheOrbit) {
+  // Standing on the target there is no direction to face: the turn of the orbit holds.
+  GameObject& target = engine.createObject("Target");
+  GameObject& cam = engine.createObject("Cam");
+  auto& orbit = cam.addComponent<MoveOrbit>();
+  orbit.Target = &target;
+  orbit.speed = 90;
+  engine.step(kFrame);
+  const float before = cam.transform().eulerAngles().y;
+  engine.step(1.0);
+  EXPECT_NEAR(std::remainder(cam.transform().eulerAngles().y - before, 360.0f), 90, 1e-3);
+
+  // A target carried by the orbiting object is faced where the turn has taken it.
+  GameObject& carried = engine.createObject("Carried");
+  carried.transform().setParent(&cam.transform(), false);
+  carried.transform().setLocalPosition({0, 0, 4});
+  orbit.Target = &carried;
+  engine.step(1.0);
+  Vec3 toCarried = normalized(carried.transform().position() - cam.transform().position());
+  EXPECT_NEAR(dot(cam.transform().forward(), toCarried), 1, 1e-3);
+}
+
 TEST_F(WorldMotionTest, TheCameraCirclesWhereItsTargetFirstStood) {
   GameObject& target = engine.createObject("Target");
   target.transform().setPosition({1, 0, 1});
