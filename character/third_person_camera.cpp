@@ -173,12 +173,18 @@ void ThirdPersonCamera::updateSway(float dt) {
            std::sin(swayClock_ * 1.7f) * SwayDegrees * 0.6f};
 }
 
+platform::Quat ThirdPersonCamera::keptTurn(KeptTurn& kept, float pitch, float yaw) {
+  const std::uint64_t key = anglesKey(pitch, yaw);
+  if (!kept.known || kept.angles != key) kept = {true, key, platform::Quat::euler({pitch, yaw, 0})};
+  return kept.turn;
+}
+
 void ThirdPersonCamera::follow() {
   CharacterMotor* m = motor();
   float eye = m && m->crouching() ? CrouchEyeHeight : EyeHeight;
   transform().setPosition(Target->transform().position() + Vec3{0, eye, 0});
-  transform().setEulerAngles({pitch_ + sway_.y, yaw_ + sway_.x, 0});
-  Target->transform().setEulerAngles({0, yaw_, 0});
+  transform().setRotation(keptTurn(viewTurn_, pitch_ + sway_.y, yaw_ + sway_.x));
+  Target->transform().setRotation(keptTurn(bodyTurn_, 0, yaw_));
   holdViewModel();
 }
 

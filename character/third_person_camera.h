@@ -171,6 +171,15 @@ class ThirdPersonCamera final : public platform::Component {
   };
   mutable KeptAngleFigure verticalFov_;  // from the settings' field of view
   mutable KeptAngleFigure aimZoom_;      // from the unscoped and the current field of view
+  // A turn kept in the same way: the view and the character hold their angles between aims.
+  struct KeptTurn {
+    bool known = false;
+    std::uint64_t angles = 0;
+    platform::Quat turn;
+  };
+  static platform::Quat keptTurn(KeptTurn& kept, float pitch, float yaw);
+  KeptTurn viewTurn_;  // pitch and yaw of the view, sway included
+  KeptTurn bodyTurn_;  // the character's yaw
 };
 
 void registerThirdPersonCameraComponents(platform::Registry& reg);
