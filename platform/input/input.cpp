@@ -60,27 +60,6 @@ void Input::setAxis(std::string_view name, float value) {
 
 void Input::click(Vec2 position) { pendingClicks_.push_back(PointerClick{position}); }
 
-namespace {
-
-std::uint64_t headOf(std::string_view name) {
-  std::uint64_t head = 0;
-  const std::size_t n = std::min<std::size_t>(name.size(), 8);
-  for (std::size_t i = 0; i < n; ++i)
-    head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-  return head;
-}
-
-}  // namespace
-
-float Input::axis(std::string_view name) const {
-  const std::uint64_t head = headOf(name);
-  for (const AxisSlot& slot : axisSlots_)
-    if (slot.head == head && slot.name.size() == name.size() &&
-        (name.size() <= 8 || slot.name == name))
-      return slot.value;
-  return 0.0f;
-}
-
 void Input::snapshot() {
   previousKeys_ = frame_.keys;
   frame_.keys = live_.keys;

@@ -124,7 +124,15 @@ class Input {
   bool key(Key key) const { return frame_.keys[index(key)]; }
   bool keyDown(Key key) const { return frame_.keys[index(key)] && !previousKeys_[index(key)]; }
   bool keyUp(Key key) const { return !frame_.keys[index(key)] && previousKeys_[index(key)]; }
-  float axis(std::string_view name) const;
+  // Inline, so that the head of a name written in the caller is worked out as it compiles.
+  float axis(std::string_view name) const {
+    const std::uint64_t head = headOf(name);
+    for (const AxisSlot& slot : axisSlots_)
+      if (slot.head == head && slot.name.size() == name.size() &&
+          (name.size() <= 8 || slot.name == name))
+        return slot.value;
+    return 0.0f;
+  }
   using AxisValues = std::map<std::string, float, std::less<>>;
   // Every axis this frame has a value for, by name (a recorder writes them down).
   const AxisValues& axes() const { return frame_.axes; }
@@ -146,6 +154,13 @@ class Input {
 
  private:
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  // A name's first eight bytes, the first in the lowest.
+  static constexpr std::uint64_t headOf(std::string_view name) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < name.size() && i < 8; ++i)
+      head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return head;
+  }
   struct State {
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
     AxisValues axes;
