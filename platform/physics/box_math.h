@@ -44,8 +44,9 @@ struct RaySlabs {
   bool negative[3];
 
   // Whether the ray meets the box no farther than `far` (a limit with its slack), and where it
-  // enters it.
-  bool enters(Vec3 min, Vec3 max, float far, float& enter) const {
+  // enters it. Always inlined: the link-time optimiser left it out of line in the moving things'
+  // walk, where the call cost as much as the test.
+  [[gnu::always_inline]] bool enters(Vec3 min, Vec3 max, float far, float& enter) const {
     float near = 0;
     slab(origin.x, inv.x, negative[0], min.x, max.x, near, far);
     slab(origin.y, inv.y, negative[1], min.y, max.y, near, far);
