@@ -115,6 +115,26 @@ int MovingTree::buildRange(int first, int last, int parent) {
 
 bool MovingTree::refit(std::span<const Aabb> boxes, std::span<const int> leafOf) {
   if (boxes.empty() || boxes.size() != items_.size()) return false;
+  if (!stageBoxes(boxes, leafOf)) return false;
+  refitNodes();
+  return true;
+}
+
+bool MovingTree::refitAnyOrder(std::span<const Aabb> boxes, std::span<const int> leafOf,
+                               std::vector<int>& curve) {
+  if (boxes.empty() || boxes.size() != items_.size()) return false;
+  const bool inOrder = stageBoxes(boxes, leafOf);
+  refitNodes();
+  if (inOrder) return true;
+  curve.resize(keys_.size());
+  for (std::size_t leaf = 0; leaf < curve.size(); ++leaf) curve[leaf] = static_cast<int>(leaf);
+  std::sort(curve.begin(), curve.end(), [this](int p, int q) {
+    return keys_[static_cast<std::size_t>(p)] < keys_[static_cast<std::size_t>(q)];
+  });
+  return false;
+}
+
+bool MovingTree::stageBoxes(std::span<const Aabb> boxes, std::span<const int> leafOf) {
   Vec3 lo, hi;
   centreBounds(
       boxes, [](const Aabb& b) -> const Aabb& { return b; }, lo, hi);
@@ -128,7 +148,11 @@ bool MovingTree::refit(std::span<const Aabb> boxes, std::span<const int> leafOf)
   }
   for (std::size_t leaf = 1; leaf < keys_.size(); ++leaf)
     if (!(keys_[leaf - 1] < keys_[leaf])) return false;
-  // Children lie after their parents: from the last node back, each one's children are done.
+  return true;
+}
+
+// Children lie after their parents: from the last node back, each one's children are done.
+void MovingTree::refitNodes() {
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     Node& n = nodes_[i];
     if (n.leaf >= 0) {
@@ -137,7 +161,6 @@ bool MovingTree::refit(std::span<const Aabb> boxes, std::span<const int> leafOf)
       n.box = unite(nodes_[i + 1].box, nodes_[static_cast<std::size_t>(n.right)].box);
     }
   }
-  return true;
 }
 
 void MovingTree::grow(int leaf, const Aabb& box) {

@@ -34,6 +34,12 @@ class MovingTree {
   // just as build() would have made it, and true is returned; if not nothing changes. A crowd
   // that keeps its order along the curve is refitted rather than sorted and built again.
   bool refit(std::span<const Aabb> boxes, std::span<const int> leafOf);
+  // The boxes of the colliders of the last build, in any order along the curve: the leaves keep
+  // their places and the nodes above them take the new boxes, so queries find the colliders a
+  // build would, though not in its order. Returns whether the leaves lie as a build would lay
+  // them out; if not, `curve` gets the leaves in that order.
+  bool refitAnyOrder(std::span<const Aabb> boxes, std::span<const int> leafOf,
+                     std::vector<int>& curve);
 
   int size() const { return static_cast<int>(items_.size()); }
   Collider* item(int leaf) const { return items_[static_cast<std::size_t>(leaf)]; }
@@ -129,6 +135,10 @@ class MovingTree {
   };
 
   int buildRange(int first, int last, int parent);
+  // Takes the boxes and their places on the curve by leaf; whether those go up leaf by leaf.
+  bool stageBoxes(std::span<const Aabb> boxes, std::span<const int> leafOf);
+  // Every node from the boxes taken by stageBoxes.
+  void refitNodes();
 
   std::vector<Staged> staged_;
   std::vector<Node> nodes_;

@@ -280,6 +280,8 @@ void PhysicsWorld::rebuildMoving() {
     movingTree_.add(c->box_, c);
   }
   movingTree_.build();
+  gridOrder_.clear();
+  stepsOutOfOrder_ = 0;
   for (int i = 0; i < movingTree_.size(); ++i) {
     Collider* c = movingTree_.item(i);
     c->movingLeaf_ = i;
@@ -304,9 +306,24 @@ bool PhysicsWorld::refitMoving() {
     refitBoxes_[i] = c->box_;
     refitLeaves_[i] = c->movingLeaf_;
   }
-  if (!movingTree_.refit(refitBoxes_, refitLeaves_)) return false;
+  // A crowd changes its order along the curve every few steps, which the tree can take without
+  // being built again. The grid is refiled only while the order is the one it was filed in, and
+  // filed again in the new one otherwise, as after a build.
+  bool inOrder;
+  if (stepsOutOfOrder_ < kMostStepsOutOfOrder) {
+    inOrder = movingTree_.refitAnyOrder(refitBoxes_, refitLeaves_, curve_);
+  } else if (!(inOrder = movingTree_.refit(refitBoxes_, refitLeaves_))) {
+    return false;
+  }
+  const bool gridInOrder = inOrder ? gridOrder_.empty() : curve_ == gridOrder_;
+  if (inOrder) {
+    gridOrder_.clear();
+  } else {
+    gridOrder_.swap(curve_);
+    ++stepsOutOfOrder_;
+  }
   for (Collider* c : moving_) c->movingBox_ = movingTree_.leafBox(c->movingLeaf_);
-  if (!refileMoving()) regrid();
+  if (!gridInOrder || !refileMoving()) regrid();
   return true;
 }
 
@@ -330,8 +347,10 @@ bool PhysicsWorld::refileMoving() {
 // Files every collider of the moving tree in the grid where it is now.
 void PhysicsWorld::regrid() {
   movingGrid_.clear();
-  for (int i = 0; i < movingTree_.size(); ++i)
-    if (Collider* c = movingTree_.item(i)) movingGrid_.add(c->box_, c);
+  for (int i = 0; i < movingTree_.size(); ++i) {
+    const int leaf = gridOrder_.empty() ? i : gridOrder_[static_cast<std::size_t>(i)];
+    if (Collider* c = movingTree_.item(leaf)) movingGrid_.add(c->box_, c);
+  }
   movingGrid_.build();
   for (int i = 0; i < movingGrid_.size(); ++i) {
     Collider* c = movingGrid_.item(i);

@@ -347,6 +347,15 @@ class PhysicsWorld : public EngineModule {
   std::vector<float> widths_;
   std::vector<Aabb> refitBoxes_;
   std::vector<int> refitLeaves_;
+  // The moving tree's leaves in the order the grid was filed in, the order a build would have
+  // laid them out in, while the tree keeps the layout of an earlier order (empty when the two
+  // agree). Queries of the tree find the same colliders either way, and the
+  // casts choose between equal hits by id; the layout only drifts from what suits the crowd,
+  // so it is built afresh after this many steps of it.
+  std::vector<int> gridOrder_;
+  std::vector<int> curve_;  // reused by refitMoving
+  int stepsOutOfOrder_ = 0;
+  static constexpr int kMostStepsOutOfOrder = 60;
   std::vector<Pair> contacts_;     // touching after the last step, sorted by key
   std::uint64_t contactPass_ = 1;  // counts the steps' contact passes, from the one to come
   std::vector<Pair> nextContacts_;

@@ -4,6 +4,7 @@
 // the same as a build at every step would make them. The grid's strays come back to their slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,6 +136,40 @@ TEST_F(Refit, InPlaceAnswersAsAFreshBuildWould) {
   EXPECT_GT(rebuilt, 20);
   EXPECT_GT(refiled, 10);
   EXPECT_GT(refitted, refiled);
+}
+
+// Out of order along the curve the tree keeps its layout: it finds what a fresh build finds,
+// and tells the order that build would lay its leaves out in, which the grid is filed in.
+TEST_F(Refit, AnyOrderFindsWhatAFreshBuildFinds) {
+  scatter(300);
+  MovingTree tree;
+  buildTree(tree, boxes());
+  std::vector<int> curve;
+  int reordered = 0;
+  for (int step = 0; step < 30; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    walk(step % 2 ? 3.0f : 0.02f);
+    const std::vector<Aabb> now = boxes();
+    std::vector<int> leafOf(now.size());
+    for (int leaf = 0; leaf < tree.size(); ++leaf) leafOf[indexOf(tree.item(leaf))] = leaf;
+    const bool inOrder = tree.refitAnyOrder(now, leafOf, curve);
+    reordered += inOrder ? 0 : 1;
+    MovingTree fresh;
+    buildTree(fresh, now);
+    for (int leaf = 0; leaf < tree.size(); ++leaf) {
+      const int mine = inOrder ? leaf : curve[static_cast<std::size_t>(leaf)];
+      ASSERT_EQ(tree.item(mine), fresh.item(leaf));
+    }
+    for (int p = 0; p < 40; ++p) {
+      const Aabb probe =
+          boxAt({uniform(-32, 32), uniform(0, 2), uniform(-32, 32)}, uniform(0.3f, 4));
+      std::vector<Collider*> got = treeVisits(tree, probe), want = treeVisits(fresh, probe);
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      ASSERT_EQ(got, want);
+    }
+  }
+  EXPECT_GT(reordered, 5);
 }
 
 }  // namespace
