@@ -462,14 +462,17 @@ void Engine::removeDestroyed() {
     for (auto& ref : objects)
       if (GameObject* o = ref.get()) removeObjectTree(*o);
   }
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
+  // Only the slots from the first emptied one on move: a scene of thousands of objects losing a
+  // few at its end is not walked whole.
+  std::size_t out = std::min(firstEmptiedSlot_, objects_.size());
+  for (std::size_t i = out; i < objects_.size(); ++i) {
     if (!objects_[i]) continue;
     objects_[i]->slot_ = out;
     if (i != out) objects_[out] = std::move(objects_[i]);
     ++out;
   }
   objects_.resize(out);
+  firstEmptiedSlot_ = kNoSlot;
 }
 
 void Engine::removeObjectTree(GameObject& root) {
@@ -518,7 +521,10 @@ void Engine::freeObject(GameObject& o) {
   }
   o.transform_.children_.clear();
   // The slot is erased after the removal pass.
-  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) letGo(objects_[o.slot_]);
+  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) {
+    firstEmptiedSlot_ = std::min(firstEmptiedSlot_, o.slot_);
+    letGo(objects_[o.slot_]);
+  }
 }
 
 namespace {

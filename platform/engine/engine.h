@@ -291,6 +291,9 @@ class Engine {
   std::uint64_t hierarchyVersion_ = 1;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The lowest slot of objects_ emptied since the removal pass last closed the gaps: the slots
+  // below it hold their objects in place.
+  std::size_t firstEmptiedSlot_ = static_cast<std::size_t>(-1);
   std::vector<Component*> live_;  // brought to life, in that order; nullptr once removed
   std::array<PassList, kPassHookCount> passes_;
   PassList notStarted_;

@@ -305,6 +305,34 @@ TEST_F(LifecycleTest, DestroyRunsAtTheEndOfTheFrameChildrenFirst) {
   EXPECT_EQ(engine.objectCount(), 0u);
 }
 
+// Gaps left by removals close up in order, round after round, so that each object keeps a slot
+// that leads back to it and goes when destroyed in a later frame.
+TEST_F(LifecycleTest, RemovalsKeepTheOthersInOrderAndFindableForLaterRemovals) {
+  std::vector<GameObject*> o;
+  engine.build([&] {
+    for (int i = 0; i < 6; ++i) o.push_back(&engine.createObject("O" + std::to_string(i)));
+  });
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < engine.objectCount(); ++i) out.push_back(engine.objectAt(i).name());
+    return out;
+  };
+  std::vector<Ref<GameObject>> refs(o.begin(), o.end());
+  engine.destroy(*o[1]);
+  engine.destroy(*o[4]);
+  engine.step(kFrame);
+  EXPECT_THAT(names(), ElementsAre("O0", "O2", "O3", "O5"));
+  engine.destroy(*o[5]);
+  engine.build([&] { engine.createObject("N"); });
+  engine.step(kFrame);
+  engine.destroy(*o[3]);
+  engine.destroy(*o[0]);
+  engine.step(kFrame);
+  EXPECT_THAT(names(), ElementsAre("O2", "N"));
+  for (int i : {0, 1, 3, 4, 5}) EXPECT_FALSE(refs[i]) << "O" << i;
+  EXPECT_TRUE(refs[2]);
+}
+
 TEST_F(LifecycleTest, DelayedDestroyFollowsScaledTime) {
   GameObject* obj = nullptr;
   engine.build([&] { obj = &engine.createObject("Bomb"); });
