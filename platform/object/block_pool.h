@@ -34,7 +34,10 @@ class BlockPool {
 
 // The calling thread's pool, for sizes up to BlockPool::kLargest; larger sizes, and every size
 // in a build that checks memory accesses (whose checks want each thing in a heap block of its
-// own), go to the heap. A block may be given back on another thread than the one that took it.
+// own), go to the heap. A block may be given back on another thread than the one that took it;
+// it joins that thread's free lists, and what a thread holds when it ends is not used again. So
+// a thread that makes and frees engine objects should live as long as the engine, as the main
+// thread does.
 void* takeBlock(std::size_t size);
 void giveBlock(void* block, std::size_t size);
 

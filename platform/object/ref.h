@@ -55,7 +55,9 @@ class EngineObject {
   }
 
   // Made on the first call: most components are never the target of a Ref, and an object
-  // that no Ref has seen has no one to tell that it is gone.
+  // that no Ref has seen has no one to tell that it is gone. That first call writes the object,
+  // so Refs to engine objects are made on the engine's thread only, as everything that touches
+  // the scene is.
   const std::shared_ptr<LifeToken>& lifeToken() const {
     if (!life_) life_ = makeLifeToken();
     return life_;
