@@ -23,10 +23,8 @@ void MoveOrbit::onUpdate() {
   // Facing the target sets the whole rotation, so the rotation turned with the orbit is set only
   // on the rare frame that stands on the target and cannot face it.
   const platform::Vec3 centre = t.position();
-  const platform::Quat turn = platform::Quat::angleAxis(degrees, t.up());
-  const platform::Quat rotation = self.rotation();
-  self.setPosition(centre + turn * (self.position() - centre));
-  if (!self.lookAt(centre)) self.setRotation(turn * rotation);
+  const platform::Quat turned = swingAround(self, centre, t.up(), degrees);
+  if (!self.lookAt(centre)) self.setRotation(turned);
 }
 
 void registerMoveOrbitComponents(platform::Registry& reg) {

@@ -37,7 +37,9 @@ class MovingTree {
   // The boxes of the colliders of the last build, in any order along the curve: the leaves keep
   // their places and the nodes above them take the new boxes, so queries find the colliders a
   // build would, though not in its order. Returns whether the leaves lie as a build would lay
-  // them out; if not, `curve` gets the leaves in that order.
+  // them out; if not, `curve` gets the leaves in that order. The caller gives exactly one box
+  // for each collider of the last build: spans of another size are refused untouched, with a
+  // false that does not mean out of order.
   bool refitAnyOrder(std::span<const Aabb> boxes, std::span<const int> leafOf,
                      std::vector<int>& curve);
 

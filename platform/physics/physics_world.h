@@ -351,7 +351,7 @@ class PhysicsWorld : public EngineModule {
   // laid them out in, while the tree keeps the layout of an earlier order (empty when the two
   // agree). Queries of the tree find the same colliders either way, and the
   // casts choose between equal hits by id; the layout only drifts from what suits the crowd,
-  // so it is built afresh after this many steps of it.
+  // so it is built afresh once this many steps since the last build were out of order.
   std::vector<int> gridOrder_;
   std::vector<int> curve_;  // reused by refitMoving
   int stepsOutOfOrder_ = 0;
