@@ -82,7 +82,7 @@ void* takeBlock(std::size_t size) {
 void giveBlock(void* block, std::size_t size) {
   if (!block) return;
   if (PLATFORM_CHECKED_MEMORY || size > BlockPool::kLargest || size == 0)
-    ::operator delete(block, size);
+    ::operator delete(block);  // unsized: not every compiler declares the sized form by default
   else threadPool.give(block, size);
 }
 

@@ -50,8 +50,10 @@ class EngineObject {
   static void* operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
   }
+  // The heap's unsized forms: not every compiler declares the sized ones by default.
   static void operator delete(void* p, std::size_t size, std::align_val_t align) {
-    ::operator delete(p, size, align);
+    (void)size;
+    ::operator delete(p, align);
   }
 
   // Made on the first call: most components are never the target of a Ref, and an object
