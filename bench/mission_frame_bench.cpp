@@ -114,15 +114,24 @@ void BM_MissionFrame(benchmark::State& state) {
   platform::Engine& engine = *play.engine;
   // Buffers that grow on first use settle before anything is counted.
   for (int i = 0; i < 600; ++i) engine.step(kFrame);
+  auto playing = [] {
+    return GameManager_QV38::instance && GameManager_QV38::instance->State == GameStates::Start;
+  };
   bench::AllocationCounter counter;
-  std::size_t allocations = 0, allocatingFrames = 0;
+  std::size_t allocations = 0, allocatingFrames = 0, framesAfterPlay = 0;
   std::chrono::steady_clock::duration worst{};
   for (auto _ : state) {
     std::size_t before = counter.count();
     const auto start = std::chrono::steady_clock::now();
     engine.step(kFrame);
-    worst = std::max(worst, std::chrono::steady_clock::now() - start);
+    const auto took = std::chrono::steady_clock::now() - start;
     std::size_t made = counter.count() - before;
+    // The frame that ends the mission, and those after, are not play.
+    if (!playing()) {
+      ++framesAfterPlay;
+      continue;
+    }
+    worst = std::max(worst, took);
     allocations += made;
     allocatingFrames += made > 0;
   }
@@ -133,10 +142,12 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
   state.counters["enemies"] = liveEnemies(engine);
   state.counters["mission"] = mission;
-  state.counters["playing"] =
-      GameManager_QV38::instance && GameManager_QV38::instance->State == GameStates::Start;
+  state.counters["playing"] = playing();
+  state.counters["frames after play"] = static_cast<double>(framesAfterPlay);
 }
-BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames, about fourteen minutes of play: the mission plays itself out after
+// some 90,000, and a quicker frame would otherwise run the count past that.
+BENCHMARK(BM_MissionFrame)->Iterations(50000)->Unit(benchmark::kMicrosecond);
 
 double perEach(std::size_t total, std::int64_t n) {
   return n > 0 ? static_cast<double>(total) / static_cast<double>(n) : 0.0;
