@@ -334,6 +334,7 @@ GameObject* buildTemplate(LoadContext& ctx, const Template& t, Transform* parent
     }
     return root;
   }
+  if (ctx.builtFresh) ctx.builtFresh->insert(doc.get());
   const TemplateMap* saved = ctx.imports;
   ctx.imports = &doc->imports;
   ++ctx.nesting;

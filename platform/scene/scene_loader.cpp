@@ -4,6 +4,7 @@
 
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -127,6 +128,9 @@ struct TemplateLoader {
   // A load's quick attempt: each template is checked without a build, and one that this
   // check cannot vouch for fails the attempt.
   bool quick = false;
+  // The templates a quick attempt read, imports before the files that list them, waiting for
+  // their check (checkUnbuilt).
+  std::vector<TemplateRef> unchecked;
 
   // A load that fails frees the copies it held back.
   ~TemplateLoader() {
@@ -144,6 +148,27 @@ struct TemplateLoader {
       spare->loading = false;
       spare->library = library;
     }
+  }
+
+  // The quick attempt's check of the templates it read, but for those in `built`, which a
+  // fresh copy made by the load vouches for. A template that one of the checked ones copies
+  // is checked too, since the check of a copy goes by the shape of what it copies.
+  bool checkUnbuilt(const std::unordered_set<const TemplateDoc*>& built) {
+    std::unordered_set<const TemplateDoc*> wanted;
+    for (auto t = unchecked.rbegin(); t != unchecked.rend(); ++t) {
+      const TemplateDoc* doc = docOf(**t);
+      if (built.count(doc) && !wanted.count(doc)) continue;
+      for (const auto& [name, inner] : doc->imports)
+        if (const TemplateDoc* innerDoc = docOf(*inner)) wanted.insert(innerDoc);
+      wanted.insert(doc);
+    }
+    for (const TemplateRef& t : unchecked)
+      if (wanted.count(docOf(*t)) && !dry.check(engine, reg, options, *t)) return false;
+    return true;
+  }
+  static const TemplateDoc* docOf(const Template& t) {
+    const auto* fromFile = t.build.target<FileTemplateBuild>();
+    return fromFile ? fromFile->doc.get() : nullptr;
   }
 
   // The templates a file lists under "templates", by name.
@@ -242,8 +267,8 @@ struct TemplateLoader {
     parsed->parsed = std::move(whole);
     auto t = std::make_shared<Template>(Template{parsed->name, FileTemplateBuild{parsed, &reg}});
     if (quick) {
-      if (!dry.check(engine, reg, options, *t)) problems.push_back({file, "", "", "", "", ""});
-      return problems.size() == before ? t : nullptr;
+      unchecked.push_back(t);
+      return t;
     }
     // A copy is built to find and word the problems, and held back for the first copy.
     auto spare = std::make_shared<SpareCopy>();
@@ -355,6 +380,8 @@ SceneLoad loadSceneDocOnce(Engine& engine, const Registry& reg, const JsonValue&
 
   LoadContext ctx(engine, reg, options, out.problems);
   ctx.imports = &imports;
+  std::unordered_set<const TemplateDoc*> builtFresh;
+  if (quick) ctx.builtFresh = &builtFresh;
   const Where top(file, &doc);
   std::vector<std::pair<const SettingsInfo*, std::shared_ptr<void>>> settings;
   if (const JsonValue* block = doc.find("settings"))
@@ -375,6 +402,10 @@ SceneLoad loadSceneDocOnce(Engine& engine, const Registry& reg, const JsonValue&
   resolvePending(ctx);
   runChecks(ctx);
   if (!out.ok()) return out;
+  if (quick && !templates.checkUnbuilt(builtFresh)) {
+    out.problems.push_back({file, "", "", "", "", "a template the quick check cannot vouch for"});
+    return out;
+  }
   // A template found by name in the library before the commit is found again after it, unless
   // the commit replaced it.
   bool sameNames = true;
@@ -385,8 +416,9 @@ SceneLoad loadSceneDocOnce(Engine& engine, const Registry& reg, const JsonValue&
   return out;
 }
 
-// A load is tried the quick way first: the templates it lists are checked without building
-// them (most are copied later or never), and every copy is a fresh build. A quick attempt
+// A load is tried the quick way first: every copy is a fresh build, which vouches for the
+// template it copies, and the templates the load did not copy are checked without building
+// them (most are copied later or never) once its objects are built. A quick attempt
 // that finds anything amiss is thrown away with what it made and logged, and the load is done
 // again the thorough way, each template checked by a build of a copy that the first copy of it
 // then takes: its problems and log lines are the ones given. (The checker goes that way at
@@ -454,6 +486,7 @@ TemplateLoad loadTemplate(Engine& engine, const Registry& reg, const std::filesy
     try {
       TemplateLoader loader{engine, reg, options, quick.problems, {}, {}, {}, {}, {}, true};
       quick.tmpl = loader.load(file.native(), file.string(), "");
+      if (quick.tmpl && !loader.checkUnbuilt({})) quick.tmpl = nullptr;
     } catch (const std::exception&) {
       quick.tmpl = nullptr;
     }

@@ -187,6 +187,41 @@ TEST_F(TemplateCheck, ATemplateNoOneCopiesIsNotBuilt) {
             arm->getComponent<Probe>());
 }
 
+// A copy the scene makes is a build of its template: the template needs no check of its own,
+// unless a template checked without a build copies it (Nest copies Part) and goes by its shape.
+TEST_F(TemplateCheck, ACopyTheSceneMakesStandsForTheCheckOfItsTemplate) {
+  Engine engine;
+  Tally::made = 0;
+  SceneLoad load = loadText(engine, reg, R"({"templates": ["part.template.json",
+    "nest.template.json"], "objects": [{"name": "Copy", "template": "Part"}]})",
+                            files.path());
+  ASSERT_TRUE(load.ok()) << joinProblems(load.problems);
+  EXPECT_EQ(Tally::made, 2);  // the scene's copy alone: no copy was built to check a template
+  EXPECT_NE(engine.find("Copy/Leg"), nullptr);
+  ASSERT_NE(engine.templates().get("Nest"), nullptr);
+  EXPECT_NE(engine.instantiate(*engine.templates().get("Nest"), {0, 0, 0}, Quat::identity()),
+            nullptr);
+}
+
+// A broken template the scene copies is worded as the checker words it.
+TEST_F(TemplateCheck, ABrokenTemplateTheSceneCopiesIsReportedAsTheCheckerReportsIt) {
+  files.write("b.template.json", R"({"name": "B", "root": {"name": "B", "children": [
+    {"name": "X", "colour": 1}, {"name": "Y", "components": [{"type": "Probe",
+      "fields": {"target": "Nowhere"}}]}]}})");
+  const std::string scene = R"({"templates": ["part.template.json", "b.template.json"],
+    "objects": [{"name": "Copy", "template": "B"}, {"template": "Part"}]})";
+  std::string words[2];
+  for (bool checker : {false, true}) {
+    LoadOptions options;
+    options.runChecks = checker;
+    Engine engine;
+    words[checker] = joinProblems(loadText(engine, reg, scene, files.path(), options).problems);
+  }
+  EXPECT_NE(words[0].find("unknown key 'colour'"), std::string::npos) << words[0];
+  EXPECT_NE(words[0].find("Nowhere"), std::string::npos) << words[0];
+  EXPECT_EQ(words[0], words[1]);
+}
+
 // What a load that fails logs is logged once, though the load looks at the template twice.
 TEST_F(TemplateCheck, AFailedLoadLogsItsLinesOnce) {
   files.write("w.template.json", R"({"name": "W", "root": {"name": "W", "children": [

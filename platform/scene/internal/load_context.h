@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/internal/json_tree.h"
@@ -150,6 +151,9 @@ struct LoadContext {
   const TemplateMap* imports = nullptr;
   // Set while a template is checked without building its objects (see template_check.h).
   DryCheck* dry = nullptr;
+  // The templates a quick attempt copied with a fresh build, when it keeps them: a build
+  // that meets no problem vouches for its template as the check without objects would.
+  std::unordered_set<const TemplateDoc*>* builtFresh = nullptr;
   std::size_t objects = 0;
   int nesting = 0;
   std::deque<Scope> scopes;
