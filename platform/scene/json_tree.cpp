@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,8 +70,8 @@ class JsonTreeMaker {
     end_ = p_ + text.size();
     // A scene or template file holds a value and a member for every thirty-odd bytes: room for
     // that from the start spares the copies of arrays growing.
-    tree_.values_.reserve(text.size() / 32);
-    tree_.members_.reserve(text.size() / 32);
+    tree_.values_.reallocate(text.size() / 24 + 1);
+    tree_.members_.reallocate(text.size() / 24 + 1);
     open_.reserve(32);
     items_.reserve(64);
     members_.reserve(64);
@@ -82,94 +83,103 @@ class JsonTreeMaker {
       tree_.root_ = JsonValue();
       return false;
     }
-    finish();
     return true;
   }
 
   void copyFrom(const nlohmann::json& doc) {
+    std::size_t items = 0, members = 0;
+    count(doc, items, members);
+    tree_.values_.reallocate(items);
+    tree_.members_.reallocate(members);
     tree_.root_ = copy(doc);
-    finish();
   }
 
  private:
   struct Open {
     bool object;
-    std::size_t first;     // in the scratch list of its kind
-    std::string_view key;  // of the member being read
+    std::size_t first;  // in the scratch list of its kind
   };
 
+  // Each value is read straight into its place: the root, the last member of the scratch list
+  // of members or the last of the items. (Made in a local and copied there, it was read back
+  // whole right after its fields were written one by one, which stalls the processor.)
   bool parseAll() {
-    JsonValue v;
+    JsonValue* slot = &tree_.root_;
     for (;;) {
-      if (!skipSpace() || p_ == end_) return false;
+      if (!skipSpace()) return false;
       const char c = *p_;
       if (c == '{' || c == '[') {
         if (static_cast<int>(open_.size()) >= maxDepth_) return false;
         ++p_;
         const bool object = c == '{';
-        open_.push_back(Open{object, object ? members_.size() : items_.size(), {}});
+        open_.push_back(Open{object, object ? members_.size() : items_.size()});
         if (!skipSpace()) return false;
-        if (p_ != end_ && *p_ == (object ? '}' : ']')) {
-          ++p_;
-          v = close();
-        } else if (object) {
-          if (!readKey(open_.back().key)) return false;
-          continue;
-        } else {
+        if (*p_ != (object ? '}' : ']')) {
+          slot = object ? readKey() : &items_.emplace_back();
+          if (!slot) return false;
           continue;
         }
-      } else if (!scalar(v)) {
+        ++p_;
+        close();
+      } else if (!scalar(*slot)) {
         return false;
       }
-      // `v` is whole: place it and close every container that ends after it.
+      // A value is whole: close every container that ends after it.
       for (;;) {
-        if (open_.empty()) {
-          tree_.root_ = v;
-          return skipSpace() && p_ == end_;
-        }
-        Open& top = open_.back();
-        if (top.object) members_.push_back(JsonMember{top.key, v});
-        else items_.push_back(v);
-        if (!skipSpace() || p_ == end_) return false;
+        if (open_.empty()) return skipSpace() && p_ == end_;
+        if (!skipSpace()) return false;
+        const bool object = open_.back().object;
         if (*p_ == ',') {
           ++p_;
-          if (top.object && !readKey(top.key)) return false;
+          slot = object ? readKey() : &items_.emplace_back();
+          if (!slot) return false;
           break;
         }
-        if (*p_ != (top.object ? '}' : ']')) return false;
+        if (*p_ != (object ? '}' : ']')) return false;
         ++p_;
-        v = close();
+        close();
       }
     }
   }
 
-  // After ',' or '{': the key, the colon and the space before the value.
-  bool readKey(std::string_view& key) {
-    if (!skipSpace() || p_ == end_ || *p_ != '"') return false;
+  // After ',' or '{': a member with its key, the colon and the space before the value; the
+  // place of its value, or null at a fault. (The text's closing NUL is no byte any of these
+  // checks wants, so they need no look at the end.)
+  JsonValue* readKey() {
+    if (!skipSpace() || *p_ != '"') return nullptr;
     ++p_;
-    if (!readString(key) || !skipSpace() || p_ == end_ || *p_ != ':') return false;
+    JsonMember& m = members_.emplace_back();
+    if (!readString(m.key) || !skipSpace() || *p_ != ':') return nullptr;
     ++p_;
-    return true;
+    return &m.value;
   }
 
-  // The container on top, its items or members moved from the scratch lists into the tree.
-  JsonValue close() {
+  // The place of the value being read in the container on top, or the root.
+  JsonValue& openSlot() {
+    if (open_.empty()) return tree_.root_;
+    return open_.back().object ? members_.back().value : items_.back();
+  }
+
+  // The container on top, its items or members moved from the scratch lists into the tree,
+  // and its value written into its place. The tree's arrays are sized for the text at the
+  // start, so a container gets the address of its items at once; a text denser than that moves
+  // them (see `makeRoom`).
+  void close() {
     const Open top = open_.back();
     open_.pop_back();
-    JsonValue v;
     if (!top.object) {
-      v.kind_ = JsonValue::Kind::Array;
-      v.scalar_.index = tree_.values_.size();
-      v.n_ = static_cast<std::uint32_t>(items_.size() - top.first);
-      tree_.values_.insert(tree_.values_.end(), items_.begin() + static_cast<long>(top.first),
-                           items_.end());
+      const std::size_t n = items_.size() - top.first;
+      if (tree_.values_.room() < n) makeRoom(tree_.values_, n);
+      const JsonValue* at = tree_.values_.append(items_.data() + top.first, n);
       items_.resize(top.first);
-      return v;
+      JsonValue& v = openSlot();
+      v.kind_ = JsonValue::Kind::Array;
+      v.scalar_.items = at;
+      v.n_ = static_cast<std::uint32_t>(n);
+      return;
     }
     const auto first = members_.begin() + static_cast<long>(top.first);
     const auto last = members_.end();
-    v.kind_ = JsonValue::Kind::Object;
-    v.scalar_.index = tree_.members_.size();
     // Sorted by key, and of a key given twice the last value: what the library's map kept.
     // Keys that already ascend (as a short object's often do) cost one compare each.
     bool twice = false;
@@ -184,15 +194,45 @@ class JsonTreeMaker {
         twice = std::adjacent_find(first, last, sameKey) != last;
       }
     }
+    // Of a run of one key the last member stays.
     if (twice) {
+      auto kept = first;
       for (auto it = first; it != last; ++it)
-        if (it + 1 == last || !sameKey(*it, *(it + 1))) tree_.members_.push_back(*it);
-    } else {
-      tree_.members_.insert(tree_.members_.end(), first, last);
+        if (it + 1 == last || !sameKey(*it, *(it + 1))) *kept++ = *it;
+      members_.erase(kept, last);
     }
-    v.n_ = static_cast<std::uint32_t>(tree_.members_.size() - v.scalar_.index);
+    const std::size_t n = members_.size() - top.first;
+    if (tree_.members_.room() < n) makeRoom(tree_.members_, n);
+    const JsonMember* at = tree_.members_.append(members_.data() + top.first, n);
     members_.resize(top.first);
-    return v;
+    JsonValue& v = openSlot();
+    v.kind_ = JsonValue::Kind::Object;
+    v.scalar_.members = at;
+    v.n_ = static_cast<std::uint32_t>(n);
+  }
+
+  // Room for `n` more in one of the tree's arrays, moved to a larger block: the containers
+  // anywhere in the tree and in the scratch lists that pointed into the old block point into
+  // the new one.
+  template <class T>
+  void makeRoom(JsonBlock<T>& block, std::size_t n) {
+    JsonBlock<T> old;
+    old.swap(block);
+    block.reallocate(std::max(old.size() * 2, old.size() + n));
+    block.append(old.data(), old.size());
+    const T* from = old.data();
+    const T* to = block.data();
+    const auto move = [&](JsonValue& v) {
+      if constexpr (std::is_same_v<T, JsonValue>) {
+        if (v.kind_ == JsonValue::Kind::Array) v.scalar_.items = to + (v.scalar_.items - from);
+      } else if (v.kind_ == JsonValue::Kind::Object) {
+        v.scalar_.members = to + (v.scalar_.members - from);
+      }
+    };
+    for (JsonValue& v : tree_.values_.all()) move(v);
+    for (JsonMember& m : tree_.members_.all()) move(m.value);
+    for (JsonValue& v : items_) move(v);
+    for (JsonMember& m : members_) move(m.value);
   }
 
   static bool sameKey(const JsonMember& a, const JsonMember& b) {
@@ -225,8 +265,8 @@ class JsonTreeMaker {
     return twice;
   }
 
+  // Into a value still null.
   bool scalar(JsonValue& v) {
-    v = JsonValue();
     const char c = *p_;
     if (c == '"') {
       ++p_;
@@ -629,9 +669,8 @@ class JsonTreeMaker {
         std::vector<JsonValue> items;
         for (const auto& e : j) items.push_back(copy(e));
         v.kind_ = JsonValue::Kind::Array;
-        v.scalar_.index = tree_.values_.size();
+        v.scalar_.items = tree_.values_.append(items.data(), items.size());
         v.n_ = static_cast<std::uint32_t>(items.size());
-        tree_.values_.insert(tree_.values_.end(), items.begin(), items.end());
         break;
       }
       case T::object: {
@@ -641,9 +680,8 @@ class JsonTreeMaker {
           members.push_back(JsonMember{key, copy(*it)});
         }
         v.kind_ = JsonValue::Kind::Object;
-        v.scalar_.index = tree_.members_.size();
+        v.scalar_.members = tree_.members_.append(members.data(), members.size());
         v.n_ = static_cast<std::uint32_t>(members.size());
-        tree_.members_.insert(tree_.members_.end(), members.begin(), members.end());
         break;
       }
       default: break;
@@ -651,17 +689,13 @@ class JsonTreeMaker {
     return v;
   }
 
-  // The arrays are whole now: containers get the addresses of their items and members.
-  void finish() {
-    const auto place = [&](JsonValue& v) {
-      if (v.kind_ == JsonValue::Kind::Array)
-        v.scalar_.items = tree_.values_.data() + v.scalar_.index;
-      else if (v.kind_ == JsonValue::Kind::Object)
-        v.scalar_.members = tree_.members_.data() + v.scalar_.index;
-    };
-    for (JsonValue& v : tree_.values_) place(v);
-    for (JsonMember& m : tree_.members_) place(m.value);
-    place(tree_.root_);
+  // How many items and members the tree of `j` holds: its arrays are sized before the copy,
+  // which then never moves them.
+  static void count(const nlohmann::json& j, std::size_t& items, std::size_t& members) {
+    if (j.is_array()) items += j.size();
+    else if (j.is_object()) members += j.size();
+    else return;
+    for (const auto& e : j) count(e, items, members);
   }
 
   JsonTree& tree_;

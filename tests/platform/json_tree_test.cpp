@@ -126,6 +126,20 @@ TEST(JsonTree, ReadsLongStringsAndWideObjectsAsTheLibraryDoes) {
   }
 }
 
+// Texts far denser than a scene outgrow the room reserved for their size: containers made
+// before the tree's arrays moved, nested in arrays and objects at every depth, read the same.
+TEST(JsonTree, ReadsDenseTextsAsTheLibraryDoes) {
+  std::string arrays = "[", objects = "{", mixed = "[";
+  for (int i = 0; i < 400; ++i) {
+    const std::string n = std::to_string(i % 10);
+    arrays += (i ? ",[" : "[") + n + ",[" + n + "],[]]";
+    objects += (i ? ",\"" : "\"") + std::to_string(i) + "\":{\"a\":[" + n + "],\"b\":{}}";
+    mixed += (i ? ",{\"k\":[{\"z\":" : "{\"k\":[{\"z\":") + n + ",\"y\":[[" + n + "]]}]}";
+  }
+  for (const std::string& text : {arrays + "]", objects + "}", mixed + "]"})
+    EXPECT_EQ(disagreement(text), "") << text.substr(0, 80);
+}
+
 // Decimals of every length up to past the exact shortcut's fifteen digits, the point anywhere.
 TEST(JsonTree, ReadsDecimalsAsTheLibraryDoes) {
   std::mt19937 random(11);

@@ -10,12 +10,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <forward_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -79,7 +82,6 @@ class JsonValue {
     const char* s;
     const JsonValue* items;
     const JsonMember* members;
-    std::size_t index;  // while the tree is built: where the items or members begin
   };
   Scalar scalar_{.u = 0};
   std::uint32_t n_ = 0;  // bytes of a string, elements or members of a container
@@ -120,6 +122,51 @@ inline std::span<const JsonMember> JsonValue::members() const {
                     : std::span<const JsonMember>();
 }
 
+// One of a tree's two arrays: runs of values appended whole, each run where a container
+// points, so the block moves only while the tree is made (and its maker then mends the
+// pointers). Plain storage: the room reserved for a text is touched only as it fills.
+template <class T>
+class JsonBlock {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  JsonBlock() = default;
+  JsonBlock(const JsonBlock&) = delete;
+  JsonBlock& operator=(const JsonBlock&) = delete;
+  ~JsonBlock() { std::allocator<T>().deallocate(data_, capacity_); }
+
+  T* data() { return data_; }
+  std::size_t size() const { return size_; }
+  std::size_t room() const { return capacity_ - size_; }
+  std::span<T> all() { return {data_, size_}; }
+  void clear() { size_ = 0; }
+  void swap(JsonBlock& other) {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+  // Moves the values to a block of `capacity` (at least their count).
+  void reallocate(std::size_t capacity) {
+    T* moved = std::allocator<T>().allocate(capacity);
+    if (size_ > 0) std::memcpy(static_cast<void*>(moved), data_, size_ * sizeof(T));
+    std::allocator<T>().deallocate(data_, capacity_);
+    data_ = moved;
+    capacity_ = capacity;
+  }
+  // Where `n` values copied from `from` now are; the caller made the room.
+  T* append(const T* from, std::size_t n) {
+    T* at = data_ + size_;
+    if (n > 0) std::memcpy(static_cast<void*>(at), from, n * sizeof(T));
+    size_ += n;
+    return at;
+  }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // A whole parsed text. It holds the text its strings view, so it stays where it was made.
 class JsonTree {
  public:
@@ -133,8 +180,8 @@ class JsonTree {
  private:
   friend class JsonTreeMaker;
   std::string text_;
-  std::vector<JsonValue> values_;
-  std::vector<JsonMember> members_;
+  JsonBlock<JsonValue> values_;
+  JsonBlock<JsonMember> members_;
   // Strings with escapes, written out. A list, as it must not move them, and costs nothing
   // while empty, as most trees leave it.
   std::forward_list<std::string> strings_;
