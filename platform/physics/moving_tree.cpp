@@ -153,6 +153,11 @@ bool MovingTree::stageBoxes(std::span<const Aabb> boxes, std::span<const int> le
 
 // Children lie after their parents: from the last node back, each one's children are done.
 void MovingTree::refitNodes() {
+  if (readLeafByLeaf()) {
+    for (std::size_t leaf = 0; leaf < leafNodes_.size(); ++leaf)
+      nodes_[static_cast<std::size_t>(leafNodes_[leaf])].box = widened(boxes_[leaf]);
+    return;
+  }
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     Node& n = nodes_[i];
     if (n.leaf >= 0) {
@@ -167,6 +172,7 @@ void MovingTree::grow(int leaf, const Aabb& box) {
   const Aabb wide = widened(box);
   int node = leafNodes_[static_cast<std::size_t>(leaf)];
   nodes_[static_cast<std::size_t>(node)].box = wide;
+  if (readLeafByLeaf()) return;
   for (node = parents_[static_cast<std::size_t>(node)]; node != -1;
        node = parents_[static_cast<std::size_t>(node)]) {
     Aabb& b = nodes_[static_cast<std::size_t>(node)].box;

@@ -59,6 +59,11 @@ class MovingTree {
   template <class F>
   void query(const Aabb& box, F&& visit) const {
     if (nodes_.empty()) return;
+    if (readLeafByLeaf()) {
+      for (std::size_t leaf = 0; leaf < items_.size(); ++leaf)
+        if (items_[leaf] && overlaps(leafBox(static_cast<int>(leaf)), box, 0)) visit(items_[leaf]);
+      return;
+    }
     int stack[kMaxDepth];
     int top = 0;
     stack[top++] = 0;
@@ -88,9 +93,18 @@ class MovingTree {
       int node;
       float enter;
     };
+    float far = box_math::slack(limit), enter = 0;
+    if (readLeafByLeaf()) {
+      for (std::size_t leaf = 0; leaf < items_.size(); ++leaf) {
+        Collider* c = items_[leaf];
+        if (!c || !enters(leafBox(static_cast<int>(leaf)), far, enter)) continue;
+        limit = visit(c);
+        far = box_math::slack(limit);
+      }
+      return;
+    }
     Entry stack[kMaxDepth];
     int top = 0;
-    float far = box_math::slack(limit), enter = 0;
     if (!enters(nodes_[0].box, far, enter)) return;
     stack[top++] = {0, enter};
     while (top > 0) {
@@ -123,6 +137,11 @@ class MovingTree {
   // The tree is balanced, so its depth is the log of the leaf count: this is far more than
   // any crowd needs (one stack entry per level, plus one).
   static constexpr int kMaxDepth = 64;
+  // A handful of moving things (a street's cars and passers-by) is read leaf by leaf: the slab
+  // tests a walk down would save cost less than the walk, and less than keeping the nodes
+  // above the leaves up to date at every step, which such a tree then leaves alone.
+  static constexpr std::size_t kFewLeaves = 16;
+  bool readLeafByLeaf() const { return items_.size() <= kFewLeaves; }
 
   // Nodes lie in walking order: a node's left child follows it, its right child is `right`.
   struct Node {

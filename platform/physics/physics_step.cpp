@@ -48,7 +48,9 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 // leaves the room round its reach it was last asked for, or the scenery changed. Each piece
 // found is tested against the reach itself in addCandidate, so the candidates are those of
 // asking every step; they are sorted afterwards, so the order the grids and the tree give them
-// in does not matter here.
+// in does not matter here. A thing that leaves its room within a few steps (a car) is given
+// twice the room the next time, up to a few metres, and one that stays long in it less again:
+// a fast thing asks the scenery every few steps rather than every other one.
 //
 // A pair needs a side that is a trigger or drives: a moving thing that is neither (a kinematic
 // body's hit boxes) can meet only the moving colliders that are (few, as a rule: read one by
@@ -56,14 +58,22 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 // outside the broad phase (strays, boxes that are not finite) are on that short list too.
 template <class F>
 void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, bool passive, F&& visit) {
-  constexpr float kRoom = 0.3f;  // metres: a few steps of a running character
+  constexpr float kLeastRoom = 0.3f;  // metres: a few steps of a running character
+  constexpr float kMostRoom = 2.4f;
+  constexpr std::uint64_t kQuickSteps = 4, kLongSteps = 16;
   // Each list has room for a few hundred pieces of scenery from the start: the lists are handed
   // from one moving thing to the next as things come and go, and should not grow in play.
   constexpr std::size_t kPiecesAtFirst = 256;
   while (group >= nearScenery_.size()) nearScenery_.emplace_back().pieces.reserve(kPiecesAtFirst);
   NearScenery& near = nearScenery_[group];
   if (near.epoch != sceneryEpoch_ || !box_math::contains(near.room, reach)) {
-    near.room = box_math::widened(reach, kRoom);
+    if (near.epoch == sceneryEpoch_) {
+      const std::uint64_t stayed = contactPass_ - near.askedAt;
+      if (stayed < kQuickSteps) near.margin = std::min(near.margin * 2, kMostRoom);
+      if (stayed > kLongSteps) near.margin = std::max(near.margin * 0.5f, kLeastRoom);
+    }
+    near.askedAt = contactPass_;
+    near.room = box_math::widened(reach, near.margin);
     near.epoch = sceneryEpoch_;
     near.pieces.clear();
     auto keep = [&near](Collider* c) { near.pieces.push_back(c); };

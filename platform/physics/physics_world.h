@@ -320,10 +320,13 @@ class PhysicsWorld : public EngineModule {
   std::uint64_t sceneryEpoch_ = 1;
   // The pieces of the grid or the tree whose boxes meet `room`, a box round a moving thing's
   // reach with room to move, as of `epoch`: while the reach stays inside, they are all it can
-  // meet.
+  // meet. `margin` is the room asked for round the reach, metres, as of the contact pass
+  // `askedAt`.
   struct NearScenery {
     Aabb room;
     std::uint64_t epoch = 0;
+    std::uint64_t askedAt = 0;
+    float margin = 0.3f;
     std::vector<Collider*> pieces;
   };
   std::vector<NearScenery> nearScenery_;  // by moving thing, in the contact search's order

@@ -196,11 +196,15 @@ TEST_F(BroadPhase, StaysExactAsTheSceneMovesBetweenQueries) {
 
 // Moving things have a broad phase of their own, filed afresh at each step: between steps they
 // wander off their places in it, start or stop moving, warp in a crowd, go somewhere broken or
-// far away, and every ray and probe still meets what the reference meets.
-TEST_F(BroadPhase, MovingThingsStayExactBetweenAndAcrossSteps) {
+// far away, and every ray and probe still meets what the reference meets. A crowd (every other
+// piece) and a handful (a street's cars and passers-by, read one by one).
+class MovingThings : public BroadPhase, public ::testing::WithParamInterface<std::size_t> {};
+INSTANTIATE_TEST_SUITE_P(CrowdOrHandful, MovingThings, ::testing::Values(2, 40));
+
+TEST_P(MovingThings, StayExactBetweenAndAcrossSteps) {
   scatter(240, 30);
   std::vector<GameObject*> movers;
-  for (std::size_t i = 0; i < objects.size(); i += 2) {
+  for (std::size_t i = 0; i < objects.size(); i += GetParam()) {
     objects[i]->addComponent<Rigidbody>().setKinematic(true);
     movers.push_back(objects[i]);
   }

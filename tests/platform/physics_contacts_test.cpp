@@ -315,3 +315,38 @@ TEST_P(SceneryChanges, ContactsWithNearbySceneryFollowEveryChangeOfIt) {
   frames(1);
   EXPECT_THAT(log, ElementsAre("Ball.enter:Other", "Other.enter:Ball"));
 }
+
+TEST_P(SceneryChanges, AFastThingMeetsEveryZoneOnItsWayAsACreepingOneDoes) {
+  // A fast thing asks the scenery for more room round it than a slow one: a row of zones a
+  // metre apart is entered and left zone by zone at speed, and again when it creeps back.
+  std::vector<std::string> want;
+  for (int i = 0; i < 8; ++i) zone("Z" + std::to_string(i), {4.0f * static_cast<float>(i), 0, 0});
+  GameObject& b = ball("Ball", {-4, 0, 0});
+  frames(GetParam());
+  for (int i = 0; i < 8; ++i) {
+    const std::string z = "Z" + std::to_string(i);
+    for (const char* what : {".enter:", ".exit:"}) {
+      want.push_back(z + what + "Ball");
+      want.push_back(std::string("Ball") + what + z);
+    }
+  }
+  for (float x = -4; x < 33; x += 0.9f) {
+    b.transform().setPosition({x, 0, 0});
+    frames(1);
+  }
+  EXPECT_EQ(log, want);
+  log.clear();
+  want.clear();
+  for (int i = 7; i >= 0; --i) {
+    const std::string z = "Z" + std::to_string(i);
+    for (const char* what : {".enter:", ".exit:"}) {
+      want.push_back(z + what + "Ball");
+      want.push_back(std::string("Ball") + what + z);
+    }
+  }
+  for (float x = 33; x > -4; x -= 0.05f) {
+    b.transform().setPosition({x, 0, 0});
+    frames(1);
+  }
+  EXPECT_EQ(log, want);
+}
