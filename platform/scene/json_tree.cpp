@@ -149,7 +149,8 @@ class JsonTreeMaker {
     if (!skipSpace() || *p_ != '"') return nullptr;
     ++p_;
     JsonMember& m = members_.emplace_back();
-    if (!readString(m.key) || !skipSpace() || *p_ != ':') return nullptr;
+    if (!readString(m.key)) return nullptr;
+    if (*p_ != ':' && (!skipSpace() || *p_ != ':')) return nullptr;
     ++p_;
     return &m.value;
   }
@@ -303,61 +304,73 @@ class JsonTreeMaker {
   // The digits are summed as they are scanned: a scene's numbers are short decimals and small
   // integers, which that sum gives exactly (see below); the rest take the full conversion.
   bool readNumber(JsonValue& v) {
-    const char* start = p_;
     const char* q = p_;
     const bool negative = *q == '-';
-    if (negative) ++q;
-    if (!digit(*q)) return false;
-    std::uint64_t m = 0;
+    q += negative;
     const char* first = q;
-    if (*q == '0') ++q;
-    else
-      for (; digit(*q); ++q) m = m * 10 + static_cast<std::uint64_t>(*q - '0');
-    std::ptrdiff_t digits = q - first, fraction = 0;
-    bool integer = true, exponent = false;
+    std::uint64_t m = 0;
+    if (*q == '0') {
+      ++q;
+    } else {
+      if (!digit(*q)) return false;
+      do m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+      while (digit(*q));
+    }
+    // Up to 19 digits the sum has not wrapped; an integer's is the integer.
+    if (*q != '.' && (*q | 0x20) != 'e') {
+      if (q - first <= 19) {
+        if (!negative) {
+          p_ = q;
+          v.kind_ = JsonValue::Kind::Unsigned;
+          v.scalar_.u = m;
+          return true;
+        }
+        if (m <= std::uint64_t{1} << 63) {
+          p_ = q;
+          v.kind_ = JsonValue::Kind::Int;
+          v.scalar_.i = static_cast<std::int64_t>(~m + 1);
+          return true;
+        }
+      }
+      return convert(v, q, true);
+    }
+    std::ptrdiff_t fraction = 0;
     if (*q == '.') {
-      integer = false;
       ++q;
       if (!digit(*q)) return false;
       const char* point = q;
-      for (; digit(*q); ++q) m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+      do m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+      while (digit(*q));
       fraction = q - point;
-      digits += fraction;
     }
-    if (*q == 'e' || *q == 'E') {
-      integer = false;
-      exponent = true;
+    if ((*q | 0x20) == 'e') {
       ++q;
       if (*q == '+' || *q == '-') ++q;
       if (!digit(*q)) return false;
       while (digit(*q)) ++q;
-    }
-    p_ = q;
-    // Up to 19 digits the sum has not wrapped; an integer's is the integer.
-    if (integer && digits <= 19) {
-      if (!negative) {
-        v.kind_ = JsonValue::Kind::Unsigned;
-        v.scalar_.u = m;
-        return true;
-      }
-      if (m <= std::uint64_t{1} << 63) {
-        v.kind_ = JsonValue::Kind::Int;
-        v.scalar_.i = static_cast<std::int64_t>(~m + 1);
-        return true;
-      }
+      return convert(v, q, false);
     }
     // A decimal of at most 15 digits without an exponent, as a scene's numbers are. Its digits
     // and a power of ten up to 1e15 are exact doubles, so the one division rounds as the full
     // conversion does.
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (!integer && !exponent && digits <= 15) {
+    if (q - first - 1 <= 15) {  // the digits, the point aside
+      p_ = q;
       const double d = static_cast<double>(m) / kPowers[fraction];
       v.kind_ = JsonValue::Kind::Float;
       v.scalar_.d = negative ? -d : d;
       return true;
     }
-    if (integer && negative) {
+    return convert(v, q, false);
+  }
+
+  // The number from `p_` to `end` by the full conversion, as the library converts it.
+  [[gnu::noinline]] bool convert(JsonValue& v, const char* end, bool integer) {
+    const char* start = p_;
+    const char* q = end;
+    p_ = end;
+    if (integer && *start == '-') {
       auto [at, ec] = std::from_chars(start, q, v.scalar_.i);
       if (ec == std::errc() && at == q) {
         v.kind_ = JsonValue::Kind::Int;
@@ -460,18 +473,21 @@ class JsonTreeMaker {
     }
   }
 
+#if defined(__SSE2__)
+  // A bit for each byte of `b` that is the quote, the backslash, below a space or not ASCII.
+  static int plainStops(__m128i b) {
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const __m128i below = _mm_set1_epi8(0x20);  // signed: bytes of 0x80 and up are below too
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)),
+                     _mm_cmplt_epi8(b, below)));
+  }
+#endif
   // Inside a string: past the bytes that stand for themselves (printable ASCII other than the
   // quote and the backslash), up to the next byte that needs a look.
   void skipPlainBytes() {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    const __m128i below = _mm_set1_epi8(0x20);  // signed: bytes of 0x80 and up are below too
-    if (skipBlocks16([&](__m128i b) {
-          return _mm_movemask_epi8(
-              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)),
-                           _mm_cmplt_epi8(b, below)));
-        }))
-      return;
+    if (skipBlocks16(plainStops)) return;
 #endif
     skipWords([](std::uint64_t w) {
       return zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\')) | bytesBelow(w, 0x20) |
@@ -481,19 +497,27 @@ class JsonTreeMaker {
 
   // After the opening quote: the string up to its closing quote. Most are plain bytes to the
   // quote, found by one scan; the rest go the long way.
-  bool readString(std::string_view& out) {
+  // A key or a name is most often shorter than sixteen bytes: one block's look, made in line.
+  [[gnu::always_inline]] bool readString(std::string_view& out) {
     const char* start = p_;
-    skipPlainBytes();
-    if (*p_ == '"') {
-      out = std::string_view(start, static_cast<std::size_t>(p_ - start));
-      ++p_;
-      return true;
+#if defined(__SSE2__)
+    if (end_ - p_ >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      const auto mask = static_cast<unsigned>(plainStops(b));
+      if (mask == 0) {
+        p_ += 16;
+      } else if (const char* at = p_ + std::countr_zero(mask); *at == '"') {
+        out = std::string_view(start, static_cast<std::size_t>(at - start));
+        p_ = at + 1;
+        return true;
+      }
     }
+#endif
     return readStringOn(start, out);
   }
 
-  // The rest of a string from `start` on, `p_` at a byte that needs a look.
-  bool readStringOn(const char* start, std::string_view& out) {
+  // The rest of a string from `start` on, `p_` in it (not past a byte that needs a look).
+  [[gnu::noinline]] bool readStringOn(const char* start, std::string_view& out) {
     std::string* written = nullptr;
     const char* copied = start;  // where the bytes not yet written out begin
     while (p_ != end_) {
@@ -606,10 +630,16 @@ class JsonTreeMaker {
   }
 
   // Whitespace and comments; false at a broken comment. The parse asks some fifty thousand
-  // times a scene, and most times there is nothing to skip or the one space after a colon or a
-  // comma: that much is looked at before the call of the whole loop.
+  // times a scene, and most times there is nothing to skip, the one space after a colon or a
+  // comma, or a line's end and the next one's indentation: that much is looked at before the
+  // call of the whole loop.
   bool skipSpace() {
-    if (*p_ == ' ') ++p_;
+    if (*p_ == ' ') {
+      ++p_;
+    } else if (*p_ == '\n') {
+      ++p_;
+      skipSpaces();
+    }
     if (static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return true;
     return skipSpaceRun();
   }

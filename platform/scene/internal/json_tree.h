@@ -156,12 +156,18 @@ class JsonBlock {
   // Where `n` values copied from `from` now are; the caller made the room.
   T* append(const T* from, std::size_t n) {
     T* at = data_ + size_;
-    if (n > 0) std::memcpy(static_cast<void*>(at), from, n * sizeof(T));
+    // Most containers hold a handful: copied in place, without the call.
+    if (n <= kShortRun) {
+      for (std::size_t i = 0; i < n; ++i) at[i] = from[i];
+    } else {
+      std::memcpy(static_cast<void*>(at), from, n * sizeof(T));
+    }
     size_ += n;
     return at;
   }
 
  private:
+  static constexpr std::size_t kShortRun = 8;
   T* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
