@@ -314,11 +314,6 @@ PrefStore::PrefStore(std::filesystem::path folder, Log& log, std::string fileNam
 
 PrefStore::~PrefStore() {
   if (!writer_.joinable()) return;
-  {
-    std::lock_guard lock(writerMutex_);
-    stopWriter_ = true;
-  }
-  writerWake_.notify_one();
   writer_.join();  // the writer saves what it was handed before it stops
   collect(false);
 }
@@ -470,12 +465,13 @@ bool PrefStore::flush() {
 void PrefStore::startFlush() {
   collect(false);
   if (!takeDirty()) return;
-  {
-    std::lock_guard lock(writerMutex_);
-    handed_ = values_;
-  }
-  if (!writer_.joinable()) writer_ = std::thread([this] { runWriter(); });
-  writerWake_.notify_one();
+  std::lock_guard lock(writerMutex_);
+  handed_ = values_;
+  // A writer still at work takes the copy when its save is done.
+  if (writerRunning_) return;
+  if (writer_.joinable()) writer_.join();  // it has stopped, or is just stopping
+  writerRunning_ = true;
+  writer_ = std::thread([this] { runWriter(); });
 }
 
 bool PrefStore::waitForWriter() { return collect(true); }
@@ -493,8 +489,10 @@ void PrefStore::setFaultHook(FaultHook hook) {
 void PrefStore::runWriter() {
   std::unique_lock lock(writerMutex_);
   while (true) {
-    writerWake_.wait(lock, [this] { return stopWriter_ || handed_.has_value(); });
-    if (!handed_) return;
+    if (!handed_) {
+      writerRunning_ = false;
+      return;
+    }
     Values values = std::move(*handed_);
     handed_.reset();
     saving_ = true;

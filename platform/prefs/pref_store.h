@@ -22,7 +22,9 @@
 // since it holds everything the older one did). What the writer reports (a failure, a lost
 // backup) is logged by the main thread the next time it hands a copy or waits, and a failed save
 // makes the store dirty again so that the next hand-off retries it. flush(), waitForWriter()
-// and the destructor wait for the writer, so nothing handed to it is lost at quit.
+// and the destructor wait for the writer, so nothing handed to it is lost at quit. The writer
+// thread ends as soon as no copy waits for it: saves are rare, and a quit then has no idle
+// thread to wake and wait for.
 #pragma once
 
 #include <condition_variable>
@@ -152,13 +154,12 @@ class PrefStore {
 
   // Shared with the writer thread, under writerMutex_.
   mutable std::mutex writerMutex_;
-  std::condition_variable writerWake_;
   std::condition_variable writerDone_;
   std::optional<Values> handed_;  // the copy waiting for the writer
   bool saving_ = false;           // the writer is saving a copy
-  bool stopWriter_ = false;
+  bool writerRunning_ = false;    // the writer takes any copy handed before it stops
   std::vector<Outcome> finished_;
-  std::thread writer_;  // started by the first hand-off
+  std::thread writer_;  // started by a hand-off when none runs; stops once nothing waits
 };
 
 }  // namespace platform

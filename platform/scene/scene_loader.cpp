@@ -131,6 +131,9 @@ struct TemplateLoader {
   // The templates a quick attempt read, imports before the files that list them, waiting for
   // their check (checkUnbuilt).
   std::vector<TemplateRef> unchecked;
+  // Template files as given -> resolved: the scene and its templates list the same few files
+  // many times over, and each first look asks the file system about the path.
+  std::unordered_map<std::string, std::string> keys;
 
   // A load that fails frees the copies it held back.
   ~TemplateLoader() {
@@ -197,9 +200,15 @@ struct TemplateLoader {
     return out;
   }
 
+  // resolve(path), worked out once a load for each path.
+  const std::string& canonicalOf(const std::string& path) {
+    auto [it, fresh] = keys.try_emplace(path);
+    if (fresh) it->second = resolve(path);
+    return it->second;
+  }
   // weakly_canonical(path), with each folder resolved once a load: a scene lists its templates
   // from one or two folders, and resolving a whole path costs a system call per component.
-  std::string canonicalOf(const std::string& path) {
+  std::string resolve(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string_view name = fileName(path);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -402,6 +403,36 @@ TEST(PrefStoreTest, QuitWaitsForTheWriterAndSavesTheLastChanges) {
   EXPECT_EQ(savedInt(dir.path(), "frame"), 50);
   for (const std::string& name : listFolder(dir.path())) {
     EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.bak") << name;
+  }
+}
+
+// The threads of this process, as the kernel lists them.
+std::size_t threadCount() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++n;
+  return n;
+}
+
+// A quit must not have to wake an idle writer: it ends once its saves are done, and the next
+// hand-off starts another.
+TEST(PrefStoreTest, TheWriterEndsWhenNothingWaitsAndTheNextHandOffStartsAnother) {
+  TempDir dir;
+  Log log;
+  PrefStore store(dir.path(), log);
+  store.load();
+  const std::size_t before = threadCount();
+  auto writerGone = [&] {
+    for (int i = 0; i < 2000 && threadCount() > before; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return threadCount() == before;
+  };
+  for (int save = 1; save <= 3; ++save) {
+    store.setInt("save", save);
+    store.startFlush();
+    ASSERT_TRUE(store.waitForWriter());
+    EXPECT_EQ(savedInt(dir.path(), "save"), save);
+    EXPECT_TRUE(writerGone()) << "save " << save;
   }
 }
 
