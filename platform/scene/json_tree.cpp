@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -68,10 +67,10 @@ class JsonTreeMaker {
     // a digit or a string's byte: the scans stop there without a look at the end.
     p_ = text.data();
     end_ = p_ + text.size();
-    // A scene or template file holds a value and a member for every thirty-odd bytes: room for
-    // that from the start spares the copies of arrays growing.
-    tree_.values_.reallocate(text.size() / 24 + 1);
-    tree_.members_.reallocate(text.size() / 24 + 1);
+    // A scene or template file holds a value and a member for every thirty-odd bytes: a small
+    // file's tree takes small blocks.
+    tree_.values_.expect(text.size() / 24 + 1);
+    tree_.members_.expect(text.size() / 24 + 1);
     open_.reserve(32);
     items_.reserve(64);
     members_.reserve(64);
@@ -86,13 +85,7 @@ class JsonTreeMaker {
     return true;
   }
 
-  void copyFrom(const nlohmann::json& doc) {
-    std::size_t items = 0, members = 0;
-    count(doc, items, members);
-    tree_.values_.reallocate(items);
-    tree_.members_.reallocate(members);
-    tree_.root_ = copy(doc);
-  }
+  void copyFrom(const nlohmann::json& doc) { tree_.root_ = copy(doc); }
 
  private:
   struct Open {
@@ -162,15 +155,12 @@ class JsonTreeMaker {
   }
 
   // The container on top, its items or members moved from the scratch lists into the tree,
-  // and its value written into its place. The tree's arrays are sized for the text at the
-  // start, so a container gets the address of its items at once; a text denser than that moves
-  // them (see `makeRoom`).
+  // and its value written into its place.
   void close() {
     const Open top = open_.back();
     open_.pop_back();
     if (!top.object) {
       const std::size_t n = items_.size() - top.first;
-      if (tree_.values_.room() < n) makeRoom(tree_.values_, n);
       const JsonValue* at = tree_.values_.append(items_.data() + top.first, n);
       items_.resize(top.first);
       JsonValue& v = openSlot();
@@ -183,27 +173,9 @@ class JsonTreeMaker {
     const auto last = members_.end();
     // Sorted by key, and of a key given twice the last value: what the library's map kept.
     // Keys that already ascend (as a short object's often do) cost one compare each.
-    bool twice = false;
-    if (last - first <= kInsertionSortMembers) {
-      twice = insertionSort(first, last);
-    } else {
-      const auto unordered = [](const JsonMember& a, const JsonMember& b) {
-        return !keyBefore(a, b);
-      };
-      if (std::adjacent_find(first, last, unordered) != last) {
-        std::stable_sort(first, last, keyBefore);
-        twice = std::adjacent_find(first, last, sameKey) != last;
-      }
-    }
-    // Of a run of one key the last member stays.
-    if (twice) {
-      auto kept = first;
-      for (auto it = first; it != last; ++it)
-        if (it + 1 == last || !sameKey(*it, *(it + 1))) *kept++ = *it;
-      members_.erase(kept, last);
-    }
+    if (last - first <= kInsertionSortMembers ? insertionSort(first, last) : sortLong(first, last))
+      dropRepeatedKeys(first, last);
     const std::size_t n = members_.size() - top.first;
-    if (tree_.members_.room() < n) makeRoom(tree_.members_, n);
     const JsonMember* at = tree_.members_.append(members_.data() + top.first, n);
     members_.resize(top.first);
     JsonValue& v = openSlot();
@@ -212,28 +184,24 @@ class JsonTreeMaker {
     v.n_ = static_cast<std::uint32_t>(n);
   }
 
-  // Room for `n` more in one of the tree's arrays, moved to a larger block: the containers
-  // anywhere in the tree and in the scratch lists that pointed into the old block point into
-  // the new one.
-  template <class T>
-  void makeRoom(JsonBlock<T>& block, std::size_t n) {
-    JsonBlock<T> old;
-    old.swap(block);
-    block.reallocate(std::max(old.size() * 2, old.size() + n));
-    block.append(old.data(), old.size());
-    const T* from = old.data();
-    const T* to = block.data();
-    const auto move = [&](JsonValue& v) {
-      if constexpr (std::is_same_v<T, JsonValue>) {
-        if (v.kind_ == JsonValue::Kind::Array) v.scalar_.items = to + (v.scalar_.items - from);
-      } else if (v.kind_ == JsonValue::Kind::Object) {
-        v.scalar_.members = to + (v.scalar_.members - from);
-      }
+  // A long object's sort; true if a key comes twice.
+  [[gnu::noinline]] static bool sortLong(std::vector<JsonMember>::iterator first,
+                                         std::vector<JsonMember>::iterator last) {
+    const auto unordered = [](const JsonMember& a, const JsonMember& b) {
+      return !keyBefore(a, b);
     };
-    for (JsonValue& v : tree_.values_.all()) move(v);
-    for (JsonMember& m : tree_.members_.all()) move(m.value);
-    for (JsonValue& v : items_) move(v);
-    for (JsonMember& m : members_) move(m.value);
+    if (std::adjacent_find(first, last, unordered) == last) return false;
+    std::stable_sort(first, last, keyBefore);
+    return std::adjacent_find(first, last, sameKey) != last;
+  }
+
+  // Of a run of one key the last member stays.
+  [[gnu::noinline]] void dropRepeatedKeys(std::vector<JsonMember>::iterator first,
+                                          std::vector<JsonMember>::iterator last) {
+    auto kept = first;
+    for (auto it = first; it != last; ++it)
+      if (it + 1 == last || !sameKey(*it, *(it + 1))) *kept++ = *it;
+    members_.erase(kept, last);
   }
 
   static bool sameKey(const JsonMember& a, const JsonMember& b) {
@@ -633,7 +601,7 @@ class JsonTreeMaker {
   // times a scene, and most times there is nothing to skip, the one space after a colon or a
   // comma, or a line's end and the next one's indentation: that much is looked at before the
   // call of the whole loop.
-  bool skipSpace() {
+  [[gnu::always_inline]] bool skipSpace() {
     if (*p_ == ' ') {
       ++p_;
     } else if (*p_ == '\n') {
@@ -644,7 +612,7 @@ class JsonTreeMaker {
     return skipSpaceRun();
   }
 
-  bool skipSpaceRun() {
+  [[gnu::noinline]] bool skipSpaceRun() {
     for (;;) {
       while (isSpace(*p_)) {
         ++p_;
@@ -717,15 +685,6 @@ class JsonTreeMaker {
       default: break;
     }
     return v;
-  }
-
-  // How many items and members the tree of `j` holds: its arrays are sized before the copy,
-  // which then never moves them.
-  static void count(const nlohmann::json& j, std::size_t& items, std::size_t& members) {
-    if (j.is_array()) items += j.size();
-    else if (j.is_object()) members += j.size();
-    else return;
-    for (const auto& e : j) count(e, items, members);
   }
 
   JsonTree& tree_;

@@ -126,17 +126,22 @@ TEST(JsonTree, ReadsLongStringsAndWideObjectsAsTheLibraryDoes) {
   }
 }
 
-// Texts far denser than a scene outgrow the room reserved for their size: containers made
-// before the tree's arrays moved, nested in arrays and objects at every depth, read the same.
+// The tree's stores grow by blocks: texts far denser than a scene fill many, containers at
+// every depth start new ones, and arrays and objects wider than a block read the same too.
 TEST(JsonTree, ReadsDenseTextsAsTheLibraryDoes) {
-  std::string arrays = "[", objects = "{", mixed = "[";
+  std::string arrays = "[", objects = "{", mixed = "[", wide = "[", wideObject = "{";
   for (int i = 0; i < 400; ++i) {
     const std::string n = std::to_string(i % 10);
     arrays += (i ? ",[" : "[") + n + ",[" + n + "],[]]";
     objects += (i ? ",\"" : "\"") + std::to_string(i) + "\":{\"a\":[" + n + "],\"b\":{}}";
     mixed += (i ? ",{\"k\":[{\"z\":" : "{\"k\":[{\"z\":") + n + ",\"y\":[[" + n + "]]}]}";
   }
-  for (const std::string& text : {arrays + "]", objects + "}", mixed + "]"})
+  for (int i = 0; i < 5000; ++i) {
+    wide += (i ? "," : "") + std::to_string(i);
+    wideObject += (i ? ",\"" : "\"") + std::to_string(4999 - i) + "\":[" + std::to_string(i) + "]";
+  }
+  for (const std::string& text : {arrays + "]", objects + "}", mixed + "]", wide + "]",
+                                  "[" + wideObject + "}, " + wide + "]]"})
     EXPECT_EQ(disagreement(text), "") << text.substr(0, 80);
 }
 

@@ -8,6 +8,7 @@
 // bits, as the library keeps them; a float is never infinite.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -122,55 +122,62 @@ inline std::span<const JsonMember> JsonValue::members() const {
                     : std::span<const JsonMember>();
 }
 
-// One of a tree's two arrays: runs of values appended whole, each run where a container
-// points, so the block moves only while the tree is made (and its maker then mends the
-// pointers). Plain storage: the room reserved for a text is touched only as it fills.
+// One of a tree's two stores: runs of values appended whole, each run where a container
+// points. A run never moves: the store grows by blocks, a run that does not fit in the block
+// being filled starting the next. Blocks stay under the size the heap hands out by maps of
+// their own, whose every page would be a fault of its own; the room of a block is touched
+// only as it fills.
 template <class T>
-class JsonBlock {
+class JsonArena {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
-  JsonBlock() = default;
-  JsonBlock(const JsonBlock&) = delete;
-  JsonBlock& operator=(const JsonBlock&) = delete;
-  ~JsonBlock() { std::allocator<T>().deallocate(data_, capacity_); }
+  JsonArena() = default;
+  JsonArena(const JsonArena&) = delete;
+  JsonArena& operator=(const JsonArena&) = delete;
+  ~JsonArena() { clear(); }
 
-  T* data() { return data_; }
-  std::size_t size() const { return size_; }
-  std::size_t room() const { return capacity_ - size_; }
-  std::span<T> all() { return {data_, size_}; }
-  void clear() { size_ = 0; }
-  void swap(JsonBlock& other) {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
+  // Room for about `n` values in the first block (most trees then need no other).
+  void expect(std::size_t n) { blockSize_ = std::clamp<std::size_t>(n, 1, kBlockValues); }
+  void clear() {
+    for (const Block& b : blocks_) std::allocator<T>().deallocate(b.data, b.capacity);
+    blocks_.clear();
+    next_ = end_ = nullptr;
   }
-  // Moves the values to a block of `capacity` (at least their count).
-  void reallocate(std::size_t capacity) {
-    T* moved = std::allocator<T>().allocate(capacity);
-    if (size_ > 0) std::memcpy(static_cast<void*>(moved), data_, size_ * sizeof(T));
-    std::allocator<T>().deallocate(data_, capacity_);
-    data_ = moved;
-    capacity_ = capacity;
-  }
-  // Where `n` values copied from `from` now are; the caller made the room.
+  // Where `n` values copied from `from` now are.
   T* append(const T* from, std::size_t n) {
-    T* at = data_ + size_;
+    if (static_cast<std::size_t>(end_ - next_) < n) addBlock(n);
+    T* at = next_;
     // Most containers hold a handful: copied in place, without the call.
     if (n <= kShortRun) {
       for (std::size_t i = 0; i < n; ++i) at[i] = from[i];
     } else {
       std::memcpy(static_cast<void*>(at), from, n * sizeof(T));
     }
-    size_ += n;
+    next_ += n;
     return at;
   }
 
  private:
+  static constexpr std::size_t kBlockValues = (64 << 10) / sizeof(T);
   static constexpr std::size_t kShortRun = 8;
-  T* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  struct Block {
+    T* data;
+    std::size_t capacity;
+  };
+
+  void addBlock(std::size_t n) {
+    const std::size_t capacity = std::max(blockSize_, n);
+    blocks_.push_back(Block{std::allocator<T>().allocate(capacity), capacity});
+    next_ = blocks_.back().data;
+    end_ = next_ + capacity;
+    blockSize_ = kBlockValues;
+  }
+
+  std::vector<Block> blocks_;
+  T* next_ = nullptr;
+  T* end_ = nullptr;
+  std::size_t blockSize_ = kBlockValues;
 };
 
 // A whole parsed text. It holds the text its strings view, so it stays where it was made.
@@ -186,8 +193,8 @@ class JsonTree {
  private:
   friend class JsonTreeMaker;
   std::string text_;
-  JsonBlock<JsonValue> values_;
-  JsonBlock<JsonMember> members_;
+  JsonArena<JsonValue> values_;
+  JsonArena<JsonMember> members_;
   // Strings with escapes, written out. A list, as it must not move them, and costs nothing
   // while empty, as most trees leave it.
   std::forward_list<std::string> strings_;
