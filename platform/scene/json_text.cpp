@@ -14,7 +14,7 @@
 namespace platform::scene_internal {
 
 bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
-                  std::vector<SceneProblem>& problems) {
+                  std::vector<SceneProblem>& problems, int opened) {
   auto fail = [&](std::string message) {
     problems.push_back(SceneProblem{path.string(), "", "", "", "", std::move(message)});
     return false;
@@ -26,7 +26,7 @@ bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, 
     return fail("the file is " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(limits.maxFileBytes) + " allowed");
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = opened >= 0 ? opened : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) {
     if (fd >= 0) ::close(fd);

@@ -2,9 +2,13 @@
 // a load that succeeded.
 #include "platform/scene/scene_loader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -112,6 +116,26 @@ void trialBuild(Engine& engine, const Registry& reg, const LoadOptions& options,
       spare.objects);
 }
 
+// A file opened for reading, closed with this unless released.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(OpenFile&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool isOpen() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_ = -1;
+};
+
 struct TemplateLoader {
   Engine& engine;
   const Registry& reg;
@@ -200,21 +224,24 @@ struct TemplateLoader {
     return out;
   }
 
-  // resolve(path), worked out once a load for each path.
-  const std::string& canonicalOf(const std::string& path) {
+  // resolve(path), worked out once a load for each path; `file` is left open when the path was
+  // resolved now.
+  const std::string& canonicalOf(const std::string& path, OpenFile& file) {
     auto [it, fresh] = keys.try_emplace(path);
-    if (fresh) it->second = resolve(path);
+    if (fresh) it->second = resolve(path, file);
     return it->second;
   }
   // weakly_canonical(path), with each folder resolved once a load: a scene lists its templates
   // from one or two folders, and resolving a whole path costs a system call per component.
-  std::string resolve(const std::string& path) {
+  // Opening the file without following a link tells whether its name is one, and the open then
+  // serves the read.
+  std::string resolve(const std::string& path, OpenFile& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string_view name = fileName(path);
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (!ec && !name.empty() && name != "." && name != ".." &&
-        status.type() != fs::file_type::symlink) {
+    if (!name.empty() && name != "." && name != "..")
+      file = OpenFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (file.isOpen()) {
       auto [it, fresh] = folders.try_emplace(std::string(parentOf(path)));
       if (fresh) {
         std::error_code folderError;
@@ -228,7 +255,8 @@ struct TemplateLoader {
   }
 
   TemplateRef load(const std::string& path, const std::string& from, const std::string& where) {
-    const std::string key = canonicalOf(path);
+    OpenFile file;
+    const std::string key = canonicalOf(path, file);
     for (std::size_t i = 0; i < stack.size(); ++i)
       if (stack[i] == key) {
         std::string cycle;
@@ -244,16 +272,17 @@ struct TemplateLoader {
       return nullptr;
     }
     stack.push_back(key);
-    TemplateRef t = read(path, key);
+    TemplateRef t = read(path, key, file.release());
     stack.pop_back();
     loaded[key] = t;
     return t;
   }
 
-  TemplateRef read(const std::string& file, const std::string& key) {
+  // `opened`: the file, if resolving its path opened it (taken over).
+  TemplateRef read(const std::string& file, const std::string& key, int opened) {
     const std::size_t before = problems.size();
     std::string text;
-    if (!readFileText(file, options.limits, text, problems)) return nullptr;
+    if (!readFileText(file, options.limits, text, problems, opened)) return nullptr;
     std::shared_ptr<const JsonTree> whole =
         parseFileTree(key, std::move(text), file, options.limits, problems);
     if (!whole || !checkTopKeys(whole->root(), file, {"format", "name", "templates", "root"},

@@ -214,8 +214,11 @@ void resolvePending(LoadContext& ctx, std::size_t from = 0);
 // false. The scene and template reader parses with parseJsonTree, which falls back on this.
 bool parseJson(const std::string& text, const std::string& file, const SceneLimits& limits,
                json& out, std::vector<SceneProblem>& problems);
+// Reads the file at `path` whole; on failure adds a problem and returns false. `opened`: the
+// file as the caller already opened it (read-only, without blocking), taken over and closed;
+// -1 opens `path`.
 bool readFileText(const std::filesystem::path& path, const SceneLimits& limits, std::string& out,
-                  std::vector<SceneProblem>& problems);
+                  std::vector<SceneProblem>& problems, int opened = -1);
 // Parses the text read from the file at `key` as parseJsonTree does, or hands back what an
 // earlier parse of the same text made: the parsed files are kept for the process, read-only, so
 // that a scene loaded again (the menu after a mission) and templates listed by several files
