@@ -99,6 +99,8 @@ class Collider : public Component {
   const GameObject* mover_ = nullptr;  // the nearest moving thing it belongs to
   Rigidbody* body_ = nullptr;
   bool driven_ = false;  // moved by a mover component rather than only a kinematic body
+  // Its moving thing has a part that is a trigger or drives, as of the last contact search.
+  bool searchesMoving_ = false;
 };
 
 class BoxCollider final : public Collider {

@@ -53,9 +53,9 @@ bool PhysicsWorld::takesPart(const Collider& c) {
 // a fast thing asks the scenery every few steps rather than every other one.
 //
 // A pair needs a side that is a trigger or drives: a moving thing that is neither (a kinematic
-// body's hit boxes) can meet only the moving colliders that are (few, as a rule: read one by
-// one rather than through the grid), and in the scenery its triggers. The moving colliders
-// outside the broad phase (strays, boxes that are not finite) are on that short list too.
+// body's hit boxes) looks only at the scenery, for its triggers. The moving things it can meet
+// are those that are, and they find it: every one of them reads all the moving colliders near
+// it anyway.
 template <class F>
 void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, bool passive, F&& visit) {
   constexpr float kLeastRoom = 0.3f;  // metres: a few steps of a running character
@@ -84,8 +84,7 @@ void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, bool passive,
     }
   }
   for (Collider* c : near.pieces) visit(c);
-  if (passive && reportingMoving_.size() <= kFewReporting) {
-    for (Collider* c : reportingMoving_) visit(c);
+  if (passive) {
     for (Collider* c : outside_)
       if (!c->mover_) visit(c);
     return;
@@ -101,9 +100,15 @@ void PhysicsWorld::queryNear(std::size_t group, const Aabb& reach, bool passive,
 // is tested against what that found.
 void PhysicsWorld::findCandidates() {
   candidates_.clear();
-  reportingMoving_.clear();
-  for (Collider* c : byMover_)
-    if (c->isTrigger() || drives(*c)) reportingMoving_.push_back(c);
+  // Whether each moving thing looks for its pairs among the moving colliders: it must be known
+  // of every one before the first looks, since a pair with one that does not is left to this one.
+  for (std::size_t first = 0, last = 0; first < byMover_.size(); first = last) {
+    const GameObject* mover = byMover_[first]->mover_;
+    bool searches = false;
+    for (last = first; last < byMover_.size() && byMover_[last]->mover_ == mover; ++last)
+      searches = searches || byMover_[last]->isTrigger() || drives(*byMover_[last]);
+    for (std::size_t i = first; i < last; ++i) byMover_[i]->searchesMoving_ = searches;
+  }
   const Vec3 margin{kContactMargin, kContactMargin, kContactMargin};
   for (std::size_t first = 0, last = 0, group = 0; first < byMover_.size(); first = last, ++group) {
     const GameObject* mover = byMover_[first]->mover_;
@@ -118,9 +123,7 @@ void PhysicsWorld::findCandidates() {
     if (!any) continue;
     reach.min -= margin;
     reach.max += margin;
-    bool passive = true;
-    for (std::size_t i = first; i < last && passive; ++i)
-      passive = !byMover_[i]->isTrigger() && !drives(*byMover_[i]);
+    const bool passive = !byMover_[first]->searchesMoving_;
     if (last - first == 1) {
       Collider* a = byMover_[first];
       queryNear(group, reach, passive, [this, a](Collider* b) { addCandidate(*a, *b); });
@@ -160,9 +163,10 @@ bool PhysicsWorld::mayReport(const Collider& a, const Collider& b) {
 }
 
 void PhysicsWorld::addCandidate(Collider& a, Collider& b) {
-  // Two moving colliders: found from the side that joined first only. That, and most of what
-  // the broad phase finds lying clear of the box, turn away nearly everything.
-  if (b.mover_ && b.id_ < a.id_) return;
+  // Two moving colliders: found from the side that joined first only, when both look for
+  // them. That, and most of what the broad phase finds lying clear of the box, turn away
+  // nearly everything.
+  if (b.mover_ && b.searchesMoving_ && b.id_ < a.id_) return;
   if (!overlaps(a.box_, b.box_, kContactMargin)) return;
   if (&a == &b || a.mover_ == b.mover_) return;  // parts of one moving thing
   if (!mayReport(a, b) || !takesPart(b)) return;

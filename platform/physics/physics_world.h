@@ -343,10 +343,6 @@ class PhysicsWorld : public EngineModule {
   std::vector<std::pair<Collider*, Collider*>> candidates_;  // lower id first
   std::vector<Collider*> stoppedMoving_;
   std::vector<Collider*> near_;  // what lies near the parts of one moving thing
-  // The moving colliders that are triggers or drive, as of this step's contact search: beyond
-  // this many, the passive things ask the grid as the others do.
-  static constexpr std::size_t kFewReporting = 64;
-  std::vector<Collider*> reportingMoving_;
   std::vector<float> widths_;
   std::vector<Aabb> refitBoxes_;
   std::vector<int> refitLeaves_;

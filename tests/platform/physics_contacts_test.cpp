@@ -123,7 +123,7 @@ TEST_F(ContactTest, ATriggerCarriedByAKinematicBodyMeetsWhatStandsStill) {
 }
 
 TEST_F(ContactTest, AFallingBodyLandsOnAKinematicBodyOfSeveralParts) {
-  // The cart joined first, so the pair is found from its side, where no part drives.
+  // The cart joined first, and none of its parts drives: the rock, which does, finds the pair.
   GameObject& cart = ball("Cart", {0, 0, 0});
   object("Bed", {0, 0.6f, 0}, &cart.transform()).addComponent<BoxCollider>().setSize({2, 0.2f, 2});
   SphereCollider& rock = sphere("Rock", {0, 3, 0});
@@ -132,6 +132,28 @@ TEST_F(ContactTest, AFallingBodyLandsOnAKinematicBodyOfSeveralParts) {
   frames(60);
   EXPECT_THAT(log, ElementsAre("Cart.hit:Rock", "Rock.hit:Bed"));
   EXPECT_GT(rock.transform().position().y, 1.1f);
+}
+
+TEST_F(ContactTest, AMovingTriggerMeetsAKinematicBodyWhicheverJoinedFirst) {
+  // The body's hit box neither drives nor is a trigger: the pair is the sensor's to find,
+  // whether its id comes before the body's or after.
+  for (const bool targetFirst : {true, false}) {
+    SCOPED_TRACE(targetFirst ? "target first" : "sensor first");
+    log.clear();
+    GameObject* target = targetFirst ? &ball("Target", {0, 0, 0}) : nullptr;
+    GameObject& sensor = ball("Sensor", {-5, 0, 0});
+    sensor.getComponent<SphereCollider>()->setTrigger(true);
+    if (!targetFirst) target = &ball("Target", {0, 0, 0});
+    sweep(sensor, -5, 5);
+    const std::vector<std::string> first = {"Target.enter:Sensor", "Sensor.enter:Target",
+                                            "Target.exit:Sensor", "Sensor.exit:Target"};
+    const std::vector<std::string> second = {"Sensor.enter:Target", "Target.enter:Sensor",
+                                             "Sensor.exit:Target", "Target.exit:Sensor"};
+    EXPECT_EQ(log, targetFirst ? first : second);
+    engine.destroy(sensor);
+    engine.destroy(*target);
+    frames(1);
+  }
 }
 
 TEST_F(ContactTest, StaticCollidersNeverReport) {
