@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 
@@ -87,7 +88,12 @@ void MovingTree::build() {
   parents_.reserve(2 * count - 1);
   leafNodes_.resize(count);
   items_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) items_[i] = staged_[i].item;
+  boxes_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    items_[i] = staged_[i].item;
+    boxes_[i] = staged_[i].box;
+  }
+  stale_.assign(count, 0);
   buildRange(0, static_cast<int>(count), -1);
   staged_.clear();
 }
@@ -144,7 +150,10 @@ bool MovingTree::stageBoxes(std::span<const Aabb> boxes, std::span<const int> le
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const auto leaf = static_cast<std::size_t>(leafOf[i]);
     keys_[leaf] = grid.key(boxes[i], i);
-    boxes_[leaf] = boxes[i];
+    if (std::memcmp(&boxes_[leaf], &boxes[i], sizeof(Aabb)) != 0) {
+      boxes_[leaf] = boxes[i];
+      stale_[leaf] = 1;
+    }
   }
   for (std::size_t leaf = 1; leaf < keys_.size(); ++leaf)
     if (!(keys_[leaf - 1] < keys_[leaf])) return false;
@@ -154,8 +163,11 @@ bool MovingTree::stageBoxes(std::span<const Aabb> boxes, std::span<const int> le
 // Children lie after their parents: from the last node back, each one's children are done.
 void MovingTree::refitNodes() {
   if (readLeafByLeaf()) {
-    for (std::size_t leaf = 0; leaf < leafNodes_.size(); ++leaf)
+    for (std::size_t leaf = 0; leaf < leafNodes_.size(); ++leaf) {
+      if (!stale_[leaf]) continue;
       nodes_[static_cast<std::size_t>(leafNodes_[leaf])].box = widened(boxes_[leaf]);
+      stale_[leaf] = 0;
+    }
     return;
   }
   for (std::size_t i = nodes_.size(); i-- > 0;) {
@@ -172,7 +184,10 @@ void MovingTree::grow(int leaf, const Aabb& box) {
   const Aabb wide = widened(box);
   int node = leafNodes_[static_cast<std::size_t>(leaf)];
   nodes_[static_cast<std::size_t>(node)].box = wide;
-  if (readLeafByLeaf()) return;
+  if (readLeafByLeaf()) {
+    stale_[static_cast<std::size_t>(leaf)] = 1;
+    return;
+  }
   for (node = parents_[static_cast<std::size_t>(node)]; node != -1;
        node = parents_[static_cast<std::size_t>(node)]) {
     Aabb& b = nodes_[static_cast<std::size_t>(node)].box;

@@ -97,7 +97,9 @@ class MovingTree {
     if (readLeafByLeaf()) {
       for (std::size_t leaf = 0; leaf < items_.size(); ++leaf) {
         Collider* c = items_[leaf];
-        if (!c || !enters(leafBox(static_cast<int>(leaf)), far, enter)) continue;
+        if (!c) continue;
+        const Aabb& b = leafBox(static_cast<int>(leaf));
+        if (!ray.enters(b.min, b.max, far, enter)) continue;
         limit = visit(c);
         far = box_math::slack(limit);
       }
@@ -169,6 +171,10 @@ class MovingTree {
   // Reused by refit: the boxes and places on the curve by leaf.
   std::vector<Aabb> boxes_;
   std::vector<std::uint64_t> keys_;
+  // By leaf, for a tree read leaf by leaf: whether its box has to be worked out again at the
+  // next refit (its collider moved, or grew the leaf), which most of a street's still
+  // passers-by do not.
+  std::vector<unsigned char> stale_;
 };
 
 }  // namespace platform

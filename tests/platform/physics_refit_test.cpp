@@ -138,6 +138,26 @@ TEST_F(Refit, InPlaceAnswersAsAFreshBuildWould) {
   EXPECT_GT(refitted, refiled);
 }
 
+// A leaf grown between two steps (its collider wandered off and came back) takes the box a
+// fresh build gives it at the next refit, though its collider's box is the one it had then.
+TEST_F(Refit, ALeafGrownAndLeftWhereItWasIsRefittedAsAFreshBuildWould) {
+  scatter(5);
+  MovingTree tree;
+  buildTree(tree, boxes());
+  const std::vector<Aabb> now = boxes();
+  std::vector<int> leafOf(now.size());
+  for (int leaf = 0; leaf < tree.size(); ++leaf) leafOf[indexOf(tree.item(leaf))] = leaf;
+  tree.grow(leafOf[2], boxAt(centres[2] + Vec3{6, 0, 0}, halves[2]));
+  ASSERT_TRUE(tree.refit(now, leafOf));
+  MovingTree fresh;
+  buildTree(fresh, now);
+  for (int leaf = 0; leaf < tree.size(); ++leaf) {
+    const Aabb& got = tree.leafBox(leaf);
+    const Aabb& want = fresh.leafBox(leaf);
+    EXPECT_TRUE(got.min == want.min && got.max == want.max) << leaf;
+  }
+}
+
 // Out of order along the curve the tree keeps its layout: it finds what a fresh build finds,
 // and tells the order that build would lay its leaves out in, which the grid is filed in.
 TEST_F(Refit, AnyOrderFindsWhatAFreshBuildFinds) {
