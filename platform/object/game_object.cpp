@@ -192,6 +192,15 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   engine_.onComponentAttached(*components_.back());
 }
 
+// What ray casts meet of the object's colliders hangs on its layer: the physics world is told
+// as it is of a move, and looks at them again.
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (transform_.colliders_ && transform_.changeSlot_ == TransformChanges::kNotListed)
+    transform_.noteChange();
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

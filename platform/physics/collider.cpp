@@ -41,6 +41,12 @@ void Collider::onDestroy() {
   if (world_) world_->removeCollider(*this);
 }
 
+void Collider::setTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  if (world_) world_->castsMayChange(*this);
+}
+
 void Collider::setCenter(Vec3 center) {
   center_ = center;
   shapeChanged();

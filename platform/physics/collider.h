@@ -29,7 +29,7 @@ class Collider : public Component {
 
   // A trigger reports enter and leave events and never blocks anything.
   bool isTrigger() const { return isTrigger_; }
-  void setTrigger(bool trigger) { isTrigger_ = trigger; }
+  void setTrigger(bool trigger);
   // Offset of the shape from the object's origin, in local units.
   Vec3 center() const { return center_; }
   void setCenter(Vec3 center);
@@ -79,6 +79,8 @@ class Collider : public Component {
   std::uint32_t leaves_ = 0;
   // The physics world's catch-up that last refreshed its shape.
   std::uint64_t caughtUp_ = 0;
+  // The kept ray cast its shape was last found off, by number.
+  std::uint64_t offKept_ = 0;
   // Where its transforms placed it when they last changed.
   WorldShape shape_;
   Aabb box_;

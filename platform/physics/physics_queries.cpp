@@ -1,6 +1,8 @@
 // Ray casts and the overlap query of the movers, through the broad phase.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/object/game_object.h"
 #include "platform/physics/collider.h"
@@ -112,6 +114,7 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
   float limit = farthest();
   if (!(limit >= 0)) return;
   catchUp();
+  if (answerKept(origin, direction, queries)) return;
   // Each collider's shape is cast once, to the farthest reach of the queries that take it. A
   // shape's nearest entry within a shorter reach is that same hit whenever the hit lies short of
   // that reach; one exactly at it is cast again, since the rounding of the distance may hide a
@@ -149,8 +152,68 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
     return limit;
   };
   castTrees(origin, dir, limit, visit);
+  keep(origin, direction, dir, farthest(), queries);
   for (RayQuery& q : queries)
     if (q.found) fillBody(q.hit);
+}
+
+namespace {
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(Vec3 a, Vec3 b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+}  // namespace
+
+bool PhysicsWorld::KeptCast::asks(Vec3 o, Vec3 d, std::span<const RayQuery> qs) const {
+  if (qs.size() != count || !sameBits(o, origin) || !sameBits(d, direction)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const RayQuery& q = qs[i];
+    const RayQuery& k = queries[i];
+    if (!sameBits(q.maxDistance, k.maxDistance) || q.layerMask != k.layerMask ||
+        q.triggers != k.triggers)
+      return false;
+  }
+  return true;
+}
+
+// The walk's own tests, so that what they turn away, the walk turns away too.
+bool PhysicsWorld::keptMayMeet(const Collider& c, bool trigger) const {
+  if (trigger && !kept_.triggers) return false;
+  float entry = 0;
+  RaycastHit h;
+  return sphereEntry(c, kept_.origin, kept_.unitDir, entry) && !(entry > kept_.reach) &&
+         castShape(c, kept_.origin, kept_.unitDir, kept_.reach, h);
+}
+
+bool PhysicsWorld::answerKept(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const {
+  if (!kept_.valid || !kept_.asks(origin, direction, queries)) return false;
+  for (std::size_t i = 0; i < kept_.count; ++i)
+    if (kept_.queries[i].found && kept_.queries[i].hit.collider->isGone()) return false;
+  for (std::size_t i = 0; i < kept_.count; ++i) {
+    queries[i] = kept_.queries[i];
+    // The body is found afresh: one may be added to a parent, or taken off, and nothing moves.
+    if (queries[i].found) fillBody(queries[i].hit);
+  }
+  return true;
+}
+
+void PhysicsWorld::keep(Vec3 origin, Vec3 direction, Vec3 unitDir, float reach,
+                        std::span<const RayQuery> queries) const {
+  kept_.valid = queries.size() <= KeptCast::kMostQueries;
+  if (!kept_.valid) return;
+  ++kept_.number;
+  kept_.origin = origin;
+  kept_.direction = direction;
+  kept_.unitDir = unitDir;
+  // The sphere test's rounding grows with the distance from the shape.
+  kept_.reach = reach + 1e-4f * (1 + reach);
+  kept_.triggers = false;
+  for (const RayQuery& q : queries)
+    kept_.triggers |= q.maxDistance >= 0 && q.triggers == TriggerInteraction::Collide;
+  kept_.count = queries.size();
+  std::copy(queries.begin(), queries.end(), kept_.queries.begin());
 }
 
 int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::span<RaycastHit> buffer,

@@ -90,6 +90,7 @@ int PhysicsWorld::maskFromNames(std::span<const std::string> names) const {
 void PhysicsWorld::addCollider(Collider& c) {
   if (c.world_) return;
   c.world_ = this;
+  kept_.valid = false;
   if (c.id_ == 0) c.id_ = nextId_++;
   c.slot_ = colliders_.size();
   colliders_.push_back(&c);
@@ -183,6 +184,7 @@ void PhysicsWorld::unplace(Collider& c) {
 
 void PhysicsWorld::removeCollider(Collider& c) {
   if (c.world_ != this) return;
+  kept_.valid = false;
   std::size_t slot = c.slot_;
   colliders_[slot] = colliders_.back();
   colliders_[slot]->slot_ = slot;
@@ -410,8 +412,17 @@ void PhysicsWorld::leaveMoving(Collider& c) {
   c.gridSlot_ = -1;
 }
 
+// A collider that turns into a trigger may have been the answer: it is judged as a solid one.
+void PhysicsWorld::castsMayChange(const Collider& c) {
+  if (kept_.valid && c.world_ == this && keptMayMeet(c, false)) kept_.valid = false;
+}
+
 void PhysicsWorld::refreshShape(Collider& c) {
   const Pose pose = worldPose(c.transform());
+  // The shape as it was is known to be off the kept cast when it was found so at its last
+  // refresh, which halves the tests of a crowd walking about.
+  const bool keptMet = kept_.valid && c.world_ == this && c.offKept_ != kept_.number &&
+                       keptMayMeet(c, c.isTrigger());
   c.shape_ = c.worldShape(pose);
   c.shapePass_ = contactPass_;
   c.box_ = boundsOf(c.shape_);
@@ -419,6 +430,13 @@ void PhysicsWorld::refreshShape(Collider& c) {
   c.reachCenter_ = c.shape_.center;
   c.reach_ = c.reach(pose.scale);
   if (c.world_ != this) return;
+  if (kept_.valid) {
+    if (keptMet || keptMayMeet(c, c.isTrigger())) {
+      kept_.valid = false;
+    } else {
+      c.offKept_ = kept_.number;
+    }
+  }
   // A moving thing that stays inside its leaf and its grid slot, as it does nearly every time it
   // moves, changes nothing in the broad phase. (Boxes that fit a finite leaf are finite.)
   const Aabb& b = c.box_;

@@ -157,7 +157,8 @@ class PhysicsWorld : public EngineModule {
   };
   // Several closest-hit casts along one ray (a camera's sensing, each with its own reach and
   // layers) in one walk of the broad phase: each query's answer is what raycast gives for its
-  // distance, mask and triggers.
+  // distance, mask and triggers. The last answer is kept: asked again the same, to the bit, it
+  // is given without a walk while nothing it could meet has changed.
   void raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const;
 
   // ---- For movers -------------------------------------------------------------------------
@@ -167,6 +168,8 @@ class PhysicsWorld : public EngineModule {
                     std::span<ShapeContact> out) const;
   // Takes the collider's shape from its transforms now (after a mover moved it).
   void refreshShape(Collider& collider);
+  // Something casts look at other than the shape changed (the trigger flag).
+  void castsMayChange(const Collider& collider);
 
   // ---- The reference ----------------------------------------------------------------------
   // The same queries testing every collider from its transforms, with no broad phase and no
@@ -298,6 +301,32 @@ class PhysicsWorld : public EngineModule {
   static int keepDeepest(std::span<ShapeContact> out, int count, const ShapeContact& k);
   static void fillBody(RaycastHit& hit);
 
+  // raycastEach's last question and answer. A camera that holds still asks the same every
+  // frame, and the answer stands while no collider joins or leaves the world and every one whose
+  // shape was taken again (or whose layer or trigger flag changed) could be met by none of the
+  // queries, both before and after. An answer's collider that is destroyed is seen at the next
+  // ask; any other can only lose to it.
+  struct KeptCast {
+    static constexpr std::size_t kMostQueries = 4;
+    bool valid = false;
+    std::uint64_t number = 0;  // counts the answers kept
+    Vec3 origin, direction;    // as asked
+    Vec3 unitDir;
+    // As far as the farthest query reaches, with room for the rounding of the tests: a shape
+    // that cannot be met this far out cannot be met by any of them.
+    float reach = 0;
+    bool triggers = false;  // some query meets triggers
+    std::size_t count = 0;
+    std::array<RayQuery, kMostQueries> queries;
+    // The same question to the bit.
+    bool asks(Vec3 origin, Vec3 direction, std::span<const RayQuery> queries) const;
+  };
+  // From the kept shape: whether it may change the kept answer, taken as a trigger or not.
+  bool keptMayMeet(const Collider& c, bool trigger) const;
+  bool answerKept(Vec3 origin, Vec3 direction, std::span<RayQuery> queries) const;
+  void keep(Vec3 origin, Vec3 direction, Vec3 unitDir, float reach,
+            std::span<const RayQuery> queries) const;
+
   Vec3 gravity_{0, -9.81f, 0};
   bool groundEnabled_ = true;
   float groundHeight_ = 0;
@@ -359,6 +388,7 @@ class PhysicsWorld : public EngineModule {
   std::uint64_t contactPass_ = 1;  // counts the steps' contact passes, from the one to come
   std::vector<Pair> nextContacts_;
   std::vector<Event> events_;
+  mutable KeptCast kept_;
 };
 
 }  // namespace platform

@@ -227,6 +227,86 @@ TEST_P(MovingThings, StayExactBetweenAndAcrossSteps) {
   }
 }
 
+// A camera that holds still asks the same casts frame after frame, and gets an answer kept from
+// the last one while the scene changes little by little under its ray: movers cross it, leave
+// it, and the colliders on it switch off, go, change layer, trigger flag, size or body. Every
+// answer is what testing every collider gives at that moment.
+TEST_F(BroadPhase, CastsAskedAgainAnswerAsTheSceneIsNowAsItChangesUnderTheRay) {
+  scatter(150, 20);
+  GameObject& mover = object("Mover", {0, 0, 0});
+  mover.addComponent<SphereCollider>().setRadius(0.7f);
+  mover.addComponent<Rigidbody>().setKinematic(true);
+  objects.push_back(&mover);
+  for (int ray = 0; ray < 8; ++ray) {
+    SCOPED_TRACE("ray " + std::to_string(ray));
+    const Vec3 origin = anywhere(20);
+    const Vec3 dir = anywhere(1);
+    const float far = ray % 2 ? kInfinity : uniform(5, 60);
+    std::array<PhysicsWorld::RayQuery, 3> asked{};
+    asked[0] = {uniform(1, 30), kDefaultRaycastLayers};
+    asked[1] = {far, layerBit(0) | layerBit(2), TriggerInteraction::Ignore};
+    asked[2] = {far, layerBit(1),
+                ray % 3 ? TriggerInteraction::Ignore : TriggerInteraction::Collide};
+    // Something on the ray, or near it, to change.
+    auto onRay = [&]() -> GameObject* {
+      std::array<RaycastHit, 8> hits;
+      const int n =
+          world.raycastAll(origin, dir, hits, 60, kAllLayers, TriggerInteraction::Collide);
+      if (n == 0 || rng() % 3 == 0) return objects[rng() % objects.size()];
+      return hits[rng() % static_cast<std::size_t>(n)].gameObject;
+    };
+    const Vec3 unit = normalized(dir);
+    for (int round = 0; round < 80; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      // The mover sweeps across the ray and away again, a little each round.
+      const Vec3 side = normalized(cross(unit, Vec3{0.3f, 1, 0.2f}));
+      const float sweep = static_cast<float>(round % 20) * 0.2f - 2.0f;
+      mover.transform().setPosition(origin + unit * static_cast<float>(3 + ray) + side * sweep);
+      GameObject* o = onRay();
+      if (o && !o->isDestroyed() && o != &mover) {
+        Collider* c = o->getComponent<Collider>();
+        switch (rng() % 9) {
+          case 0: o->transform().setPosition(origin + unit * uniform(0, 20)); break;
+          case 1: o->transform().setPosition(anywhere(20)); break;
+          case 2: o->setActive(!o->activeSelf()); break;
+          case 3: o->setLayer(static_cast<int>(rng() % 3)); break;
+          case 4:
+            if (c) c->setTrigger(!c->isTrigger());
+            break;
+          case 5:
+            if (auto* b = dynamic_cast<BoxCollider*>(c)) b->setSize(b->size() * 1.5f);
+            break;
+          case 6:
+            if (o->parentObject() && !o->parentObject()->getComponent<Rigidbody>())
+              o->parentObject()->addComponent<Rigidbody>().setKinematic(true);
+            break;
+          case 7:
+            engine.destroy(*o);
+            std::erase_if(objects, [&](GameObject* g) {
+              return !g || g->transform().isChildOf(o->transform());
+            });
+            break;
+          default: break;  // nothing changes: the kept answer is given
+        }
+      }
+      if (round % 5 == 4) frames(1);
+      world.raycastEach(origin, dir, asked);
+      for (const PhysicsWorld::RayQuery& q : asked) {
+        SCOPED_TRACE("query " + std::to_string(&q - asked.data()));
+        RaycastHit ref;
+        ASSERT_EQ(q.found, world.raycastBruteForce(origin, dir, ref, q.maxDistance, q.layerMask,
+                                                   q.triggers));
+        if (!q.found) continue;
+        EXPECT_EQ(q.hit.collider, ref.collider);
+        EXPECT_EQ(q.hit.distance, ref.distance);
+        EXPECT_EQ(q.hit.point, ref.point);
+        EXPECT_EQ(q.hit.normal, ref.normal);
+        EXPECT_EQ(q.hit.rigidbodyObject, ref.rigidbodyObject);
+      }
+    }
+  }
+}
+
 // Scenery that has stood still is read from a grid of its own: pieces that move, come or go
 // afterwards are still met as the reference meets them, before and after it settles again.
 TEST_F(BroadPhase, StillSceneryStaysExactAsItChangesAgain) {
