@@ -193,7 +193,7 @@ void Engine::onActiveChanged(GameObject& o) {
   // levels and other objects' walks stack above them and are gone again by the time they
   // return; the stack may move as it grows, so it is read by index.
   const std::size_t first = activeWalk_.size();
-  const std::vector<Transform*>& children = o.transform_.children_;
+  const Transform::ChildList& children = o.transform_.children_;
   activeWalk_.insert(activeWalk_.end(), children.begin(), children.end());
   const std::size_t end = activeWalk_.size();
   auto walkChildren = [&] {

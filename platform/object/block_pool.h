@@ -41,4 +41,21 @@ class BlockPool {
 void* takeBlock(std::size_t size);
 void giveBlock(void* block, std::size_t size);
 
+// The pool as a standard allocator, for the short lists every object holds (its components,
+// its children) and the shared blocks of its life token: a scene of a few thousand objects
+// would otherwise make and free a heap block for each list.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(takeBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { giveBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const {
+    return true;
+  }
+};
+
 }  // namespace platform

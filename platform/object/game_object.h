@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math/vec.h"
+#include "platform/object/block_pool.h"
 #include "platform/object/component.h"
 #include "platform/object/message.h"
 #include "platform/object/ref.h"
@@ -80,7 +81,9 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   // nullptr when the index is out of range.
   Transform* child(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  // The objects' lists come from the engine's pool of small blocks (block_pool.h).
+  using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+  const ChildList& children() const { return children_; }
   // Room for `n` more children, for a builder that knows how many it is about to add.
   void reserveChildren(std::size_t n) { children_.reserve(children_.size() + n); }
   // A direct child by name, or a path of names separated by '/'. Like every transform
@@ -137,7 +140,7 @@ class Transform {
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
@@ -268,7 +271,7 @@ class GameObject : public EngineObject {
   bool destroyed_ = false;
   bool keptAcrossLoads_ = false;
   std::size_t slot_ = 0;  // where the engine keeps it, so that freeing it needs no search
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components_;
 };
 
 // Here rather than beside Component, which cannot see a GameObject: scripts ask for these

@@ -11,8 +11,8 @@ std::string_view TextArena::keep(std::string_view a, std::string_view b, std::st
   const std::size_t n = a.size() + b.size() + c.size();
   if (n > room_) {
     const std::size_t size = std::max(n, nextBlock_);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    free_ = blocks_.back().get();
+    blocks_.push_back(Block{static_cast<char*>(takeBlock(size)), size});
+    free_ = blocks_.back().text;
     room_ = size;
     nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, 64 << 10);
   }
@@ -26,6 +26,7 @@ std::string_view TextArena::keep(std::string_view a, std::string_view b, std::st
 }
 
 TextArena& TextArena::operator=(TextArena&& other) noexcept {
+  clear();
   blocks_ = std::move(other.blocks_);
   free_ = std::exchange(other.free_, nullptr);
   room_ = std::exchange(other.room_, 0);
@@ -35,6 +36,7 @@ TextArena& TextArena::operator=(TextArena&& other) noexcept {
 }
 
 void TextArena::clear() {
+  for (const Block& b : blocks_) giveBlock(b.text, b.size);
   blocks_.clear();
   free_ = nullptr;
   room_ = 0;
@@ -82,7 +84,7 @@ void PathIndex::clear() {
 }
 
 void PathIndex::grow() {
-  std::vector<Slot> old = std::move(slots_);
+  std::vector<Slot, PoolAllocator<Slot>> old = std::move(slots_);
   slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {

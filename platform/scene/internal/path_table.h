@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/object/block_pool.h"
+
 namespace platform {
 class GameObject;
 }  // namespace platform
@@ -26,6 +28,7 @@ class TextArena {
   TextArena() = default;
   TextArena(TextArena&& other) noexcept { *this = std::move(other); }
   TextArena& operator=(TextArena&& other) noexcept;
+  ~TextArena() { clear(); }
   // `a` followed by `b` and `c`, kept.
   std::string_view keep(std::string_view a, std::string_view b, std::string_view c = {});
   // `a` kept; inline, since every path of a load is kept this way.
@@ -40,7 +43,13 @@ class TextArena {
   void clear();
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  // From the engine's pool while they are small: a load makes a scope, and so an arena, for
+  // every template copy, and most copies spell a few hundred bytes of paths.
+  struct Block {
+    char* text;
+    std::size_t size;
+  };
+  std::vector<Block, PoolAllocator<Block>> blocks_;
   char* free_ = nullptr;
   std::size_t room_ = 0;
   std::size_t nextBlock_ = 1024;
@@ -73,7 +82,7 @@ class PathIndex {
   std::size_t indexOf(std::string_view path, std::uint64_t hash) const;
   void grow();
 
-  std::vector<Slot> slots_;  // a power of two long, at most half full
+  std::vector<Slot, PoolAllocator<Slot>> slots_;  // a power of two long, at most half full
   std::size_t count_ = 0;
   TextArena text_;
 };
