@@ -53,6 +53,7 @@ void Collider::setCenter(Vec3 center) {
 }
 
 void Collider::shapeChanged() {
+  framed_ = false;
   if (world_) world_->refreshShape(*this);
 }
 
@@ -76,8 +77,10 @@ void CapsuleCollider::setHeight(float height) {
   shapeChanged();
 }
 
-Vec3 Collider::worldCenter(const Pose& pose) const {
-  return pose.position + pose.rotation * scale(pose.scale, center_);
+Vec3 Collider::worldCenter(const Pose& pose) const { return pose.position + centerOffset(pose); }
+
+Vec3 Collider::centerOffset(const Pose& pose) const {
+  return pose.rotation * scale(pose.scale, center_);
 }
 
 WorldShape BoxCollider::worldShape(const Pose& pose) const {

@@ -58,6 +58,7 @@ class Collider : public Component {
   void onDisable() override;
   void onDestroy() override;
   Vec3 worldCenter(const Pose& pose) const;
+  Vec3 centerOffset(const Pose& pose) const;
   // Movers see the new shape at once rather than after the next physics step.
   void shapeChanged();
 
@@ -81,6 +82,14 @@ class Collider : public Component {
   std::uint64_t caughtUp_ = 0;
   // The kept ray cast its shape was last found off, by number.
   std::uint64_t offKept_ = 0;
+  // What the place of a box's or a sphere's shape hangs on besides its object's position, as of
+  // the world rotation and scale it was last taken at: most colliders that move only move, and
+  // take their shape again by one sum, the same sum as a whole rebuild ends with. Off until the
+  // first refresh, for capsules, and once a size or the centre changes.
+  bool framed_ = false;
+  Quat frameRotation_;
+  Vec3 frameScale_;
+  Vec3 frameOffset_;  // from the object's position to the shape's centre
   // Where its transforms placed it when they last changed.
   WorldShape shape_;
   Aabb box_;

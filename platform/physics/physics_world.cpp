@@ -1,7 +1,9 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine/engine.h"
@@ -15,6 +17,15 @@ namespace platform {
 
 namespace {
 const std::string kNoName;
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(Vec3 a, Vec3 b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+bool sameBits(Quat a, Quat b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
 // Strays are tested by every box query: beyond this many, filing them again is cheaper.
 constexpr std::size_t kMaxStrays = 32;
 }  // namespace
@@ -99,6 +110,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.mover_ = nullptr;
   c.body_ = nullptr;
   c.driven_ = false;
+  c.framed_ = false;
   refreshShape(c);
   attachmentsDirty_ = true;
 }
@@ -423,12 +435,22 @@ void PhysicsWorld::refreshShape(Collider& c) {
   // refresh, which halves the tests of a crowd walking about.
   const bool keptMet = kept_.valid && c.world_ == this && c.offKept_ != kept_.number &&
                        keptMayMeet(c, c.isTrigger());
-  c.shape_ = c.worldShape(pose);
+  if (c.framed_ && sameBits(pose.rotation, c.frameRotation_) &&
+      sameBits(pose.scale, c.frameScale_)) {
+    const Vec3 center = pose.position + c.frameOffset_;
+    c.shape_.center = c.shape_.a = c.shape_.b = center;
+  } else {
+    c.shape_ = c.worldShape(pose);
+    c.reach_ = c.reach(pose.scale);
+    c.framed_ = c.shape_.kind != ShapeKind::Capsule;
+    c.frameRotation_ = pose.rotation;
+    c.frameScale_ = pose.scale;
+    c.frameOffset_ = c.centerOffset(pose);
+  }
   c.shapePass_ = contactPass_;
   c.box_ = boundsOf(c.shape_);
   // Every kind of shape is centred on the collider's world centre.
   c.reachCenter_ = c.shape_.center;
-  c.reach_ = c.reach(pose.scale);
   if (c.world_ != this) return;
   if (kept_.valid) {
     if (keptMet || keptMayMeet(c, c.isTrigger())) {

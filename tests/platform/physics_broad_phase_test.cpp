@@ -307,6 +307,51 @@ TEST_F(BroadPhase, CastsAskedAgainAnswerAsTheSceneIsNowAsItChangesUnderTheRay) {
   }
 }
 
+// Colliders that only move (turned, scaled and off-centre from the start) take their shapes
+// again from the move alone: the rays aimed at them meet them to the bit where testing every
+// collider from its transforms does, also after a size, a centre or a turn changes between
+// moves.
+TEST_F(BroadPhase, CollidersThatOnlyMoveAreMetWhereTheirTransformsPutThem) {
+  scatter(90, 10);
+  for (GameObject* o : objects)
+    o->getComponent<Collider>()->setCenter({uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+  auto expectSameAimedAt = [&] {
+    for (GameObject* o : objects) {
+      const Vec3 target = o->transform().position();
+      const Vec3 from = target + anywhere(1) * 12.0f;
+      RaycastHit hit, ref;
+      const bool got = world.raycast(from, target - from, hit, kInfinity, kAllLayers,
+                                     TriggerInteraction::Collide);
+      ASSERT_EQ(got, world.raycastBruteForce(from, target - from, ref, kInfinity, kAllLayers,
+                                             TriggerInteraction::Collide));
+      if (!got) continue;
+      EXPECT_EQ(hit.collider, ref.collider);
+      EXPECT_EQ(hit.distance, ref.distance);
+      EXPECT_EQ(hit.point, ref.point);
+      EXPECT_EQ(hit.normal, ref.normal);
+    }
+  };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      GameObject* o = objects[i];
+      // Negative zeros too: a sum must not tell them apart from a rebuild.
+      const Vec3 step = round == 5 ? Vec3{-0.0f, 0, -0.0f} : anywhere(2);
+      o->transform().setPosition(o->transform().position() + step);
+      Collider* c = o->getComponent<Collider>();
+      if (round % 4 == 3 && i % 3 == 0) {
+        if (auto* b = dynamic_cast<BoxCollider*>(c)) b->setSize(b->size() * 1.3f);
+        if (auto* k = dynamic_cast<SphereCollider*>(c)) k->setRadius(k->radius() * 1.3f);
+        if (auto* k = dynamic_cast<CapsuleCollider*>(c)) k->setHeight(k->height() * 1.3f);
+      }
+      if (round % 4 == 1 && i % 3 == 1) c->setCenter(c->center() * -1.0f);
+      if (round % 4 == 2 && i % 3 == 2) o->transform().setRotation(anyRotation());
+    }
+    if (round % 3 == 2) frames(1);
+    expectSameAimedAt();
+  }
+}
+
 // Scenery that has stood still is read from a grid of its own: pieces that move, come or go
 // afterwards are still met as the reference meets them, before and after it settles again.
 TEST_F(BroadPhase, StillSceneryStaysExactAsItChangesAgain) {
