@@ -1,9 +1,12 @@
 // Scene-file parsing time against file size: a long array of small objects is the shape that
 // once made the depth check quadratic; the time per byte should stay flat from 10 kB to 16 MB.
 // BM_ParseSceneJson is the JSON library's parse (the writers' and the build list's), and
-// BM_ParseSceneTree the loader's own reader of scene and template files.
+// BM_ParseSceneTree the loader's own reader of scene and template files. BM_ParseGameplayFiles
+// reads the shipped gameplay scene and every template it lists, as a run's start does.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,5 +60,54 @@ BENCHMARK(BM_ParseSceneTree)
     ->Arg(1 << 20)
     ->Arg((16 << 20) - 64)
     ->Unit(benchmark::kMillisecond);
+
+// The gameplay scene's text and its templates' (the paths its "templates" list gives).
+std::vector<std::string> gameplayFiles() {
+  namespace fs = std::filesystem;
+  const fs::path scene = fs::path(SNIPER_ASSETS) / "scenes" / "demo_bank_01_QV38.scene.json";
+  platform::SceneLimits limits;
+  std::vector<platform::SceneProblem> problems;
+  std::vector<std::string> texts(1);
+  if (!platform::scene_internal::readFileText(scene, limits, texts[0], problems)) return {};
+  auto tree = platform::scene_internal::parseJsonTree(texts[0], scene.string(), limits, problems);
+  const auto* list = tree ? tree->root().find("templates") : nullptr;
+  if (!list) return {};
+  for (const auto& path : list->elements()) {
+    std::string text;
+    if (!platform::scene_internal::readFileText(scene.parent_path() / path.str(), limits, text,
+                                                problems))
+      return {};
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+void BM_ParseGameplayFiles(benchmark::State& state) {
+  const std::vector<std::string> texts = gameplayFiles();
+  if (texts.empty()) {
+    state.SkipWithError("the gameplay scene's files could not be read");
+    return;
+  }
+  platform::SceneLimits limits;
+  std::int64_t bytes = 0;
+  for (const std::string& text : texts) bytes += static_cast<std::int64_t>(text.size());
+  std::vector<std::shared_ptr<const platform::scene_internal::JsonTree>> trees;
+  for (auto _ : state) {
+    // Each parse takes its text, and a run keeps its trees: the copies are made and the last
+    // round's trees dropped outside the timing.
+    state.PauseTiming();
+    std::vector<std::string> copies = texts;
+    trees.clear();
+    state.ResumeTiming();
+    for (std::string& text : copies) {
+      std::vector<platform::SceneProblem> problems;
+      trees.push_back(
+          platform::scene_internal::parseJsonTree(std::move(text), "bench.json", limits, problems));
+      if (!trees.back()) state.SkipWithError("a file did not parse");
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+BENCHMARK(BM_ParseGameplayFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
