@@ -475,7 +475,35 @@ void Engine::removeDestroyed() {
   firstEmptiedSlot_ = kNoSlot;
 }
 
+bool Engine::neverWoke(const GameObject& o) const {
+  for (const auto& c : o.components_)
+    if (c->created_) return false;
+  for (const Transform* t : o.transform_.children_)
+    if (!neverWoke(t->owner_)) return false;
+  return true;
+}
+
+void Engine::removeSleepingTree(GameObject& o) {
+  for (Transform* t : o.transform_.children_) removeSleepingTree(t->owner_);
+  for (auto& c : o.components_) c->destroyed_ = true;
+  forgetComponents(o);
+  letGoSlot(o);
+}
+
 void Engine::removeObjectTree(GameObject& root) {
+  // At the end of an engine that ends with the process, a tree none of whose components ever
+  // woke (the scene's many inactive objects) has no hook left to run, and none can reach into it
+  // once its top is gone: its objects are let go as one, without the walk below that keeps a
+  // teardown safe from its hooks. Only its top leaves its parent, as any child does.
+  if (ending_ && options_.endsWithProcess && neverWoke(root)) {
+    for (Transform* t : root.transform_.children_) removeSleepingTree(t->owner_);
+    for (auto& c : root.components_) c->destroyed_ = true;
+    hierarchyChanged();
+    forgetComponents(root);
+    root.transform_.detach();
+    letGoSlot(root);
+    return;
+  }
   // Children go first, so that a parent's onDestroy still finds itself whole. The children the
   // object had at the start are stacked as Refs: a hook may move one of them into a subtree
   // torn down before its turn, and the Ref then reads as gone. Deeper levels stack above this
@@ -501,7 +529,7 @@ void Engine::removeObjectTree(GameObject& root) {
   freeObject(root);
 }
 
-void Engine::freeObject(GameObject& o) {
+void Engine::forgetComponents(GameObject& o) {
   for (auto& c : o.components_) {
     timedCalls_.cancelAll(c.get());
     routines_.stopAll(c.get());
@@ -510,6 +538,18 @@ void Engine::freeObject(GameObject& o) {
       liveHasHoles_ = true;
     }
   }
+}
+
+void Engine::letGoSlot(GameObject& o) {
+  // The slot is erased after the removal pass.
+  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) {
+    firstEmptiedSlot_ = std::min(firstEmptiedSlot_, o.slot_);
+    letGo(objects_[o.slot_]);
+  }
+}
+
+void Engine::freeObject(GameObject& o) {
+  forgetComponents(o);
   o.transform_.detach();
   // Children left by now were put under the object by its own teardown hooks: they outlive it
   // as roots, so their kept world poses and the bodies their colliders found are worked out
@@ -520,11 +560,7 @@ void Engine::freeObject(GameObject& o) {
     hierarchyChanged();
   }
   o.transform_.children_.clear();
-  // The slot is erased after the removal pass.
-  if (o.slot_ < objects_.size() && objects_[o.slot_].get() == &o) {
-    firstEmptiedSlot_ = std::min(firstEmptiedSlot_, o.slot_);
-    letGo(objects_[o.slot_]);
-  }
+  letGoSlot(o);
 }
 
 namespace {

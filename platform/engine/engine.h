@@ -269,7 +269,15 @@ class Engine {
   void leavePasses(Component& c);
   void removeDestroyed();
   void removeObjectTree(GameObject& root);
+  // No component of the object or below it has woken (onCreate has not run).
+  bool neverWoke(const GameObject& object) const;
+  // Lets go of a tree that never woke, below a top that is let go too (removeObjectTree).
+  void removeSleepingTree(GameObject& object);
   void freeObject(GameObject& object);
+  // The object's components leave the timed calls, the routines and the pass order.
+  void forgetComponents(GameObject& object);
+  // The object's slot is emptied: it is freed, or left to the exit.
+  void letGoSlot(GameObject& object);
   // Frees the object in `slot`, or leaves it to the process's exit (EngineOptions).
   void letGo(std::unique_ptr<GameObject>& slot);
   void compactComponents();

@@ -595,6 +595,79 @@ TEST(EngineEnd, EndingWithTheProcessTearsTheSceneDownAsAnyEngineDoes) {
   EXPECT_FALSE(crateFreed) << "what is left at the end stays for the exit";
 }
 
+// Most of a scene never wakes (inactive panels, the other environments): at the end such trees
+// go without a walk of their own, and what the hooks around them see must not change: a parent
+// that loses an inactive child, a Ref into a tree that went earlier or goes later, an inactive
+// child reactivated by a hook of its parent.
+TEST(EngineEnd, TreesThatNeverWokeGoAsTheRestOfTheSceneDoes) {
+  struct Looker : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string label;
+    std::vector<Ref<GameObject>> watched;
+    Ref<GameObject> wake;  // set active in onDisable
+    void say(const char* hook) {
+      std::string line =
+          label + "." + hook + " children " + std::to_string(gameObject().transform().childCount());
+      for (const Ref<GameObject>& w : watched) line += w ? " here" : " gone";
+      out->push_back(line);
+    }
+    void onDisable() override {
+      say("disable");
+      if (GameObject* o = wake.get()) o->setActive(true);
+    }
+    void onDestroy() override { say("destroy"); }
+  };
+  auto run = [](bool endsWithProcess) {
+    std::vector<std::string> events;
+    EngineOptions options;
+    options.endsWithProcess = endsWithProcess;
+    {
+      Engine engine(options);
+      engine.build([&] {
+        // An inactive root tree first, so that its objects are gone before any hook runs.
+        GameObject& asleep = engine.createObject("Asleep");
+        asleep.setActive(false);
+        GameObject& deep = engine.createObject(
+            "Deep", &engine.createObject("Mid", &asleep.transform()).transform());
+        deep.addComponent<Looker>();
+        GameObject& root = engine.createObject("Root");
+        Looker& rootLooker = root.addComponent<Looker>();
+        GameObject& panel = engine.createObject("Panel", &root.transform());
+        panel.setActive(false);
+        GameObject& button = engine.createObject("Button", &panel.transform());
+        button.addComponent<Looker>();
+        // The guard goes before the hidden object and wakes it on its way out.
+        GameObject& guard = engine.createObject("Guard", &root.transform());
+        Looker& guardLooker = guard.addComponent<Looker>();
+        guardLooker.out = &events;
+        guardLooker.label = "guard";
+        guardLooker.watched = {Ref<GameObject>(&deep), Ref<GameObject>(&button)};
+        GameObject& hidden = engine.createObject("Hidden", &root.transform());
+        hidden.setActive(false);
+        Looker& hiddenLooker = hidden.addComponent<Looker>();
+        hiddenLooker.out = &events;
+        hiddenLooker.label = "hidden";
+        GameObject& later = engine.createObject("Later");
+        later.setActive(false);
+        engine.createObject("LaterChild", &later.transform());
+        rootLooker.out = &events;
+        rootLooker.label = "root";
+        rootLooker.watched = {Ref<GameObject>(&panel), Ref<GameObject>(&later),
+                              Ref<GameObject>(&hidden)};
+        guardLooker.wake = Ref<GameObject>(&hidden);
+      });
+      engine.step(1.0 / 60.0);
+      events.clear();
+    }
+    return events;
+  };
+  const std::vector<std::string> freed = run(false);
+  ASSERT_FALSE(freed.empty());
+  EXPECT_THAT(freed, ::testing::Contains("hidden.destroy children 0"))
+      << "a tree woken by a teardown hook runs its own hooks";
+  EXPECT_EQ(run(true), freed);
+}
+
 // Hooks that reshape the object being torn down must not trip the teardown itself.
 TEST_F(LifecycleTest, TeardownHookThatAddsAComponentToItsOwnObject) {
   struct Leaver : Component {
