@@ -63,11 +63,17 @@ bool BoxGrid::refile(std::span<const Aabb> boxes) {
     if (bucketOf(wide) != f.bucket) return false;
     moved_.push_back({static_cast<std::uint32_t>(i), wide});
   }
+  retaken_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].item) continue;
+    entries_[i].item = filed_[i].owner;
+    retaken_.push_back(static_cast<std::uint32_t>(i));
+  }
   for (const Moved& m : moved_) {
     entries_[m.slot].box = m.wide;
     filed_[m.slot].raw = boxes[m.slot];
+    retaken_.push_back(m.slot);
   }
-  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].item = filed_[i].owner;
   return true;
 }
 

@@ -37,6 +37,9 @@ class BoxGrid {
   // changes. A collider erased because it strayed from its slot is filed again this way; one
   // that is gone must not be asked for (its slot still names it: see owner()).
   bool refile(std::span<const Aabb> boxes);
+  // The slots the last refile gave a new box or took back from an erase (a slot may be named
+  // twice); every other slot is as it was before it.
+  std::span<const std::uint32_t> retaken() const { return retaken_; }
   // How many boxes are too large for a cell, which every query tests.
   int largeCount() const {
     return starts_.empty() ? 0
@@ -145,9 +148,10 @@ class BoxGrid {
 
   float cell_ = kCell;
   std::vector<Staged> staged_;
-  std::vector<Entry> entries_;         // by bucket, in the order they were added within each
-  std::vector<Filed> filed_;           // by slot
-  std::vector<Moved> moved_;           // reused by refile
+  std::vector<Entry> entries_;  // by bucket, in the order they were added within each
+  std::vector<Filed> filed_;    // by slot
+  std::vector<Moved> moved_;    // reused by refile
+  std::vector<std::uint32_t> retaken_;
   std::vector<std::uint32_t> starts_;  // where each bucket's run starts, and the end
 };
 

@@ -17,14 +17,17 @@ constexpr float kMargin = 0.15f;
 // With room for float rounding in the ray tests, which grows with the distance from the origin.
 Aabb widened(const Aabb& b) { return box_math::widened(b, kMargin + 1e-3f); }
 
-// Spreads the low 10 bits of v to every third bit, five bits at a time from a table.
-constexpr std::array<std::uint32_t, 32> kSpread = [] {
-  std::array<std::uint32_t, 32> t{};
-  for (std::uint32_t v = 0; v < 32; ++v)
-    for (int bit = 0; bit < 5; ++bit) t[v] |= ((v >> bit) & 1u) << (3 * bit);
+// Spreads the low 10 bits of v to every third bit, from a table of every cell along an axis:
+// 4 KB that a step reads from three times a moving collider.
+constexpr std::array<std::uint32_t, 1024> kSpread = [] {
+  std::array<std::uint32_t, 1024> t{};
+  for (std::uint32_t v = 0; v < 1024; ++v)
+    for (int bit = 0; bit < 10; ++bit) t[v] |= ((v >> bit) & 1u) << (3 * bit);
   return t;
 }();
-std::uint32_t spread(std::uint32_t v) { return kSpread[v & 31] | kSpread[(v >> 5) & 31] << 15; }
+std::uint32_t spread(std::uint32_t v) { return kSpread[v & 1023]; }
+
+Vec3 centreOf(const Aabb& b) { return (b.min + b.max) * 0.5f; }
 
 // A 1024-wide grid over [lo, hi] on each axis, its widths worked out once for every box.
 struct CurveGrid {
@@ -35,8 +38,8 @@ struct CurveGrid {
     return static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1023.0f));
   }
   // The place on the curve of the `i`-th box added, then the order of adding.
-  std::uint64_t key(const Aabb& b, std::size_t i) const {
-    const Vec3 c = (b.min + b.max) * 0.5f;
+  std::uint64_t key(const Aabb& b, std::size_t i) const { return keyAt(centreOf(b), i); }
+  std::uint64_t keyAt(Vec3 c, std::size_t i) const {
     const std::uint32_t code = spread(cell(c.x, lo.x, width.x, flat[0])) |
                                spread(cell(c.y, lo.y, width.y, flat[1])) << 1 |
                                spread(cell(c.z, lo.z, width.z, flat[2])) << 2;
@@ -49,10 +52,9 @@ struct CurveGrid {
 // The corners of the box round the centres of the boxes, which the curve is laid over.
 template <class Range, class BoxOf>
 void centreBounds(const Range& range, BoxOf boxOf, Vec3& lo, Vec3& hi) {
-  lo = hi = (boxOf(range[0]).min + boxOf(range[0]).max) * 0.5f;
+  lo = hi = centreOf(boxOf(range[0]));
   for (const auto& item : range) {
-    const Aabb& b = boxOf(item);
-    const Vec3 c = (b.min + b.max) * 0.5f;
+    const Vec3 c = centreOf(boxOf(item));
     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
     hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
   }
@@ -141,15 +143,20 @@ bool MovingTree::refitAnyOrder(std::span<const Aabb> boxes, std::span<const int>
 }
 
 bool MovingTree::stageBoxes(std::span<const Aabb> boxes, std::span<const int> leafOf) {
-  Vec3 lo, hi;
-  centreBounds(
-      boxes, [](const Aabb& b) -> const Aabb& { return b; }, lo, hi);
+  centres_.resize(boxes.size());
+  Vec3 lo = centreOf(boxes[0]), hi = lo;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Vec3 c = centreOf(boxes[i]);
+    centres_[i] = c;
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
   keys_.resize(boxes.size());
   boxes_.resize(boxes.size());
   const CurveGrid grid(lo, hi);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const auto leaf = static_cast<std::size_t>(leafOf[i]);
-    keys_[leaf] = grid.key(boxes[i], i);
+    keys_[leaf] = grid.keyAt(centres_[i], i);
     if (std::memcmp(&boxes_[leaf], &boxes[i], sizeof(Aabb)) != 0) {
       boxes_[leaf] = boxes[i];
       stale_[leaf] = 1;

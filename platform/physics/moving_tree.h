@@ -171,6 +171,7 @@ class MovingTree {
   // Reused by refit: the boxes and places on the curve by leaf.
   std::vector<Aabb> boxes_;
   std::vector<std::uint64_t> keys_;
+  std::vector<Vec3> centres_;  // of the boxes, in the order given
   // By leaf, for a tree read leaf by leaf: whether its box has to be worked out again at the
   // next refit (its collider moved, or grew the leaf), which most of a street's still
   // passers-by do not.

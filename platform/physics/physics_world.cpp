@@ -349,7 +349,9 @@ bool PhysicsWorld::refileMoving() {
   for (int i = 0; i < movingGrid_.size(); ++i)
     refitBoxes_[static_cast<std::size_t>(i)] = movingGrid_.owner(i)->box_;
   if (!movingGrid_.refile(refitBoxes_)) return false;
-  for (int i = 0; i < movingGrid_.size(); ++i) {
+  // The colliders of the other slots know their slots and boxes already.
+  for (const std::uint32_t slot : movingGrid_.retaken()) {
+    const int i = static_cast<int>(slot);
     Collider* c = movingGrid_.item(i);
     c->gridSlot_ = i;
     c->gridBox_ = movingGrid_.slotBox(i);
