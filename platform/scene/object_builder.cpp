@@ -153,7 +153,7 @@ void readComponents(LoadContext& ctx, const JsonValue& list, GameObject& o, cons
       if (enabled->isBool()) made.setEnabled(enabled->asBool());
       else ctx.problem(cw.at("enabled"), "expected a bool, got " + describe(*enabled));
     }
-    if (fields) readFields(ctx, *fields, *info, info->self(made), cw.at("fields"), &scope);
+    if (fields) readFields(ctx, *fields, *info, info->selfOfMade(made), cw.at("fields"), &scope);
     // Only the checker looks at what was made, once the whole load is done.
     if (ctx.options.runChecks) ctx.made.push_back(LoadContext::Made{&made, info, cw.save()});
   }

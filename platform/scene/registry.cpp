@@ -46,8 +46,11 @@ const ValueType& valueType(Tag<std::function<void()>>) {
 }  // namespace scene_detail
 
 const FieldInfo* RecordInfo::findField(std::string_view fieldName) const {
-  for (const auto& f : fields)
-    if (f.name == fieldName) return &f;
+  // The first letters tell most names of the same length apart without a call to compare.
+  for (const auto& f : fields) {
+    if (f.name.size() != fieldName.size()) continue;
+    if (fieldName.empty() || (f.name[0] == fieldName[0] && f.name == fieldName)) return &f;
+  }
   return nullptr;
 }
 

@@ -183,6 +183,7 @@ class Registry {
     ComponentInfo& info = addComponent(std::move(name), typeid(T));
     info.make = [] { return std::make_unique<T>(); };
     info.self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    info.selfOfMade = [](Component& c) -> void* { return static_cast<T*>(&c); };
     return ComponentBuilder<T>(*this, info);
   }
   template <class T>

@@ -44,7 +44,8 @@ void dryComponents(LoadContext& ctx, const JsonValue& list, DryObject& o, const 
     o.components = std::span<const ComponentInfo* const>(room, count);
     if (enabled && !enabled->isBool()) ctx.problem(cw.at("enabled"), "not a bool");
     if (fields)
-      readFields(ctx, *fields, *info, info->self(ctx.dry->sample(*info)), cw.at("fields"), &scope);
+      readFields(ctx, *fields, *info, info->selfOfMade(ctx.dry->sample(*info)), cw.at("fields"),
+                 &scope);
   }
 }
 

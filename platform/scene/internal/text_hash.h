@@ -24,8 +24,14 @@ inline std::uint64_t hashText(std::string_view text) {
     h ^= h >> 29;
   }
   std::uint64_t tail = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    tail |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+  if (n > 0 && text.size() >= 8) {
+    // The last eight bytes in one load, overlapping the words already mixed in: most paths and
+    // names are longer than a word, and a loop over the few bytes left costs more.
+    std::memcpy(&tail, text.data() + text.size() - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i)
+      tail |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   h = (h ^ tail) * kMul;
   // A product's low bits see only the low bits of what was multiplied, and the tables take
   // the low bits: fold the high ones in.

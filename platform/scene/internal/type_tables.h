@@ -50,6 +50,9 @@ struct ComponentInfo : RecordInfo {
   std::vector<OpInfo> ops;
   std::vector<std::string> messages;
   std::vector<std::function<void(const void*, CheckReport&)>> checks;
+  // `self` of a component that `make` made, whose type is known without asking: a load reads
+  // the fields of every component it makes.
+  void* (*selfOfMade)(Component&) = nullptr;
   const OpInfo* findOp(std::string_view name) const;
 };
 
