@@ -352,6 +352,45 @@ TEST_F(BroadPhase, CollidersThatOnlyMoveAreMetWhereTheirTransformsPutThem) {
   }
 }
 
+// Rays along the axes, with signed zeros, and movers that slide onto them edge first: the first
+// test of a shape that moved weighs a box against the segment, and a ray along a face or a
+// shape just touching the far end must still be met as testing every collider meets it.
+TEST_F(BroadPhase, KeptCastsAlongTheAxesSeeMoversThatGrazeTheRay) {
+  const Vec3 dirs[] = {{1, 0, 0}, {-1, -0.0f, 0}, {0, 0, -1}, {0.0f, -1, -0.0f}, {1, 1, 0}};
+  GameObject& box = object("Box", {0, 0, 0});
+  box.addComponent<BoxCollider>().setSize({1, 1, 1});
+  box.addComponent<Rigidbody>().setKinematic(true);
+  GameObject& ball = object("Ball", {0, 0, 0});
+  ball.addComponent<SphereCollider>().setRadius(0.5f);
+  ball.addComponent<Rigidbody>().setKinematic(true);
+  for (const Vec3& dir : dirs) {
+    SCOPED_TRACE("dir " + std::to_string(dir.x) + " " + std::to_string(dir.y));
+    const Vec3 origin{0.25f, 1, -0.5f};
+    const Vec3 unit = normalized(dir);
+    const Vec3 side = unit.z == 0 ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
+    std::array<PhysicsWorld::RayQuery, 2> asked{};
+    asked[0] = {8, kDefaultRaycastLayers};
+    asked[1] = {3, kDefaultRaycastLayers};
+    for (int round = 0; round < 60; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      // From clear of the ray to on it, by steps that land exactly on a face and at the ends.
+      const float off = 1 - static_cast<float>(round % 12) * 0.125f;
+      const float along = round < 24 ? 5 : (round < 48 ? 8.5f : 3.5f);
+      box.transform().setPosition(origin + unit * along + side * off);
+      ball.transform().setPosition(origin + unit * (along + 1) - side * off);
+      world.raycastEach(origin, dir, asked);
+      for (const PhysicsWorld::RayQuery& q : asked) {
+        RaycastHit ref;
+        ASSERT_EQ(q.found, world.raycastBruteForce(origin, dir, ref, q.maxDistance, q.layerMask,
+                                                   q.triggers));
+        if (q.found) {
+          EXPECT_EQ(q.hit.collider, ref.collider);
+        }
+      }
+    }
+  }
+}
+
 // Scenery that has stood still is read from a grid of its own: pieces that move, come or go
 // afterwards are still met as the reference meets them, before and after it settles again.
 TEST_F(BroadPhase, StillSceneryStaysExactAsItChangesAgain) {
