@@ -64,11 +64,13 @@ class JsonTreeMaker {
     const std::string& text = tree_.text_;
     if (text.size() > UINT32_MAX) return false;
     // The text ends in the NUL a string keeps after its bytes, which no scan takes for a space,
-    // a digit or a string's byte: the scans stop there without a look at the end.
+    // a digit or a string's byte: the scans stop there without a look at the end. They stop
+    // at a NUL inside the text too, and the reader gives up on it.
     p_ = text.data();
     end_ = p_ + text.size();
-    // A scene or template file holds a value and a member for every thirty-odd bytes: a small
-    // file's tree takes small blocks.
+    // A scene or template file holds an array's item for every forty-odd bytes and a member for
+    // every thirty-odd, the densest files one for every two dozen: room for that many leaves
+    // most trees in one block of each, and a small file's tree in small blocks.
     tree_.values_.expect(text.size() / 24 + 1);
     tree_.members_.expect(text.size() / 24 + 1);
     open_.reserve(32);
@@ -622,13 +624,16 @@ class JsonTreeMaker {
       }
       if (*p_ != '/') return true;
       if (end_ - p_ < 2) return false;
+      // For the library a NUL byte ends a comment: a line comment stops at one, which the
+      // caller gives up on unless it is the text's closing NUL; a block comment with one in it
+      // is left open, a fault.
       if (p_[1] == '/') {
         p_ += 2;
-        while (p_ != end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+        while (*p_ != '\n' && *p_ != '\r' && *p_ != '\0') ++p_;
       } else if (p_[1] == '*') {
         const std::string_view rest(p_ + 2, static_cast<std::size_t>(end_ - p_ - 2));
         const std::size_t close = rest.find("*/");
-        if (close == std::string_view::npos) return false;
+        if (close == std::string_view::npos || std::memchr(rest.data(), '\0', close)) return false;
         p_ += 2 + close + 2;
       } else {
         return false;

@@ -126,6 +126,16 @@ TEST(JsonTree, ReadsLongStringsAndWideObjectsAsTheLibraryDoes) {
   }
 }
 
+// True when the reader read the object `text` itself rather than leave it to the library: its
+// first key then lies in the text, where a tree made from the library's values holds a copy.
+bool readByTheReader(const std::string& text) {
+  std::vector<SceneProblem> problems;
+  auto tree = parseJsonTree(text, "t.json", {}, problems);
+  if (!tree || tree->root().members().empty()) return false;
+  const char* key = tree->root().members()[0].key.data();
+  return key >= tree->text().data() && key < tree->text().data() + tree->text().size();
+}
+
 // The tree's stores grow by blocks: texts far denser than a scene fill many, containers at
 // every depth start new ones, and arrays and objects wider than a block read the same too.
 TEST(JsonTree, ReadsDenseTextsAsTheLibraryDoes) {
@@ -141,8 +151,11 @@ TEST(JsonTree, ReadsDenseTextsAsTheLibraryDoes) {
     wideObject += (i ? ",\"" : "\"") + std::to_string(4999 - i) + "\":[" + std::to_string(i) + "]";
   }
   for (const std::string& text : {arrays + "]", objects + "}", mixed + "]", wide + "]",
-                                  "[" + wideObject + "}, " + wide + "]]"})
-    EXPECT_EQ(disagreement(text), "") << text.substr(0, 80);
+                                  "[" + wideObject + "}, " + wide + "]]"}) {
+    const std::string named = "{\"dense\": " + text + "}";
+    EXPECT_EQ(disagreement(named), "") << text.substr(0, 80);
+    EXPECT_TRUE(readByTheReader(named)) << text.substr(0, 80);
+  }
 }
 
 // Decimals of every length up to past the exact shortcut's fifteen digits, the point anywhere.
@@ -218,6 +231,26 @@ TEST(JsonTree, BrokenTextsGetTheLibrarysMessages) {
       "[1] /",
       "# no",
       "{\"a\":1}}",
+      // A NUL byte before the text's true end, in each place a scan passes over.
+      "1 /* \0 */"s,
+      "[1, /*\0*/ 2]"s,
+      "1 // a\0b\n"s,
+      "1 // a\0"s,
+      "[1,\0 2]"s,
+      "[1, \n \0 2]"s,
+      "[1\0]"s,
+      "1\0"s,
+      "[1.5\0]"s,
+      "[1e\0]"s,
+      "[tr\0e]"s,
+      "{\"a\"\0: 1}"s,
+      "{\"a\0\": 1}"s,
+      "{\0\"a\": 1}"s,
+      "[\"0123456789abcdef\0\"]"s,
+      "\"\\\0\""s,
+      "\"\\u00\0\""s,
+      "\"\xC3\0\""s,
+      "/\0"s,
   };
   for (const std::string& text : texts) EXPECT_EQ(disagreement(text), "") << text;
 }
