@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/json/json_nesting.h"
 #include "platform/log/log.h"
@@ -314,6 +315,11 @@ PrefStore::PrefStore(std::filesystem::path folder, Log& log, std::string fileNam
 
 PrefStore::~PrefStore() {
   if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(writerMutex_);
+    stopWriter_ = true;
+  }
+  writerWake_.notify_one();
   writer_.join();  // the writer saves what it was handed before it stops
   collect(false);
 }
@@ -465,13 +471,32 @@ bool PrefStore::flush() {
 void PrefStore::startFlush() {
   collect(false);
   if (!takeDirty()) return;
-  std::lock_guard lock(writerMutex_);
-  handed_ = values_;
-  // A writer still at work takes the copy when its save is done.
-  if (writerRunning_) return;
-  if (writer_.joinable()) writer_.join();  // it has stopped, or is just stopping
-  writerRunning_ = true;
-  writer_ = std::thread([this] { runWriter(); });
+  if (!writer_.joinable() && !startWriter()) {
+    // No writer and none to be had: this save is made here, as flush() makes it, so that
+    // nothing waits for a thread that does not exist.
+    report(write(values_));
+    return;
+  }
+  {
+    std::lock_guard lock(writerMutex_);
+    handed_ = values_;
+  }
+  writerWake_.notify_one();
+}
+
+bool PrefStore::startWriter() {
+  try {
+    if (fault("thread")) throw std::system_error(EAGAIN, std::generic_category(), "thread");
+    writer_ = std::thread([this] { runWriter(); });
+    return true;
+  } catch (const std::system_error& e) {
+    if (!writerWarned_) {
+      log_.warning(std::string("prefs: no writer thread (") + e.what() +
+                   "); saves are made on the main thread");
+      writerWarned_ = true;
+    }
+    return false;
+  }
 }
 
 bool PrefStore::waitForWriter() { return collect(true); }
@@ -489,10 +514,8 @@ void PrefStore::setFaultHook(FaultHook hook) {
 void PrefStore::runWriter() {
   std::unique_lock lock(writerMutex_);
   while (true) {
-    if (!handed_) {
-      writerRunning_ = false;
-      return;
-    }
+    writerWake_.wait(lock, [this] { return stopWriter_ || handed_.has_value(); });
+    if (!handed_) return;
     Values values = std::move(*handed_);
     handed_.reset();
     saving_ = true;

@@ -22,9 +22,10 @@
 // since it holds everything the older one did). What the writer reports (a failure, a lost
 // backup) is logged by the main thread the next time it hands a copy or waits, and a failed save
 // makes the store dirty again so that the next hand-off retries it. flush(), waitForWriter()
-// and the destructor wait for the writer, so nothing handed to it is lost at quit. The writer
-// thread ends as soon as no copy waits for it: saves are rare, and a quit then has no idle
-// thread to wake and wait for.
+// and the destructor wait for the writer, so nothing handed to it is lost at quit. The writer is
+// one thread, started by the first hand-off and woken by each later one, so a frame never pays
+// for making a thread but once. Where no thread can be made (resource limits), the hand-off
+// saves on the caller's thread as flush() does, and tries again to start the writer next time.
 #pragma once
 
 #include <condition_variable>
@@ -51,6 +52,8 @@ class PrefStore {
  public:
   // For tests: called with the name of each step of a save ("open", "write", "fsync", "close",
   // "link", "backup", "rename", "dirsync"); returning true makes that step fail with EIO.
+  // "thread" is asked before the writer thread is made: true makes that fail as the system
+  // would when out of threads.
   using FaultHook = std::function<bool(std::string_view step)>;
 
   PrefStore(std::filesystem::path folder, Log& log, std::string fileName = "prefs.json");
@@ -133,6 +136,8 @@ class PrefStore {
   bool fault(std::string_view step) const;
   // Logs a save's outcome; returns whether it saved.
   bool report(const Outcome& outcome);
+  // Makes the writer thread; false (logged once) when the system cannot.
+  bool startWriter();
   void runWriter();
   // The outcomes the writer has finished, logged in order; waits for all handed copies first
   // when `wait`.
@@ -154,12 +159,15 @@ class PrefStore {
 
   // Shared with the writer thread, under writerMutex_.
   mutable std::mutex writerMutex_;
+  std::condition_variable writerWake_;
   std::condition_variable writerDone_;
   std::optional<Values> handed_;  // the copy waiting for the writer
   bool saving_ = false;           // the writer is saving a copy
-  bool writerRunning_ = false;    // the writer takes any copy handed before it stops
+  bool stopWriter_ = false;
   std::vector<Outcome> finished_;
-  std::thread writer_;  // started by a hand-off when none runs; stops once nothing waits
+  // Main thread only: joinable once the thread exists, from the first hand-off to the end.
+  std::thread writer_;
+  bool writerWarned_ = false;
 };
 
 }  // namespace platform

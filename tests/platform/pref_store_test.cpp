@@ -15,7 +15,6 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -406,34 +405,40 @@ TEST(PrefStoreTest, QuitWaitsForTheWriterAndSavesTheLastChanges) {
   }
 }
 
-// The threads of this process, as the kernel lists them.
-std::size_t threadCount() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    ++n;
-  return n;
-}
-
-// A quit must not have to wake an idle writer: it ends once its saves are done, and the next
-// hand-off starts another.
-TEST(PrefStoreTest, TheWriterEndsWhenNothingWaitsAndTheNextHandOffStartsAnother) {
+// Each save's file holds its own values and the one before it became the backup, whether the
+// save was made on the caller's thread (no writer thread could be made) or by the writer.
+TEST(PrefStoreTest, HandOffsSaveInOrderWithOrWithoutAWriterThread) {
   TempDir dir;
   Log log;
+  log.startCapture();
   PrefStore store(dir.path(), log);
   store.load();
-  const std::size_t before = threadCount();
-  auto writerGone = [&] {
-    for (int i = 0; i < 2000 && threadCount() > before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return threadCount() == before;
-  };
-  for (int save = 1; save <= 3; ++save) {
+  bool noThreads = true;
+  store.setFaultHook([&](std::string_view step) { return step == "thread" && noThreads; });
+  for (int save = 1; save <= 6; ++save) {
+    noThreads = save <= 2;
+    const std::string text = "save " + std::to_string(save);
     store.setInt("save", save);
+    store.setString("text", text);
     store.startFlush();
-    ASSERT_TRUE(store.waitForWriter());
-    EXPECT_EQ(savedInt(dir.path(), "save"), save);
-    EXPECT_TRUE(writerGone()) << "save " << save;
+    if (noThreads) {
+      EXPECT_FALSE(store.writing()) << "saved before the hand-off returned";
+      EXPECT_NE(readBytes(store.path()).find("\"" + text + "\""), std::string::npos) << text;
+    }
+    ASSERT_TRUE(store.waitForWriter()) << text;
+    EXPECT_FALSE(store.dirty()) << text;
+    const std::string file = readBytes(store.path());
+    EXPECT_NE(file.find("\"save\": " + std::to_string(save)), std::string::npos) << file;
+    EXPECT_NE(file.find("\"" + text + "\""), std::string::npos) << file;
+    if (save > 1) {
+      EXPECT_NE(readBytes(store.backupPath()).find("\"save\": " + std::to_string(save - 1)),
+                std::string::npos)
+          << text;
+    }
   }
+  EXPECT_EQ(log.captured().size(), 1u) << "the missing thread is logged once";
+  EXPECT_TRUE(anyLineHas(log, LogLevel::Warning, "no writer thread"));
+  EXPECT_EQ(savedInt(dir.path(), "save"), 6);
 }
 
 TEST(PrefStoreTest, AFailedSaveOfTheWriterIsLoggedOnceAndRetriedByTheNextHandOff) {
