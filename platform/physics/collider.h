@@ -45,6 +45,9 @@ class Collider : public Component {
   // Radius of a sphere about the shape's centre that holds the whole shape at this scale: ray
   // casts test it first, which is cheaper than building the shape.
   virtual float reach(Vec3 lossyScale) const = 0;
+  // The shape's own measures in local units (a box's edges, a sphere's radius, ...): with the
+  // centre, what its shape hangs on besides the transforms.
+  virtual Vec3 localSize() const = 0;
   Aabb bounds() const { return boundsOf(worldShape()); }
   // Taking part in the physics world (enabled, on an active object).
   bool inWorld() const { return world_ != nullptr; }
@@ -83,12 +86,15 @@ class Collider : public Component {
   // The kept ray cast its shape was last found off, by number.
   std::uint64_t offKept_ = 0;
   // What the place of a box's or a sphere's shape hangs on besides its object's position, as of
-  // the world rotation and scale it was last taken at: most colliders that move only move, and
-  // take their shape again by one sum, the same sum as a whole rebuild ends with. Off until the
-  // first refresh, for capsules, and once a size or the centre changes.
+  // the world rotation and scale, centre and size it was last taken at: most colliders that move
+  // only move, and take their shape again by one sum, the same sum as a whole rebuild ends with.
+  // Off until the first refresh and for capsules. The centre and size are compared as well as
+  // cleared by their setters, since a scene file's fields are written straight into them.
   bool framed_ = false;
   Quat frameRotation_;
   Vec3 frameScale_;
+  Vec3 frameCenter_;
+  Vec3 frameSize_;
   Vec3 frameOffset_;  // from the object's position to the shape's centre
   // Where its transforms placed it when they last changed.
   WorldShape shape_;
@@ -123,6 +129,7 @@ class BoxCollider final : public Collider {
   using Collider::worldShape;
   WorldShape worldShape(const Pose& pose) const override;
   float reach(Vec3 lossyScale) const override;
+  Vec3 localSize() const override { return size_; }
 
  private:
   Vec3 size_ = Vec3::one();
@@ -137,6 +144,7 @@ class SphereCollider final : public Collider {
   using Collider::worldShape;
   WorldShape worldShape(const Pose& pose) const override;
   float reach(Vec3 lossyScale) const override;
+  Vec3 localSize() const override { return {radius_, radius_, radius_}; }
 
  private:
   float radius_ = 0.5f;
@@ -154,6 +162,7 @@ class CapsuleCollider : public Collider {
   using Collider::worldShape;
   WorldShape worldShape(const Pose& pose) const override;
   float reach(Vec3 lossyScale) const override;
+  Vec3 localSize() const override { return {radius_, height_, radius_}; }
 
  private:
   float radius_ = 0.5f;

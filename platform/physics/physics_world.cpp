@@ -438,7 +438,8 @@ void PhysicsWorld::refreshShape(Collider& c) {
   const bool keptMet = kept_.valid && c.world_ == this && c.offKept_ != kept_.number &&
                        keptMayMeet(c, c.isTrigger());
   if (c.framed_ && sameBits(pose.rotation, c.frameRotation_) &&
-      sameBits(pose.scale, c.frameScale_)) {
+      sameBits(pose.scale, c.frameScale_) && sameBits(c.center_, c.frameCenter_) &&
+      sameBits(c.localSize(), c.frameSize_)) {
     const Vec3 center = pose.position + c.frameOffset_;
     c.shape_.center = c.shape_.a = c.shape_.b = center;
   } else {
@@ -447,6 +448,8 @@ void PhysicsWorld::refreshShape(Collider& c) {
     c.framed_ = c.shape_.kind != ShapeKind::Capsule;
     c.frameRotation_ = pose.rotation;
     c.frameScale_ = pose.scale;
+    c.frameCenter_ = c.center_;
+    c.frameSize_ = c.localSize();
     c.frameOffset_ = c.centerOffset(pose);
   }
   c.shapePass_ = contactPass_;

@@ -62,6 +62,36 @@ TEST_F(PhysicsSceneFile, FieldsSettingsAndPathReferencesLoad) {
   EXPECT_TRUE(f->loop());
 }
 
+// Outside a build a collider joins the world as it is made, before the file's fields are written
+// into it, and the object is placed after: rays must meet the sizes and centres of the file.
+TEST_F(PhysicsSceneFile, RaysMeetTheLoadedShapesInsideAndOutsideABuild) {
+  const std::string text = R"({"format": "sniper-scene", "settings": {"physics": {"ground": false}},
+    "objects": [
+      {"name": "Bridge", "position": [0, 0, 10], "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 1, 2], "center": [0, 0, 1]}}]},
+      {"name": "Ball", "position": [6, 0, 0], "components": [
+        {"type": "SphereCollider", "fields": {"radius": 2}}]}]})";
+  for (bool inBuild : {true, false}) {
+    SCOPED_TRACE(inBuild ? "in a build" : "outside a build");
+    Engine fresh;
+    SceneLoad r;
+    auto loadIt = [&] {
+      r = loadSceneText(fresh, reg, text, "test.scene.json", ".", LoadOptions{});
+      return r.ok();
+    };
+    if (inBuild) fresh.buildOrDiscard(loadIt);
+    else loadIt();
+    ASSERT_TRUE(r.ok()) << joinProblems(r.problems);
+    PhysicsWorld& world = fresh.module<PhysicsWorld>();
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 10, 1e-4f);
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+    EXPECT_TRUE(world.raycast({7.5f, 0, -5}, {0, 0, 1}, hit)) << "the sphere's loaded radius";
+  }
+}
+
 TEST_F(PhysicsSceneFile, ChecksNameTheBadField) {
   SceneLoad r = load(R"({"format": "sniper-scene", "objects": [
       {"name": "Crate", "components": [{"type": "Rigidbody", "fields": {"mass": 0}}]}]})",
