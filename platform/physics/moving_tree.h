@@ -141,7 +141,9 @@ class MovingTree {
   static constexpr int kMaxDepth = 64;
   // A handful of moving things (a street's cars and passers-by) is read leaf by leaf: the slab
   // tests a walk down would save cost less than the walk, and less than keeping the nodes
-  // above the leaves up to date at every step, which such a tree then leaves alone.
+  // above the leaves up to date at every step, which such a tree then leaves alone. So the inner
+  // nodes of such a tree are stale: whatever reads them must ask this first. The leaf count
+  // changes only in build(), which keeps the answer fixed between builds.
   static constexpr std::size_t kFewLeaves = 16;
   bool readLeafByLeaf() const { return items_.size() <= kFewLeaves; }
 
@@ -172,9 +174,9 @@ class MovingTree {
   std::vector<Aabb> boxes_;
   std::vector<std::uint64_t> keys_;
   std::vector<Vec3> centres_;  // of the boxes, in the order given
-  // By leaf, for a tree read leaf by leaf: whether its box has to be worked out again at the
-  // next refit (its collider moved, or grew the leaf), which most of a street's still
-  // passers-by do not.
+  // By leaf: whether its box has to be worked out again at the next refit (its collider moved,
+  // or grew the leaf), which most of a street's still passers-by do not. Marked in every tree,
+  // read and cleared only by the refit of a tree read leaf by leaf.
   std::vector<unsigned char> stale_;
 };
 

@@ -231,8 +231,9 @@ struct TemplateLoader {
     if (fresh) it->second = resolve(path, file);
     return it->second;
   }
-  // weakly_canonical(path), with each folder resolved once a load: a scene lists its templates
-  // from one or two folders, and resolving a whole path costs a system call per component.
+  // weakly_canonical(path) of a path met for the first time, with each folder resolved once a
+  // load: a scene lists its templates from one or two folders, and resolving a whole path costs
+  // a system call per component.
   // Opening the file without following a link tells whether its name is one, and the open then
   // serves the read.
   std::string resolve(const std::string& path, OpenFile& file) {

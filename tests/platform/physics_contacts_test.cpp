@@ -339,8 +339,9 @@ TEST_P(SceneryChanges, ContactsWithNearbySceneryFollowEveryChangeOfIt) {
 }
 
 TEST_P(SceneryChanges, AFastThingMeetsEveryZoneOnItsWayAsACreepingOneDoes) {
-  // A fast thing asks the scenery for more room round it than a slow one: a row of zones a
-  // metre apart is entered and left zone by zone at speed, and again when it creeps back.
+  // A fast thing asks the scenery for more room round it than a slow one: a row of 2 m zones
+  // 4 m apart (2 m gaps) is entered and left zone by zone at speed, and again when it creeps
+  // back.
   std::vector<std::string> want;
   for (int i = 0; i < 8; ++i) zone("Z" + std::to_string(i), {4.0f * static_cast<float>(i), 0, 0});
   GameObject& b = ball("Ball", {-4, 0, 0});
