@@ -496,12 +496,9 @@ void Engine::removeObjectTree(GameObject& root) {
   // once its top is gone: its objects are let go as one, without the walk below that keeps a
   // teardown safe from its hooks. Only its top leaves its parent, as any child does.
   if (ending_ && options_.endsWithProcess && neverWoke(root)) {
-    for (Transform* t : root.transform_.children_) removeSleepingTree(t->owner_);
-    for (auto& c : root.components_) c->destroyed_ = true;
     hierarchyChanged();
-    forgetComponents(root);
     root.transform_.detach();
-    letGoSlot(root);
+    removeSleepingTree(root);
     return;
   }
   // Children go first, so that a parent's onDestroy still finds itself whole. The children the
