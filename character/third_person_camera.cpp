@@ -36,7 +36,8 @@ constexpr float kFovEase = 6;
 constexpr float kPulseStep = 0.002f, kPulseTop = 0.2f, kPulseBase = 0.14f;
 constexpr double kMarkerSeconds = 0.25;
 
-bool isScopeState(const std::string& s) { return s == "Zoom" || s == "CrouchZoom"; }
+// The states by their number: crouched adds 1, scoped 2.
+constexpr std::array<const char*, 4> kStateNames = {"Normal", "Crouch", "Zoom", "CrouchZoom"};
 
 // Walks the tree rather than gathering its images into a list: this runs every frame.
 void paintImagesUnder(const platform::Transform& t, platform::Color color) {
@@ -77,7 +78,7 @@ CameraState* ThirdPersonCamera::findState(const std::string& name) {
 }
 
 float ThirdPersonCamera::stateFieldOfView() const {
-  if (!isScopeState(state_)) return unscopedFieldOfView();
+  if (!scopedState()) return unscopedFieldOfView();
   for (const CameraState& s : States)
     if (s.Name == state_) return s.FieldOfView;
   return camera_ ? camera_->fieldOfView() : 60;
@@ -119,8 +120,11 @@ void ThirdPersonCamera::onLateUpdate() {
   if (scale <= 0 || !Target) return;
   CharacterMotor* m = motor();
   bool crouched = m && m->crouching();
-  if (GamePlay_Handler::iszoomed) state_ = crouched ? "CrouchZoom" : "Zoom";
-  else state_ = crouched ? "Crouch" : "Normal";
+  const int state = (GamePlay_Handler::iszoomed ? 2 : 0) + (crouched ? 1 : 0);
+  if (state != stateNumber_) {
+    stateNumber_ = state;
+    state_ = kStateNames[static_cast<std::size_t>(state)];
+  }
   auto dt = static_cast<float>(engine().time().unscaledDeltaTime);
   aim(scale);
   updateSway(dt);
@@ -159,7 +163,7 @@ void ThirdPersonCamera::aim(float timeScale) {
 
 void ThirdPersonCamera::updateSway(float dt) {
   const bool still = engine().module<GameSettings>().current().reducedMotion;
-  if (SwayDegrees <= 0 || still || !isScopeState(state_)) {
+  if (SwayDegrees <= 0 || still || !scopedState()) {
     sway_ = {};
     return;
   }
@@ -183,8 +187,8 @@ void ThirdPersonCamera::follow() {
   CharacterMotor* m = motor();
   float eye = m && m->crouching() ? CrouchEyeHeight : EyeHeight;
   transform().setPosition(Target->transform().position() + Vec3{0, eye, 0});
-  transform().setRotation(keptTurn(viewTurn_, pitch_ + sway_.y, yaw_ + sway_.x));
-  Target->transform().setRotation(keptTurn(bodyTurn_, 0, yaw_));
+  transform().setRotation(keptTurn(viewTurn_, pitch_ + sway_.y, yaw_ + sway_.x), viewSet_);
+  Target->transform().setRotation(keptTurn(bodyTurn_, 0, yaw_), bodySet_);
   holdViewModel();
 }
 
@@ -193,8 +197,10 @@ void ThirdPersonCamera::holdViewModel() {
     viewModelOf_ = Target.get();
     viewModel_ = ViewModel.empty() ? nullptr : findNamed(Target->transform(), ViewModel);
   }
-  if (viewModel_)
-    viewModel_->transform().setPositionAndRotation(transform().position(), transform().rotation());
+  if (!viewModel_) return;
+  platform::Transform& held = viewModel_->transform();
+  held.setPosition(transform().position());
+  held.setRotation(transform().rotation(), viewModelSet_);
 }
 
 // The three sensing rays share the camera's line: the physics world answers them in one walk.
@@ -245,7 +251,7 @@ void ThirdPersonCamera::senseRange(const platform::PhysicsWorld::RayQuery& ray) 
 }
 
 void ThirdPersonCamera::updateScope(float dt) {
-  if (isScopeState(state_)) {
+  if (scopedState()) {
     if (ZoomScope)
       if (CameraState* s = findState(state_)) s->FieldOfView = ZoomScope->value();
     bool show = GotEnemy && sensed_ && sensed_->name() != "Civilian";

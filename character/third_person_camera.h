@@ -147,6 +147,9 @@ class ThirdPersonCamera final : public platform::Component {
 
   platform::Camera* camera_ = nullptr;
   std::string state_ = "Normal";
+  // The state's number, which the name is written from only when it changes.
+  int stateNumber_ = 0;
+  bool scopedState() const { return stateNumber_ >= 2; }
   float yaw_ = 0, pitch_ = 0;
   platform::Ref<platform::GameObject> sensed_;
   platform::Ref<platform::GameObject> viewModel_;
@@ -180,6 +183,9 @@ class ThirdPersonCamera final : public platform::Component {
   static platform::Quat keptTurn(KeptTurn& kept, float pitch, float yaw);
   KeptTurn viewTurn_;  // pitch and yaw of the view, sway included
   KeptTurn bodyTurn_;  // the character's yaw
+  // What the view, the character and the view model were last turned to: a camera held still
+  // sets the same rotations again.
+  platform::KeptRotation viewSet_, bodySet_, viewModelSet_;
 };
 
 void registerThirdPersonCameraComponents(platform::Registry& reg);

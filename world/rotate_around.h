@@ -7,16 +7,19 @@
 
 namespace sniper {
 
-// Swings the position round the point and gives the rotation turned with it, for a caller that
-// may set another rotation instead.
-inline platform::Quat swingAround(platform::Transform& t, platform::Vec3 point, platform::Vec3 axis,
-                                  float degrees) {
-  platform::Quat turn = platform::Quat::angleAxis(degrees, axis);
+// Swings the position round the point by `turn` and gives the rotation turned with it, for a
+// caller that may set another rotation instead.
+inline platform::Quat swingBy(platform::Transform& t, platform::Vec3 point, platform::Quat turn) {
   // The world rotation does not hang on the position: read before the move, it is the same
   // figure, and the pose the move leaves stale is not worked out an extra time for it.
   platform::Quat rotation = t.rotation();
   t.setPosition(point + turn * (t.position() - point));
   return turn * rotation;
+}
+
+inline platform::Quat swingAround(platform::Transform& t, platform::Vec3 point, platform::Vec3 axis,
+                                  float degrees) {
+  return swingBy(t, point, platform::Quat::angleAxis(degrees, axis));
 }
 
 inline void rotateAround(platform::Transform& t, platform::Vec3 point, platform::Vec3 axis,

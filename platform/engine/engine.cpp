@@ -48,6 +48,9 @@ Engine::~Engine() {
   // Quitting waits for the writer and saves what is left.
   if (!options_.dataDir.empty()) prefs_->flush();
   moduleSlots_.clear();
+  frameBegins_.clear();
+  fixedSteps_.clear();
+  frameEnds_.clear();
   modules_.clear();
   for (auto& o : objects_)
     if (o) letGo(o);
@@ -67,7 +70,7 @@ void Engine::step(double realSeconds) {
   time_.time += time_.deltaTime;
 
   input_.snapshot();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameBegin();
+  runModules(frameBegins_, EngineModule::kFrameBegin, [](EngineModule& m) { m.frameBegin(); });
   runStartPass();
   runFixedSteps();
   runPass(PassHook::Update, "onUpdate", &Component::onUpdate);
@@ -78,12 +81,24 @@ void Engine::step(double realSeconds) {
   removeDestroyed();
   scenes_.applyPending();
   removeDestroyed();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameEnd();
+  runModules(frameEnds_, EngineModule::kFrameEnd, [](EngineModule& m) { m.frameEnd(); });
   if (!options_.dataDir.empty()) prefs_->startFlush();
   if (urls_->runningChildren() > 0) urls_->reapChildren();
   if (liveHasHoles_) compactComponents();
   // The log file is written in blocks: a line held back is on disk within its age limit.
   log_->flushIfDue();
+}
+
+template <class F>
+void Engine::runModules(std::vector<EngineModule*>& list, unsigned char hook, F&& call) {
+  // By index: a hook may make a module, which joins every list at its end and is called in
+  // this same walk, as it is on the list of all modules.
+  for (std::size_t i = 0; i < list.size();) {
+    EngineModule& m = *list[i];
+    call(m);
+    if (m.leftAlone_ & hook) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else ++i;
+  }
 }
 
 void Engine::runStartPass() {
@@ -109,7 +124,8 @@ void Engine::runFixedSteps() {
     time_.deltaTime = step;
     time_.inFixedStep = true;
     runPass(PassHook::FixedStep, "onFixedStep", &Component::onFixedStep);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->fixedStep(step);
+    runModules(fixedSteps_, EngineModule::kFixedStep,
+               [step](EngineModule& m) { m.fixedStep(step); });
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
@@ -651,6 +667,9 @@ std::size_t Engine::nextModuleSlot() {
 void Engine::addModule(std::size_t slot, std::unique_ptr<EngineModule> module) {
   if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
   moduleSlots_[slot] = module.get();
+  frameBegins_.push_back(module.get());
+  fixedSteps_.push_back(module.get());
+  frameEnds_.push_back(module.get());
   modules_.push_back(std::move(module));
 }
 

@@ -251,6 +251,8 @@ class Engine {
     return slot;
   }
   void addModule(std::size_t slot, std::unique_ptr<EngineModule> module);
+  template <class F>
+  static void runModules(std::vector<EngineModule*>& list, unsigned char hook, F&& call);
 
   bool buildHeld(const std::function<bool()>& fn, std::vector<GameObject*>& born);
   static void unlinkForDiscard(GameObject& o);
@@ -322,6 +324,8 @@ class Engine {
   // In the order they were made, the order of their hooks; moduleSlots_ finds them by type.
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::vector<EngineModule*> moduleSlots_;
+  // The modules each frame hook still calls, in the same order.
+  std::vector<EngineModule*> frameBegins_, fixedSteps_, frameEnds_;
 };
 
 }  // namespace platform

@@ -17,16 +17,22 @@ class EngineModule {
   Engine& engine() const { return engine_; }
 
   // After the input snapshot, before the first-run pass.
-  virtual void frameBegin() {}
+  virtual void frameBegin() { leftAlone_ |= kFrameBegin; }
   // After every onFixedStep of one physics step; `dt` is the fixed step in scaled seconds.
-  virtual void fixedStep(double /*dt*/) {}
+  virtual void fixedStep(double /*dt*/) { leftAlone_ |= kFixedStep; }
   // Last thing in a frame.
-  virtual void frameEnd() {}
+  virtual void frameEnd() { leftAlone_ |= kFrameEnd; }
   // After a new scene has been brought to life.
   virtual void sceneLoaded() {}
 
  private:
+  friend class Engine;
+  // The frame hooks a type leaves alone mark themselves when first called, and the engine
+  // calls them no more.
+  enum : unsigned char { kFrameBegin = 1, kFixedStep = 2, kFrameEnd = 4 };
+
   Engine& engine_;
+  unsigned char leftAlone_ = 0;
 };
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 // Axes: +x right, +y up, +z forward (left-handed, as the scene files are authored).
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -97,6 +100,20 @@ struct Quat {
   }
   constexpr bool operator==(const Quat&) const = default;
 };
+
+// The same bits, where == calls -0 and +0 the same and a NaN unequal to itself: a figure worked
+// out from the same bits is the same to the bit, so a kept result stands in for it exactly.
+inline bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool sameBits(Vec3 a, Vec3 b) {
+  return std::bit_cast<std::array<std::uint32_t, 3>>(a) ==
+         std::bit_cast<std::array<std::uint32_t, 3>>(b);
+}
+inline bool sameBits(Quat a, Quat b) {
+  return std::bit_cast<std::array<std::uint32_t, 4>>(a) ==
+         std::bit_cast<std::array<std::uint32_t, 4>>(b);
+}
 
 Quat slerp(Quat a, Quat b, float t);
 inline Quat normalized(Quat q) {

@@ -57,7 +57,16 @@ void PathFollower::advance(float budget) {
   }
   t.setPosition(pos);
   Vec3 heading{pos.x - from.x, 0, pos.z - from.z};
-  if (lookAlongPath_ && lengthSquared(heading) > 1e-10f) t.setRotation(Quat::lookRotation(heading));
+  if (lookAlongPath_ && lengthSquared(heading) > 1e-10f) face(t, heading);
+}
+
+void PathFollower::face(Transform& t, Vec3 heading) {
+  if (!headingKnown_ || !sameBits(heading, heading_)) {
+    heading_ = heading;
+    facing_ = Quat::lookRotation(heading);
+    headingKnown_ = true;
+  }
+  t.setRotation(facing_, faced_);
 }
 
 }  // namespace platform

@@ -7,8 +7,10 @@
 // colliders meet triggers on the way.
 #pragma once
 
+#include "platform/math/vec.h"
 #include "platform/nav/waypoint_path.h"
 #include "platform/object/component.h"
+#include "platform/object/game_object.h"
 #include "platform/object/ref.h"
 
 namespace platform {
@@ -47,6 +49,7 @@ class PathFollower final : public Component {
 
  private:
   void advance(float budget);
+  void face(Transform& t, Vec3 heading);
 
   Ref<WaypointPath> path_;
   float speed_ = 2;
@@ -55,6 +58,12 @@ class PathFollower final : public Component {
   bool stopped_ = false;
   bool reachedEnd_ = false;
   int index_ = 0;
+  // A steady walk along a straight leg heads the same way to the bit frame after frame: the
+  // rotation facing it is kept with the heading it was worked out from.
+  Vec3 heading_;
+  Quat facing_;
+  bool headingKnown_ = false;
+  KeptRotation faced_;
 };
 
 }  // namespace platform

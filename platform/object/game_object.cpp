@@ -47,7 +47,10 @@ void Transform::markWorldStale(std::uint8_t stale) {
   worldStale_ |= stale;
   const auto below =
       static_cast<std::uint8_t>(kPositionStale | (stale & (kRotationStale | kScaleStale)));
-  for (Transform* c : children_) c->markWorldStale(below);
+  // Most children are stale already (nothing read them since the last move): they are passed
+  // over without a call.
+  for (Transform* c : children_)
+    if ((c->worldStale_ & below) != below) c->markWorldStale(below);
 }
 
 void Transform::refreshPosition() const {
@@ -77,6 +80,18 @@ void Transform::setPosition(Vec3 world) {
 void Transform::setRotation(Quat world) {
   assign(localRotation_, normalized(parent_ ? parent_->rotation().inverse() * world : world),
          kRotationStale);
+}
+
+void Transform::setRotation(Quat world, KeptRotation& kept) {
+  const Quat parentWorld = parent_ ? parent_->rotation() : Quat::identity();
+  if (kept.known && kept.parent == parent_ && sameBits(kept.world, world) &&
+      sameBits(kept.parentWorld, parentWorld) && sameBits(kept.local, localRotation_))
+    return;
+  const Quat local = normalized(parent_ ? parentWorld.inverse() * world : world);
+  assign(localRotation_, local, kRotationStale);
+  // A NaN is never equal to itself, so a rotation that holds one is written again each time, as
+  // setRotation does.
+  kept = {world, parentWorld, localRotation_, parent_, localRotation_ == local};
 }
 
 void Transform::noteChange() { owner_.engine().transformChanges().add(*this); }

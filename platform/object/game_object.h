@@ -17,6 +17,19 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class Transform;
+
+// What a transform's setRotation was last given and what it left, for a script that sets the
+// same world rotation frame after frame (a walker facing along a straight leg of its path): the
+// same rotation again, under the same parent turned the same way, on a transform nobody turned
+// since, would leave the rotation as it is, so it is not worked out again.
+struct KeptRotation {
+  Quat world;
+  Quat parentWorld;
+  Quat local;
+  const Transform* parent = nullptr;
+  bool known = false;
+};
 
 // Position, rotation and scale relative to the parent (or the world for a root object).
 // Children keep the order in which they were attached; scripts reach them by index.
@@ -54,6 +67,9 @@ class Transform {
   }
   void setPosition(Vec3 world);
   void setRotation(Quat world);
+  // The same as setRotation(world), skipping the arithmetic where `kept` shows it would change
+  // nothing. Each caller keeps its own, one per transform it turns.
+  void setRotation(Quat world, KeptRotation& kept);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   void setPositionAndRotation(Vec3 p, Quat q) {

@@ -1,6 +1,5 @@
 // Ray casts and the overlap query of the movers, through the broad phase.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -156,15 +155,6 @@ void PhysicsWorld::raycastEach(Vec3 origin, Vec3 direction, std::span<RayQuery> 
   for (RayQuery& q : queries)
     if (q.found) fillBody(q.hit);
 }
-
-namespace {
-bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool sameBits(Vec3 a, Vec3 b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-}  // namespace
 
 bool PhysicsWorld::KeptCast::asks(Vec3 o, Vec3 d, std::span<const RayQuery> qs) const {
   if (qs.size() != count || !sameBits(o, origin) || !sameBits(d, direction)) return false;

@@ -1,7 +1,6 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -17,15 +16,6 @@ namespace platform {
 
 namespace {
 const std::string kNoName;
-bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool sameBits(Vec3 a, Vec3 b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-bool sameBits(Quat a, Quat b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
-}
 // Strays are tested by every box query: beyond this many, filing them again is cheaper.
 constexpr std::size_t kMaxStrays = 32;
 }  // namespace

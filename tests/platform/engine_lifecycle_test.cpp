@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -498,6 +499,76 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeAboveIt) {
       EXPECT_EQ(hand.transform().rotation(), want.rotation) << what << ", " << read;
       EXPECT_EQ(hand.transform().lossyScale(), want.scale) << what << ", " << read;
     }
+  }
+}
+
+// Two twin branches, one turned by setRotation and one by its kept form, must end every step
+// with the same bits and the same changes reported to the physics world.
+TEST(TransformTest, KeptRotationLeavesWhatSetRotationLeaves) {
+  Engine engine;
+  struct Twin {
+    Transform* parent;
+    Transform* other;
+    Transform* child;
+  };
+  auto make = [&engine](const char* name) {
+    Transform& parent = engine.createObject(name).transform();
+    Transform& other = engine.createObject(name).transform();
+    Transform& child = engine.createObject(name, &parent).transform();
+    parent.setLocalEulerAngles({5, 20, 0});
+    other.setLocalEulerAngles({0, -70, 10});
+    return Twin{&parent, &other, &child};
+  };
+  Twin plain = make("Plain"), kept = make("Kept");
+  KeptRotation memo;
+  engine.transformChanges().listen(true);
+
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Quat facing = Quat::euler({10, 40, 0});
+  auto nothing = [](Twin&) {};
+  struct Step {
+    const char* what;
+    std::function<void(Twin&)> before;
+    Quat world;
+  };
+  const std::vector<Step> steps = {
+      {"first set", nothing, facing},
+      {"the same again", nothing, facing},
+      {"parent turned",
+       [](Twin& t) {
+         t.parent->setLocalEulerAngles({0, 30, 5});
+       },
+       facing},
+      {"the same again", nothing, facing},
+      {"turned by another script",
+       [](Twin& t) {
+         t.child->setLocalEulerAngles({1, 2, 3});
+       },
+       facing},
+      {"under another parent", [](Twin& t) { t.child->setParent(t.other, false); }, facing},
+      {"at the top", [](Twin& t) { t.child->setParent(nullptr, false); }, facing},
+      {"the same again", nothing, facing},
+      {"a negative zero", nothing, Quat{-0.0f, 0, 0, 1}},
+      {"a positive zero", nothing, Quat{0, 0, 0, 1}},
+      {"not normalized", nothing, Quat{0, 2, 0, 2}},
+      {"a NaN", nothing, Quat{nan, 0, 0, 1}},
+      {"the NaN again", nothing, Quat{nan, 0, 0, 1}},
+      {"back under a parent", [](Twin& t) { t.child->setParent(t.parent, false); }, facing},
+      {"the same again", nothing, facing},
+  };
+  for (const Step& step : steps) {
+    step.before(plain);
+    step.before(kept);
+    engine.transformChanges().take([](Transform&) {});
+    plain.child->setRotation(step.world);
+    kept.child->setRotation(step.world, memo);
+    bool plainChanged = false, keptChanged = false;
+    engine.transformChanges().take([&](Transform& t) {
+      plainChanged |= &t == plain.child;
+      keptChanged |= &t == kept.child;
+    });
+    EXPECT_TRUE(sameBits(plain.child->localRotation(), kept.child->localRotation())) << step.what;
+    EXPECT_EQ(plainChanged, keptChanged) << step.what;
   }
 }
 
