@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,28 @@ class BroadPhase : public PhysicsScene {
     return {uniform(-extent, extent), uniform(-extent, extent), uniform(-extent, extent)};
   }
   Quat anyRotation() { return Quat::euler({uniform(0, 360), uniform(0, 360), uniform(0, 360)}); }
+
+  // Every field of a hit, as the reference gives it.
+  static void expectSameHit(const RaycastHit& got, const RaycastHit& want) {
+    EXPECT_EQ(got.collider, want.collider);
+    EXPECT_EQ(got.distance, want.distance);
+    EXPECT_EQ(got.point, want.point);
+    EXPECT_EQ(got.normal, want.normal);
+    EXPECT_EQ(got.rigidbody, want.rigidbody);
+    EXPECT_EQ(got.rigidbodyObject, want.rigidbodyObject);
+  }
+  // One raycastEach, each of whose queries must answer as the brute force does for its own
+  // distance, mask and triggers.
+  void expectEachAsBruteForce(Vec3 origin, Vec3 dir, std::span<PhysicsWorld::RayQuery> asked) {
+    world.raycastEach(origin, dir, asked);
+    for (const PhysicsWorld::RayQuery& q : asked) {
+      SCOPED_TRACE("query " + std::to_string(&q - asked.data()));
+      RaycastHit ref;
+      ASSERT_EQ(q.found,
+                world.raycastBruteForce(origin, dir, ref, q.maxDistance, q.layerMask, q.triggers));
+      if (q.found) expectSameHit(q.hit, ref);
+    }
+  }
 
   // Boxes, spheres and capsules, rotated and scaled, some of them children of others, some
   // triggers, on a few layers.
@@ -108,13 +131,7 @@ class BroadPhase : public PhysicsScene {
       RaycastHit hit, ref;
       const bool got = world.raycast(origin, dir, hit, distance, mask, triggers);
       ASSERT_EQ(got, world.raycastBruteForce(origin, dir, ref, distance, mask, triggers));
-      if (got) {
-        EXPECT_EQ(hit.collider, ref.collider);
-        EXPECT_EQ(hit.distance, ref.distance);
-        EXPECT_EQ(hit.point, ref.point);
-        EXPECT_EQ(hit.normal, ref.normal);
-        EXPECT_EQ(hit.rigidbody, ref.rigidbody);
-      }
+      if (got) expectSameHit(hit, ref);
       // Several casts in one walk answer each as a cast of its own does.
       std::array<PhysicsWorld::RayQuery, 4> each{};
       each[0] = {distance, mask, triggers};
@@ -127,12 +144,7 @@ class BroadPhase : public PhysicsScene {
         RaycastHit alone;
         ASSERT_EQ(q.found,
                   world.raycast(origin, dir, alone, q.maxDistance, q.layerMask, q.triggers));
-        if (!q.found) continue;
-        EXPECT_EQ(q.hit.collider, alone.collider);
-        EXPECT_EQ(q.hit.distance, alone.distance);
-        EXPECT_EQ(q.hit.point, alone.point);
-        EXPECT_EQ(q.hit.normal, alone.normal);
-        EXPECT_EQ(q.hit.rigidbodyObject, alone.rigidbodyObject);
+        if (q.found) expectSameHit(q.hit, alone);
       }
       int n = world.raycastAll(origin, dir, few, distance, mask, triggers);
       ASSERT_EQ(n, world.raycastAllBruteForce(origin, dir, fewRef, distance, mask, triggers));
@@ -290,19 +302,7 @@ TEST_F(BroadPhase, CastsAskedAgainAnswerAsTheSceneIsNowAsItChangesUnderTheRay) {
         }
       }
       if (round % 5 == 4) frames(1);
-      world.raycastEach(origin, dir, asked);
-      for (const PhysicsWorld::RayQuery& q : asked) {
-        SCOPED_TRACE("query " + std::to_string(&q - asked.data()));
-        RaycastHit ref;
-        ASSERT_EQ(q.found, world.raycastBruteForce(origin, dir, ref, q.maxDistance, q.layerMask,
-                                                   q.triggers));
-        if (!q.found) continue;
-        EXPECT_EQ(q.hit.collider, ref.collider);
-        EXPECT_EQ(q.hit.distance, ref.distance);
-        EXPECT_EQ(q.hit.point, ref.point);
-        EXPECT_EQ(q.hit.normal, ref.normal);
-        EXPECT_EQ(q.hit.rigidbodyObject, ref.rigidbodyObject);
-      }
+      expectEachAsBruteForce(origin, dir, asked);
     }
   }
 }
@@ -324,11 +324,7 @@ TEST_F(BroadPhase, CollidersThatOnlyMoveAreMetWhereTheirTransformsPutThem) {
                                      TriggerInteraction::Collide);
       ASSERT_EQ(got, world.raycastBruteForce(from, target - from, ref, kInfinity, kAllLayers,
                                              TriggerInteraction::Collide));
-      if (!got) continue;
-      EXPECT_EQ(hit.collider, ref.collider);
-      EXPECT_EQ(hit.distance, ref.distance);
-      EXPECT_EQ(hit.point, ref.point);
-      EXPECT_EQ(hit.normal, ref.normal);
+      if (got) expectSameHit(hit, ref);
     }
   };
   for (int round = 0; round < 12; ++round) {
@@ -378,15 +374,7 @@ TEST_F(BroadPhase, KeptCastsAlongTheAxesSeeMoversThatGrazeTheRay) {
       const float along = round < 24 ? 5 : (round < 48 ? 8.5f : 3.5f);
       box.transform().setPosition(origin + unit * along + side * off);
       ball.transform().setPosition(origin + unit * (along + 1) - side * off);
-      world.raycastEach(origin, dir, asked);
-      for (const PhysicsWorld::RayQuery& q : asked) {
-        RaycastHit ref;
-        ASSERT_EQ(q.found, world.raycastBruteForce(origin, dir, ref, q.maxDistance, q.layerMask,
-                                                   q.triggers));
-        if (q.found) {
-          EXPECT_EQ(q.hit.collider, ref.collider);
-        }
-      }
+      expectEachAsBruteForce(origin, dir, asked);
     }
   }
 }
